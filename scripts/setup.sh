@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the build and run-time packages on Debian 12. Safe to run again:
+# apt is only called when something is missing.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev
+  qt6-translations-l10n qt6-qpa-plugins libgl-dev
+  fonts-wqy-microhei
+  libxlsxwriter-dev libminizip-dev libpugixml-dev libfreexl-dev libzint-dev
+  poppler-utils xvfb xauth imagemagick
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -y
+  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi

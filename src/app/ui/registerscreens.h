@@ -1,0 +1,3 @@
+#pragma once
+// Registers every area's screens with the main window's command registry.
+void RegisterAllScreens();

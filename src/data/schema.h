@@ -1,0 +1,17 @@
+#pragma once
+// Creating and checking the SQLite data file.
+#include <QSqlDatabase>
+#include <QString>
+
+// Version kept in PRAGMA user_version; raise it together with a migration.
+inline constexpr int kSchemaVersion = 1;
+
+// Creates a new data file at `path` with every table, index and first row.
+// Written to a temporary file and renamed, so a failure leaves no half file.
+bool CreateDataFile(const QString &path, QString *error);
+
+// Creates the tables and first rows on an open, empty database.
+bool CreateSchema(QSqlDatabase db, QString *error);
+
+// True when the open database is a readable data file of this program.
+bool CheckDataFile(QSqlDatabase db, QString *error);

@@ -1,0 +1,101 @@
+#pragma once
+// The shared data module: one SQLite connection ("ShareConn") for the whole
+// program and the small set of helpers every screen uses to read and write.
+// Every value reaches SQL as a bound parameter; the text arguments below are
+// SQL written by the program itself (table and column names, "?" markers).
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <stdexcept>
+
+// A database error that a caller's transaction handling must see.
+class DbError : public std::runtime_error {
+ public:
+  explicit DbError(const QString &message) : std::runtime_error(message.toStdString()), text(message) {}
+  QString text;
+};
+
+class TShareDM1 {
+ public:
+  static TShareDM1 &instance();
+
+  // Opens the data file, creating it with every table and first row when it
+  // does not exist. Returns false with a readable message when the file can't
+  // be created or opened, or is not a data file of this program.
+  bool Open(const QString &path, QString *error);
+  void Close();
+  bool IsOpen() const;
+  QString FilePath() const { return path_; }
+
+  QSqlDatabase ShareConn() const;
+
+ private:
+  QString path_;
+};
+
+inline TShareDM1 &ShareDM1() { return TShareDM1::instance(); }
+QSqlDatabase ShareConn();
+
+// A query on ShareConn.
+QSqlQuery NewQuery();
+
+// Scoped transaction on ShareConn: rolls back unless Commit() was called.
+class Transaction {
+ public:
+  Transaction();
+  ~Transaction();
+  Transaction(const Transaction &) = delete;
+  Transaction &operator=(const Transaction &) = delete;
+  bool Commit();
+  bool IsActive() const { return active_; }
+
+ private:
+  bool active_ = false;
+};
+
+// Runs a statement with bound values; throws DbError on failure.
+QSqlQuery ExecSql(const QString &sql, const QVariantList &binds = {});
+// Runs a query and returns the first column of the first row (invalid when
+// there is no row); throws DbError on failure.
+QVariant QueryValue(const QString &sql, const QVariantList &binds = {});
+
+// "'" becomes "''". Kept for texts that really have to stand inside SQL
+// (none of the program's own statements do: they bind their values).
+QString QuotedSQL(const QString &text);
+
+// "select " + fields + " from " + table + " where 1=1 " + condition +
+// " order by " + order, condition empty or beginning with " and ".
+// Returns false (no message) on any error.
+bool OpenSelect(QSqlQuery &query, const QString &table, const QString &fields, const QString &order,
+                const QString &condition, const QVariantList &binds = {});
+
+// Delete / update in a transaction of their own; false after a rollback.
+bool ExecDelete(const QString &table, const QString &condition, const QVariantList &binds = {});
+bool ExecUpdate(const QString &table, const QString &assignments, const QString &condition,
+                const QVariantList &binds = {});
+
+// Next key of a table from xt_tablekey, inside the caller's transaction.
+// Throws DbError.
+qint64 NextKey(const QString &table);
+
+// Inserts a row whose key column is named last in `fields` and left out of
+// `values`; the key is drawn like NextKey. Own transaction; returns the key or
+// 0 on failure (nothing written, counter unchanged).
+qint64 InsertWithKey(const QString &table, const QString &fields, const QVariantList &values);
+
+// Appends an xt_log row inside the caller's transaction; never fails visibly.
+void WriteLog(const QString &content, const QString &billcode, qint64 billid, int flag);
+
+QString IntText(qint64 value);
+// Part of text from start (1-based), at most count characters.
+QString SubText(const QString &text, int start, int count);
+
+// Yes/no columns hold -1 for yes and 0 for no, so that "order by x asc"
+// lists the yes rows first.
+inline int YesNo(bool value) { return value ? -1 : 0; }
+inline bool IsYes(const QVariant &v) { return v.toLongLong() != 0; }
+
+// Current moment as stored in the database, "yyyy-MM-dd hh:mm:ss".
+QString NowText();

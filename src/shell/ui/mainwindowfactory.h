@@ -1,0 +1,4 @@
+#pragma once
+// Creates and shows the main window after a successful login.
+class QWidget;
+QWidget *CreateMainWindow();

@@ -1,0 +1,60 @@
+#pragma once
+// Shared test fixtures: a throw-away program directory with a fresh data
+// file, and a recorder that answers message boxes instead of the user.
+#include <QApplication>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "data/messages.h"
+
+// Runs a QtTest class with the offscreen platform, so tests need no display.
+#define HOTEL_TEST_MAIN(TestClass)                         \
+  int main(int argc, char **argv) {                        \
+    qputenv("QT_QPA_PLATFORM", "offscreen");               \
+    QApplication app(argc, argv);                          \
+    app.setAttribute(Qt::AA_Use96Dpi, true);               \
+    TestClass tc;                                          \
+    QTEST_SET_MAIN_SOURCE_PATH                             \
+    return QTest::qExec(&tc, argc, argv);                  \
+  }
+
+// A program directory in a temporary folder: AppPath points at it, the
+// installed files of dist/ are copied in, and the data module is opened on a
+// new data file. Everything goes away with the object.
+class TestAppDir {
+ public:
+  explicit TestAppDir(bool openData = true);
+  ~TestAppDir();
+  QString path() const { return dir_.path(); }
+  QString file(const QString &relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+  // Logs in as the installed administrator without the dialog.
+  void loginAsAdmin();
+
+ private:
+  QTemporaryDir dir_;
+};
+
+struct RecordedMessage {
+  MsgKind kind;
+  QString title;
+  QString text;
+};
+
+// Records every message box and answers it: queued answers first, then the
+// default answer (Yes / Ok).
+class MessageRecorder {
+ public:
+  MessageRecorder();
+  ~MessageRecorder();
+  void answerNext(MsgAnswer a) { answers_.append(a); }
+  QList<RecordedMessage> messages;
+  QStringList texts() const;
+  QString last() const { return messages.isEmpty() ? QString() : messages.last().text; }
+  void clear() { messages.clear(); }
+
+ private:
+  QList<MsgAnswer> answers_;
+  MessageHandler previous_;
+};
