@@ -94,6 +94,18 @@ class TestCategoryStore : public QObject {
     QCOMPARE(QueryValue("select maxkey from xt_tablekey where tablename='aa_goodstype'").toLongLong(), c11 + 1);
   }
 
+  void customerCategoriesHaveTheirOwnCounter() {
+    TestAppDir dir;
+    Add("标准间");
+    qint64 key = 0;
+    QCOMPARE(InsertCategory("aa_companytype", CategoryValues("协议客户", -1), QString(), "companytypeid", -1, &key),
+             QString());
+    QCOMPARE(key, 1);
+    QCOMPARE(QueryValue("select levelcode from aa_companytype where companytypeid=1").toString(), QString("01"));
+    QCOMPARE(QueryValue("select namecode from aa_companytype where companytypeid=1").toString(), QString("XYKH"));
+    QCOMPARE(DeleteCategory("aa_companytype", "companytypeid", key), CategoryDelete::Deleted);
+  }
+
   void codesContinueAfterGreatestSibling() {
     TestAppDir dir;
     Add("一");
