@@ -1,8 +1,11 @@
 #include "app/ui/registerscreens.h"
 
+#include "app/ui/registerscreens.h"
+#include "masterdata/ui/registermasterdata.h"
 #include "reports/ui/registerreports.h"
 
 // Each area adds its registration call here.
 void RegisterAllScreens() {
   RegisterReportsScreens();
+  RegisterMasterdataScreens();
 }
