@@ -1,6 +1,5 @@
 #include "app/ui/registerscreens.h"
 
-#include "app/ui/registerscreens.h"
 #include "masterdata/ui/registermasterdata.h"
 #include "reports/ui/registerreports.h"
 
