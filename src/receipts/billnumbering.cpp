@@ -41,11 +41,11 @@ QString CodeDatePart(const QString &codetype, const QString &dateSeparator, cons
   const QString m = date.toString(QStringLiteral("MM"));
   const QString d = date.toString(QStringLiteral("dd"));
   const QString &s = dateSeparator;
-  if (codetype == QLatin1String("年")) return y;
-  if (codetype == QLatin1String("年月")) return y + s + m;
-  if (codetype == QLatin1String("月年")) return m + s + y;
-  if (codetype == QLatin1String("年月日")) return y + s + m + s + d;
-  if (codetype == QLatin1String("月日年")) return m + s + d + s + y;
+  if (codetype == QStringLiteral("年")) return y;
+  if (codetype == QStringLiteral("年月")) return y + s + m;
+  if (codetype == QStringLiteral("月年")) return m + s + y;
+  if (codetype == QStringLiteral("年月日")) return y + s + m + s + d;
+  if (codetype == QStringLiteral("月日年")) return m + s + d + s + y;
   return {};
 }
 
