@@ -286,6 +286,27 @@ class TestBillconfigForm : public QObject {
     QCOMPARE(cfgvalue(8), QString("元"));
   }
 
+  void clickOpensEditorExceptOnToggles() {
+    TestAppDir dir;
+    Form f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTableWidget *g = switches(f);
+    auto click = [](QTableWidget *g, int row, int column) {
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, column)).center());
+      QCoreApplication::processEvents();
+    };
+    click(g, switchRow(f, 8), Form::ColCfgvalues);
+    QVERIFY(openEditor(g));
+    click(g, switchRow(f, 3), Form::ColCfgvalues);  // yes/no: double-click toggles instead
+    QVERIFY(!openEditor(g));
+    showTab(f, 1);
+    click(rules(f), 0, Form::ColCodetype);
+    QVERIFY(qobject_cast<QComboBox *>(openEditor(rules(f))));
+    click(rules(f), 0, Form::ColByDateseparator);
+    QVERIFY(!openEditor(rules(f)));
+  }
+
   void ruleTicksToggle() {
     TestAppDir dir;
     Form f;

@@ -4,8 +4,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -41,6 +43,11 @@ QTableWidgetItem *cell(const QString &text, bool editable, Qt::Alignment align =
   return item;
 }
 
+bool isEditing(QTableWidget *grid) {
+  auto *delegate = qobject_cast<BillconfigDelegate *>(grid->itemDelegate());
+  return delegate && delegate->hasOpenEditor();
+}
+
 QTableWidget *makeGrid(const QString &name, const QStringList &captions, const QList<int> &widths, QWidget *parent) {
   auto *grid = new QTableWidget(0, captions.size(), parent);
   grid->setObjectName(name);
@@ -48,6 +55,7 @@ QTableWidget *makeGrid(const QString &name, const QStringList &captions, const Q
   for (int c = 0; c < widths.size(); ++c)
     if (widths[c] > 0) grid->setColumnWidth(c, widths[c]);
   grid->verticalHeader()->setDefaultSectionSize(22);
+  grid->verticalHeader()->hide();
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setSelectionBehavior(QAbstractItemView::SelectItems);
   // Double-click is taken for the yes/no toggles; typing or F2 edits.
@@ -93,6 +101,7 @@ void TForm_XT_Billconfig::buildUi() {
   delegate2_->setEllipsis(ColCfgvalues, [this] { return askValue(); });
   DBGridEh2->setItemDelegate(delegate2_);
   auto *l1 = new QVBoxLayout(TabSheet1);
+  l1->setContentsMargins(2, 2, 2, 2);
   l1->addWidget(DBGridEh2);
   PageControl1->addTab(TabSheet1, QStringLiteral("功能配置"));
 
@@ -102,7 +111,7 @@ void TForm_XT_Billconfig::buildUi() {
                        {QStringLiteral("单据类型"), QStringLiteral("单据代号"), QStringLiteral("编号方式"),
                         QStringLiteral("分隔符"), QStringLiteral("起始编号"), QStringLiteral("当日日期连续流水"),
                         QStringLiteral("日期包含分隔符"), QStringLiteral("例子")},
-                       {100, 80, 120, 60, 100, 110, 100, 125}, TabSheet2);
+                       {100, 80, 120, 60, 100, 100, 100, 125}, TabSheet2);
   delegate6_ = new BillconfigDelegate(DBGridEh6);
   delegate6_->setEditableColumns({ColBillmark, ColCodetype, ColSeparator, ColStartno, ColByDateseparator});
   delegate6_->setPickList(ColCodetype, CodeTypes());
@@ -114,6 +123,7 @@ void TForm_XT_Billconfig::buildUi() {
   delegate6_->setMaxLength(ColStartno, 8);
   DBGridEh6->setItemDelegate(delegate6_);
   auto *l2 = new QVBoxLayout(TabSheet2);
+  l2->setContentsMargins(2, 2, 2, 2);
   l2->addWidget(DBGridEh6);
   PageControl1->addTab(TabSheet2, QStringLiteral("编号配置"));
 
@@ -137,7 +147,28 @@ void TForm_XT_Billconfig::buildUi() {
   connect(DBGridEh2, &QTableWidget::itemChanged, this, &TForm_XT_Billconfig::DBGridEh2ItemChanged);
   connect(DBGridEh6, &QTableWidget::itemChanged, this, &TForm_XT_Billconfig::DBGridEh6ItemChanged);
   connect(DBGridEh2, &QTableWidget::doubleClicked, this, &TForm_XT_Billconfig::DBGridEh2DblClick);
+  // Entering a cell that is typed into opens its editor; the yes/no
+  // switches and the ticks keep their double-click instead.
+  connect(DBGridEh2->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
+    if (i.isValid() && i.column() == ColCfgvalues &&
+        DBGridEh2->item(i.row(), ColName)->data(RemarkRole).toString() != YesNoRemark())
+      editWhenIdle(DBGridEh2, i);
+  });
+  connect(DBGridEh6->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
+    if (i.isValid() && i.column() >= ColBillmark && i.column() <= ColStartno) editWhenIdle(DBGridEh6, i);
+  });
   connect(DBGridEh6, &QTableWidget::doubleClicked, this, &TForm_XT_Billconfig::DBGridEh6DblClick);
+}
+
+// After the event that moved the cell is done, unless the grid opened an
+// editor itself meanwhile (Tab) or the cell moved on.
+void TForm_XT_Billconfig::editWhenIdle(QTableWidget *grid, const QModelIndex &index) {
+  const QPersistentModelIndex target(index);
+  QTimer::singleShot(0, grid, [grid, target] {
+    if (target.isValid() && grid->currentIndex() == target && !isEditing(grid) &&
+        grid->isVisible())
+      grid->edit(target);
+  });
 }
 
 void TForm_XT_Billconfig::showRulesTab() { PageControl1->setCurrentWidget(TabSheet2); }
@@ -280,7 +311,7 @@ void TForm_XT_Billconfig::DBGridEh2DblClick(const QModelIndex &index) {
   if (!index.isValid() || index.column() != ColCfgvalues) return;
   const int row = index.row();
   if (DBGridEh2->item(row, ColName)->data(RemarkRole).toString() != YesNoRemark()) {
-    DBGridEh2->edit(index);
+    if (!isEditing(DBGridEh2)) DBGridEh2->edit(index);
     return;
   }
   QTableWidgetItem *value = DBGridEh2->item(row, ColCfgvalues);
@@ -297,7 +328,8 @@ void TForm_XT_Billconfig::DBGridEh6DblClick(const QModelIndex &index) {
     flag->setData(FlagRole, !flag->data(FlagRole).toBool());
     filling_ = false;
     postRule(row);
-  } else if (DBGridEh6->item(row, column)->flags() & Qt::ItemIsEditable) {
+  } else if ((DBGridEh6->item(row, column)->flags() & Qt::ItemIsEditable) &&
+             !isEditing(DBGridEh6)) {
     DBGridEh6->edit(index);
   }
 }

@@ -12,6 +12,7 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class QTableWidgetItem;
+class QModelIndex;
 class Transaction;
 class BillconfigDelegate;
 
@@ -58,6 +59,7 @@ class TForm_XT_Billconfig : public QDialog {
 
  private:
   void buildUi();
+  static void editWhenIdle(QTableWidget *grid, const QModelIndex &index);
   bool FormShow();
   void loadSwitches();
   void loadRules();

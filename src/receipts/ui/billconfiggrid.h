@@ -43,6 +43,7 @@ class BillconfigDelegate : public QStyledItemDelegate {
     ask_ = std::move(ask);
   }
   bool isEditableColumn(int column) const { return editable_.contains(column); }
+  bool hasOpenEditor() const { return !openEditor_.isNull(); }
   // Hands an open editor's text to the grid and closes it.
   void commitOpenEditor();
 
