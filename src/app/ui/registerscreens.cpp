@@ -1,10 +1,12 @@
 #include "app/ui/registerscreens.h"
 
 #include "masterdata/ui/registermasterdata.h"
+#include "receipts/ui/registerreceipts.h"
 #include "reports/ui/registerreports.h"
 
 // Each area adds its registration call here.
 void RegisterAllScreens() {
   RegisterReportsScreens();
   RegisterMasterdataScreens();
+  RegisterReceiptsScreens();
 }
