@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QStandardPaths>
 
-QString SingleInstanceLockPath(const QString &title) {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+QString SingleInstanceLockPath(const QString &title, const QString &in) {
+  QString folder = in;
+  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
   if (folder.isEmpty()) folder = QDir::tempPath();
   return QDir(folder).filePath(title + QStringLiteral(".lock"));

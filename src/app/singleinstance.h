@@ -12,8 +12,9 @@ enum class InstanceLock {
   Unavailable    // the lock file can't be made (no folder, no rights)
 };
 
-// <runtime or temp folder>/<title>.lock
-QString SingleInstanceLockPath(const QString &title);
+// <folder>/<title>.lock; without a folder the user's runtime folder, or the
+// temporary folder when there is none.
+QString SingleInstanceLockPath(const QString &title, const QString &folder = QString());
 
 class SingleInstance {
  public:

@@ -11,7 +11,8 @@ class TestSingleInstance : public QObject {
   Q_OBJECT
  private slots:
   void lockPathIsNamedAfterTheTitle() {
-    QVERIFY(SingleInstanceLockPath("岚禾测试").endsWith("/岚禾测试.lock"));
+    QTemporaryDir dir;
+    QCOMPARE(SingleInstanceLockPath("岚禾测试", dir.path()), dir.path() + "/岚禾测试.lock");
   }
 
   void secondCopyIsKeptOut() {

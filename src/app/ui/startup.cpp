@@ -33,7 +33,6 @@ void installQtTranslations(QApplication &app) {
 int run(QApplication &app) {
   const QString title = QString::fromUtf8(kAppTitle);
   QApplication::setApplicationName(title);
-  if (QApplication::applicationVersion().isEmpty()) QApplication::setApplicationVersion(QStringLiteral("24.0.0.0"));
   // Dates are written with explicit formats ("yyyy-MM-dd", "hh:mm:ss"); the
   // locale only makes Qt's own texts and pickers Chinese.
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
@@ -54,10 +53,14 @@ int run(QApplication &app) {
   }
   RegisterAllScreens();
 
+  // The login and company windows close before the main window exists; that
+  // must not count as the program's last window closing.
+  QApplication::setQuitOnLastWindowClosed(false);
   if (!ShowLoginDialog(LoginAtStart, nullptr)) return 0;
 
   if (CompanyPromptNeeded()) ShowStartupCompanyDialog();
 
+  QApplication::setQuitOnLastWindowClosed(true);
   CreateMainWindow();
   CreateHelperForms();
   return app.exec();
