@@ -1,5 +1,7 @@
 #include "app/ui/registerscreens.h"
 
+#include "admin/ui/registeradmin.h"
+#include "app/ui/registerlogin.h"
 #include "masterdata/ui/registermasterdata.h"
 #include "receipts/ui/registerreceipts.h"
 #include "reports/ui/registerreports.h"
@@ -9,4 +11,6 @@ void RegisterAllScreens() {
   RegisterReportsScreens();
   RegisterMasterdataScreens();
   RegisterReceiptsScreens();
+  RegisterLoginScreens();
+  RegisterAdminScreens();
 }
