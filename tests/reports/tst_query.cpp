@@ -18,12 +18,16 @@
 #include "admin/ui/operatorlogform.h"
 #include "app/runtime.h"
 #include "data/sharedm.h"
+#include "reports/listexport.h"
 #include "reports/queryhooks.h"
 #include "reports/receiptactions.h"
 #include "reports/receiptlistmodel.h"
 #include "reports/ui/groupconditionform.h"
 #include "reports/ui/receiptqueryform.h"
+#include "reports/ui/registerreports.h"
 #include "reports/ui/showbillinfo.h"
+#include "shell/ui/commandregistry.h"
+#include "app/ui/tourregistry.h"
 #include "support/testenv.h"
 
 namespace {
@@ -253,6 +257,12 @@ class TestQuery : public QObject {
     QCOMPARE(form.TickCount(), 2);
     QVERIFY(m->Ticked(2));
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("StatusPanel3"))->text(), QStringLiteral("已勾选：2"));
+    // The space bar toggles the selected rows the same way.
+    form.ListView1->setFocus();
+    QTest::keyClick(form.ListView1, Qt::Key_Space);
+    QCOMPARE(form.TickCount(), 0);
+    QTest::keyClick(form.ListView1, Qt::Key_Space);
+    QCOMPARE(form.TickCount(), 2);
     m->InvertTicks();
     QCOMPARE(form.TickCount(), 2);
     QVERIFY(m->Ticked(1) && m->Ticked(3) && !m->Ticked(0));
@@ -417,6 +427,64 @@ class TestQuery : public QObject {
     QCOMPARE(listedCodes(form), (QStringList{"b", "a", "C"}));
     form.SortByColumn(factColumn);  // numbers large to small
     QCOMPARE(listedCodes(form), (QStringList{"C", "a", "b"}));
+  }
+
+  void exportTakesTheListAsShown() {
+    const QDate today = QDate::currentDate();
+    addReceipt(today, QStringLiteral("E1"), QStringLiteral("甲"), {}, {}, 0, 50);
+    addReceipt(today, QStringLiteral("E2"), QStringLiteral("乙"), {}, {}, 0, 70);
+    ExportTable exported;
+    ExportOptions o;
+    o.writeWorkbook = [&](const ExportTable &t, const QString &, QString *) {
+      exported = t;
+      return true;
+    };
+    o.open = [](const QString &) { return true; };
+    SetDefaultExportOptions(o);
+    TForm_SS_History form;
+    form.FormShow();
+    form.SortByColumn(0);
+    form.ExportList();
+    SetDefaultExportOptions(ExportOptions());
+    const QList<AppliedColumn> columns = form.ListModel()->Columns();
+    QCOMPARE(exported.captions.size(), columns.size());
+    QCOMPARE(exported.captions.first(), columns.first().caption);
+    QCOMPARE(exported.rowCount, 2);
+    QCOMPARE(exported.row(0).first(), QStringLiteral("E1"));
+    const int fact = exported.captions.indexOf(QStringLiteral("实收金额"));
+    QVERIFY(exported.rightAligned.value(fact));
+    QCOMPARE(exported.row(1).value(fact), QStringLiteral("70"));
+  }
+
+  void onlyPlainFieldNamesReachTheSelect_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("column") << "companyname" << true;
+    QTest::newRow("prefixed") << "a.factamt" << true;
+    QTest::newRow("statement") << "billcode from ss_sale; drop table ss_sale; --" << false;
+    QTest::newRow("expression") << "(select 1)" << false;
+    QTest::newRow("empty") << "" << false;
+  }
+  void onlyPlainFieldNamesReachTheSelect() {
+    QFETCH(QString, field);
+    QFETCH(bool, plain);
+    QCOMPARE(IsPlainFieldName(field), plain);
+  }
+
+  void registeredAsChildAndTourShot() {
+    RegisterReportsScreens();
+    const ChildFactory make = FindChild(QStringLiteral("单据查询"));
+    QVERIFY(make);
+    std::unique_ptr<QWidget> w(make());
+    QVERIFY(qobject_cast<TForm_SS_History *>(w.get()));
+    QCOMPARE(w->windowTitle(), QStringLiteral("单据查询"));
+    for (const TourShot &shot : TourShots())
+      if (shot.name == QStringLiteral("41_receipt_query")) {
+        std::unique_ptr<QWidget> tour(shot.make());
+        QCOMPARE(static_cast<TForm_SS_History *>(tour.get())->ListModel()->rowCount(), 3);
+        return;
+      }
+    QFAIL("no tour shot of the receipt query");
   }
 
   void receiptLogShowsThatReceiptOnly() {
