@@ -150,7 +150,7 @@ QVariant ReceiptListModel::data(const QModelIndex &index, int role) const {
       if (col == 0) return Ticked(row) ? Qt::Checked : Qt::Unchecked;
       return {};
     case Qt::DecorationRole:
-      if (col == 0 && Printed(row)) return printedIcon_;
+      if (col == 0) return Printed(row) ? printedIcon_ : notPrintedIcon_;
       return {};
     case Qt::BackgroundRole:
       if (Ticked(row)) return tickedBrush_;

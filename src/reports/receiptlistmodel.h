@@ -62,7 +62,11 @@ class ReceiptListModel : public QAbstractTableModel {
   void RemoveRow(int row);
 
   // Icon and colours used for drawing, set by the screen.
-  void SetPrintedIcon(const QVariant &icon) { printedIcon_ = icon; }
+  // The blank icon keeps the texts of unprinted rows in line.
+  void SetPrintedIcon(const QVariant &printed, const QVariant &notPrinted = QVariant()) {
+    printedIcon_ = printed;
+    notPrintedIcon_ = notPrinted;
+  }
   void SetRowColours(const QVariant &oddRows, const QVariant &ticked) {
     oddBrush_ = oddRows;
     tickedBrush_ = ticked;
@@ -91,6 +95,7 @@ class ReceiptListModel : public QAbstractTableModel {
   mutable QHash<qint64, Cached> cache_;
   QSet<qint64> markedPrinted_;
   QVariant printedIcon_;
+  QVariant notPrintedIcon_;
   QVariant oddBrush_;
   QVariant tickedBrush_;
 };

@@ -228,6 +228,22 @@ class TestQuery : public QObject {
     QCOMPARE(listedCodes(form), (QStringList{"C", "A"}));
   }
 
+  void staffBoxesFillOnceWithTheirType() {
+    ExecSql(QStringLiteral("insert into aa_staff(staffid,name,type)values(901,'甲主管','主管,会计'),(902,'乙','收款人')"));
+    TForm_SS_GroupCondition dlg;
+    QCOMPARE(dlg.BoxZG->count(), 0);
+    dlg.BoxZG->showPopup();
+    dlg.BoxZG->hidePopup();
+    QCOMPARE(dlg.BoxZG->count(), 1);
+    QCOMPARE(dlg.BoxZG->itemText(0), QStringLiteral("甲主管"));
+    dlg.BoxZG->showPopup();
+    dlg.BoxZG->hidePopup();
+    QCOMPARE(dlg.BoxZG->count(), 1);
+    QVERIFY(dlg.CheckBoxes[0]->isChecked());
+    QCOMPARE(dlg.DateTimePicker1->date().day(), 1);
+    QCOMPARE(dlg.DateTimePicker2->date(), QDate::currentDate());
+  }
+
   void lineListFollowsTheSelection() {
     const QDate today = QDate::currentDate();
     addReceipt(today, QStringLiteral("X1"), QStringLiteral("甲"), {},

@@ -35,6 +35,7 @@ QDateEdit *dateEdit(const QString &name) {
   e->setObjectName(name);
   e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   e->setCalendarPopup(true);
+  e->setMinimumWidth(130);
   return e;
 }
 
@@ -161,6 +162,7 @@ TForm_SS_GroupCondition::TForm_SS_GroupCondition(QWidget *parent) : QDialog(pare
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addLayout(buttons);
+  resize(480, sizeHint().height());
 }
 
 void TForm_SS_GroupCondition::TickAll(bool ticked) {

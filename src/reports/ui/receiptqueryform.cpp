@@ -39,7 +39,14 @@ QPushButton *button(const QString &name, const QString &caption) {
   return b;
 }
 
-// The printed state of the bill-state images: a small green tick.
+// The bill-state images: nothing for a receipt not printed yet, a small
+// green tick for a printed one.
+QIcon blankIcon() {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  return QIcon(pm);
+}
+
 QIcon printedIcon() {
   QPixmap pm(16, 16);
   pm.fill(Qt::transparent);
@@ -104,7 +111,7 @@ TForm_SS_History::TForm_SS_History(QWidget *parent) : QWidget(parent) {
 
   // The receipt list and, below, the lines of the selected receipt.
   model_ = new ReceiptListModel(this);
-  model_->SetPrintedIcon(printedIcon());
+  model_->SetPrintedIcon(printedIcon(), blankIcon());
   model_->SetRowColours(QApplication::palette().color(QPalette::ToolTipBase), QColor(Qt::cyan));
   ListView1 = new QTableView;
   ListView1->setObjectName(QStringLiteral("ListView1"));
