@@ -426,6 +426,41 @@ class TestQuery : public QObject {
     QCOMPARE(rec.last(), kNotAvailable);
   }
 
+  void administratorCommandsRefuseOthers_data() {
+    QTest::addColumn<int>("command");
+    QTest::newRow("modify") << 0;
+    QTest::newRow("delete") << 1;
+    QTest::newRow("columns") << 2;
+  }
+  void administratorCommandsRefuseOthers() {
+    QFETCH(int, command);
+    addReceipt(QDate::currentDate(), QStringLiteral("R1"), QStringLiteral("甲"));
+    bool called = false;
+    QueryHooks().modifyReceipt = [&](QWidget *, qint64, int) { return called = true; };
+    OpType = QStringLiteral("收款人");
+    TForm_SS_History form;
+    form.FormShow();
+    MessageRecorder rec;
+    if (command == 0) form.ModifyReceipt();
+    if (command == 1) form.DeleteReceipts();
+    if (command == 2) form.ConfigureColumns();
+    QCOMPARE(rec.texts(), QStringList{kNoRightMessage});
+    QVERIFY(!called);
+    QCOMPARE(count(QStringLiteral("select count(*) from ss_sale")), 1);
+  }
+
+  void columnConfigurationOpensForTheList() {
+    TForm_SS_History form;
+    form.FormShow();
+    QString title;
+    onModal([&title](QWidget *w) {
+      title = w->windowTitle();
+      w->close();
+    });
+    form.ConfigureColumns();
+    QVERIFY(title.startsWith(QStringLiteral("单据查询主表表格列配置")));
+  }
+
   void sortingFlipsOneSharedDirection() {
     const QDate today = QDate::currentDate();
     addReceipt(today, QStringLiteral("b"), QStringLiteral("甲"), {}, {}, 0, 20);
