@@ -3,6 +3,8 @@
 #include "app/ui/tourregistry.h"
 #include "reports/gridconfig.h"
 #include "reports/ui/gridconfigform.h"
+#include "reports/ui/receiptqueryform.h"
+#include "reports/ui/querytoursample.h"
 #include "shell/ui/commandregistry.h"
 
 void RegisterReportsScreens() {
@@ -11,6 +13,16 @@ void RegisterReportsScreens() {
   RegisterAction(QStringLiteral("表格列配置"), [](QWidget *mainWindow) {
     TForm_XT_GridConfig::Execute(mainWindow, kGridEntryLines, QStringLiteral("单据录入"));
     return false;
+  });
+
+  RegisterChild(QStringLiteral("单据查询"), [] { return new TForm_SS_History; });
+
+  RegisterTourShot(QStringLiteral("41_receipt_query"), [] {
+    AddTourSampleReceipts();
+    auto *form = new TForm_SS_History;
+    form->resize(1100, 640);
+    form->FormShow();
+    return form;
   });
 
   RegisterTourShot(QStringLiteral("43_grid_config"), [] {

@@ -1,0 +1,26 @@
+#pragma once
+// The shared progress window and busy hint, reached through hooks: the
+// logic of the list windows and the export runs without widgets, and the
+// screen library installs the real windows (TForm_Importprocess,
+// TForm_XT_MyHint) at start-up. Without a hook the calls do nothing.
+#include <QString>
+#include <functional>
+
+struct ProgressHook {
+  std::function<void(int count)> start;        // show with the bar from 0 to count
+  std::function<void()> step;                  // one item done
+  std::function<void(const QString &)> text;   // the window's label
+  std::function<void()> finish;                // hide and put the bar back to 0
+};
+void SetProgressHook(ProgressHook hook);
+
+void ProgressStart(int count);
+void ProgressStep();
+void ProgressText(const QString &text);
+void ProgressFinish();
+
+// visible, text (empty: keep the current text).
+using BusyHintHook = std::function<void(bool visible, const QString &text)>;
+void SetBusyHintHook(BusyHintHook hook);
+void BusyHintShow(const QString &text = QString());
+void BusyHintHide();

@@ -1,0 +1,6 @@
+#include "reports/queryhooks.h"
+
+ReceiptQueryHooks &QueryHooks() {
+  static ReceiptQueryHooks hooks;
+  return hooks;
+}

@@ -1,0 +1,62 @@
+#include "reports/receiptactions.h"
+
+#include <QSqlQuery>
+
+#include "admin/systemsettings.h"
+#include "data/sharedm.h"
+#include "reports/receiptlistmodel.h"
+
+QList<ReceiptLineRow> LoadReceiptLines(qint64 saleId, const QList<AppliedColumn> &columns) {
+  QList<ReceiptLineRow> rows;
+  QList<AppliedColumn> shown;
+  QString fields = QStringLiteral("saledetailid");
+  for (const AppliedColumn &c : columns) {
+    if (!IsPlainFieldName(c.field)) continue;
+    shown.append(c);
+    fields += QLatin1Char(',') + c.field;
+  }
+  QSqlQuery q;
+  if (!OpenSelect(q, QStringLiteral("ss_saledetail"), fields, QStringLiteral("saledetailid asc"),
+                  QStringLiteral(" and saleid=?"), {saleId}))
+    return rows;
+  while (q.next()) {
+    ReceiptLineRow r;
+    r.saleDetailId = q.value(0).toLongLong();
+    for (int i = 0; i < shown.size(); ++i) r.cells << (q.value(i + 1).isNull() ? QString() : q.value(i + 1).toString());
+    rows.append(r);
+  }
+  return rows;
+}
+
+bool DeleteReceipt(qint64 saleId, const QString &billCode) {
+  try {
+    Transaction t;
+    WriteLog(QStringLiteral("【删除】单据"), billCode, saleId, 1);
+    ExecSql(QStringLiteral("delete from ss_sale where saleid=?"), {saleId});
+    ExecSql(QStringLiteral("delete from ss_saledetail where saleid=?"), {saleId});
+    return t.Commit();
+  } catch (const DbError &) {
+    return false;
+  }
+}
+
+int ReceiptPrintQty(qint64 saleId) {
+  QSqlQuery q;
+  if (!OpenSelect(q, QStringLiteral("ss_sale"), QStringLiteral("printqty"), QStringLiteral("saleid asc"),
+                  QStringLiteral(" and saleid=?"), {saleId}) ||
+      !q.next())
+    return -1;
+  return q.value(0).toInt();
+}
+
+bool MayPrintReceipt(qint64 saleId) { return Sys.repeatprint || ReceiptPrintQty(saleId) == 0; }
+
+QList<PrintStyle> PrintStyles() {
+  QList<PrintStyle> styles;
+  QSqlQuery q;
+  if (!OpenSelect(q, QStringLiteral("pr_printcfg"), QStringLiteral("RecID,stylename"),
+                  QStringLiteral("defaultstyle asc,RecID asc"), QString()))
+    return styles;
+  while (q.next()) styles.append({q.value(0).toInt(), q.value(1).toString()});
+  return styles;
+}

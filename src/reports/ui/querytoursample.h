@@ -1,0 +1,4 @@
+#pragma once
+// A few receipts of today for the screenshot tour, written only into an
+// empty receipt table.
+void AddTourSampleReceipts();

@@ -1,0 +1,18 @@
+#pragma once
+// The failure list "提示": "以下为失败的记录：" over a read-only memo with one
+// line per record that could not be handled.
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+
+class TForm_AA_ShowBillInfo : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TForm_AA_ShowBillInfo(QWidget *parent = nullptr);
+  void SetText(const QString &text);
+  static void Execute(QWidget *parent, const QString &text);
+
+  QPlainTextEdit *Memo1 = nullptr;
+  QPushButton *BitBtn1 = nullptr;
+};

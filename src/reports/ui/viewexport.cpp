@@ -1,0 +1,32 @@
+#include "reports/ui/viewexport.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QHeaderView>
+
+ExportTable ExportTableFromView(QAbstractItemView *view, QHeaderView *header) {
+  ExportTable t;
+  QAbstractItemModel *model = view->model();
+  if (!model) return t;
+  QList<int> columns;
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int logical = header->logicalIndex(visual);
+    if (logical < 0 || header->isSectionHidden(logical)) continue;
+    columns.append(logical);
+    t.captions.append(model->headerData(logical, Qt::Horizontal).toString());
+    t.widths.append(header->sectionSize(logical));
+    const auto align = Qt::Alignment(model->headerData(logical, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+    t.rightAligned.append(align.testFlag(Qt::AlignRight));
+  }
+  t.rowCount = model->rowCount();
+  t.row = [model, columns](int r) {
+    QStringList cells;
+    for (int c : columns) cells.append(model->index(r, c).data().toString());
+    return cells;
+  };
+  return t;
+}
+
+void ExportViewToExcel(QAbstractItemView *view, QHeaderView *header) {
+  ExportListToExcel(ExportTableFromView(view, header));
+}
