@@ -70,7 +70,8 @@ TPageControlEx::TPageControlEx(QWidget *parent) : QTabBar(parent) {
   setDrawBase(true);
   setFixedHeight(23);
   setStyleSheet(QStringLiteral(
-      "QTabBar::tab { height: 20px; padding: 0 6px; background: palette(button); color: palette(window-text); }"
+      "QTabBar::tab { height: 20px; padding: 0 6px; margin-right: 1px; border: 1px solid palette(mid);"
+      " border-bottom: none; background: palette(button); color: palette(window-text); }"
       "QTabBar::tab:selected { background: palette(highlight); color: blue; font-weight: bold; }"));
 }
 
@@ -96,6 +97,7 @@ TForm_Main::TForm_Main(QWidget *parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form_Main"));
   setWindowTitle(QString::fromUtf8(kAppTitle));
   setMinimumSize(835, 500);
+  setWindowIcon(ToolIcon(kEntry));
   QFont f = font();
   f.setPixelSize(12);
   setFont(f);
@@ -325,6 +327,9 @@ void TForm_Main::OpenChild(const QString &caption) {
   child->setObjectName(QStringLiteral("Child_") + caption);
   child->setAttribute(Qt::WA_DeleteOnClose);
   child->setWindowTitle(caption);
+  QPixmap noIcon(16, 16);  // keeps a stray program logo out of the menu bar
+  noIcon.fill(Qt::transparent);
+  child->setWindowIcon(QIcon(noIcon));
   connect(child, &QObject::destroyed, this, [this, caption] { SyncChildTab(false, caption); });
   if (caption == kEntry) {
     child->showMaximized();
