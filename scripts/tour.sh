@@ -32,4 +32,13 @@ if command -v xvfb-run >/dev/null && command -v import >/dev/null; then
     wait "$pid" 2>/dev/null || true
   ' _ "$PROG" "$OUT"
   echo "saved $OUT/00_real_screen.png"
+  # The main window with sample data on the same kind of display.
+  xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+    QT_QPA_PLATFORM=xcb "$1/tour" "$2/xcb" --hold 6 >/dev/null 2>&1 & pid=$!
+    sleep 4
+    import -window root "$2/00_real_main.png"
+    wait "$pid" 2>/dev/null || true
+  ' _ "$BUILD_DIR" "$OUT"
+  rm -rf "$OUT/xcb"
+  echo "saved $OUT/00_real_main.png"
 fi

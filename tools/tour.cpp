@@ -1,6 +1,8 @@
 // Screenshot tour: runs the program's screens offscreen against a throw-away
 // program directory with sample data and saves each one as a PNG.
-// Usage: tour [output folder]   (default ./tour)
+// Usage: tour [output folder] [--hold SECONDS]   (default ./tour)
+// --hold keeps the main window on screen for a while, for a screenshot of a
+// real display.
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -94,7 +96,14 @@ void loginAsAdministrator() {
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const QString out = QDir(app.arguments().value(1, QStringLiteral("tour"))).absolutePath();
+  QStringList args = app.arguments().mid(1);
+  int holdSeconds = 0;
+  const int hold = args.indexOf(QStringLiteral("--hold"));
+  if (hold >= 0) {
+    holdSeconds = args.value(hold + 1).toInt();
+    args.remove(hold, qMin(2, args.size() - hold));
+  }
+  const QString out = QDir(args.value(0, QStringLiteral("tour"))).absolutePath();
   QDir().mkpath(out);
 
   QTemporaryDir programDir;
@@ -122,6 +131,7 @@ int main(int argc, char **argv) {
   main->show();
   settle(500);
   if (!save(main, out, QStringLiteral("01_main"))) ++failures;
+  if (holdSeconds > 0) settle(holdSeconds * 1000);
   // With a few lists open the tab strip shows its close button.
   int opened = 0;
   for (const char *caption : {"单据查询", "房间目录", "客户目录"}) {

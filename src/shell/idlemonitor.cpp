@@ -4,7 +4,7 @@
 #include <QEvent>
 
 IdleMonitor::IdleMonitor() {
-  last_.start();
+  clock_.start();
   if (QCoreApplication *app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
@@ -23,7 +23,7 @@ bool IdleMonitor::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::MouseMove:
     case QEvent::Wheel:
     case QEvent::TouchBegin:
-      last_.restart();
+      touch();
       break;
     default:
       break;

@@ -10,9 +10,11 @@ class IdleMonitor : public QObject {
   // Installs the filter on the application (once) and returns it.
   static IdleMonitor &instance();
 
-  qint64 idleMs() const { return last_.elapsed(); }
+  qint64 idleMs() const { return clock_.elapsed() - lastInputMs_; }
   // Counts from now, as if the operator had just typed.
-  void touch() { last_.restart(); }
+  void touch() { lastInputMs_ = clock_.elapsed(); }
+  // Moves the last input back in time (tests of the idle lock).
+  void backdate(qint64 ms) { lastInputMs_ -= ms; }
   // True when minutes > 0 and that many minutes passed without input.
   bool idleFor(int minutes) const { return minutes > 0 && idleMs() >= qint64(minutes) * 60000; }
 
@@ -21,5 +23,6 @@ class IdleMonitor : public QObject {
 
  private:
   IdleMonitor();
-  QElapsedTimer last_;
+  QElapsedTimer clock_;
+  qint64 lastInputMs_ = 0;
 };

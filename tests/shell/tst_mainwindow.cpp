@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSqlQuery>
 #include <QToolBar>
@@ -13,6 +14,7 @@
 #include "data/sharedm.h"
 #include "shell/autobackup.h"
 #include "shell/commandtable.h"
+#include "shell/idlemonitor.h"
 #include "shell/lunar.h"
 #include "shell/ui/busyhint.h"
 #include "shell/ui/commandregistry.h"
@@ -243,6 +245,56 @@ class TestMainWindow : public QObject {
     QCOMPARE(s.w->StatusText(5), QStringLiteral("姓名：值班员"));
     QVERIFY(s.w->findChild<QTimer *>(QStringLiteral("LockTM"))->isActive());
     RegisterAction(QStringLiteral("离开锁定"), nullptr);
+  }
+
+  void idleOperatorIsLocked() {
+    Shown s;
+    int locks = 0;
+    RegisterAction(QStringLiteral("离开锁定"), [&locks](QWidget *) {
+      ++locks;
+      return true;
+    });
+    OpIdleMin = 2;
+    IdleMonitor::instance().touch();
+    IdleMonitor::instance().backdate(60000);
+    s.w->CheckIdleLock();
+    QCOMPARE(locks, 0);
+    IdleMonitor::instance().backdate(61000);
+    s.w->CheckIdleLock();
+    QCOMPARE(locks, 1);
+    // The lock counts as fresh input; so does a key press.
+    s.w->CheckIdleLock();
+    QCOMPARE(locks, 1);
+    IdleMonitor::instance().backdate(200000);
+    QTest::keyClick(s.w->PageControlEx(), Qt::Key_A);
+    s.w->CheckIdleLock();
+    QCOMPARE(locks, 1);
+    // Zero minutes: never locked.
+    OpIdleMin = 0;
+    IdleMonitor::instance().backdate(10000000);
+    s.w->CheckIdleLock();
+    QCOMPARE(locks, 1);
+    RegisterAction(QStringLiteral("离开锁定"), nullptr);
+  }
+
+  void copyReceiptRunsTheEntryWindowsCopyCommand() {
+    int copies = 0;
+    RegisterChild(QStringLiteral("单据录入"), [&copies] {
+      auto *entry = new QWidget;
+      auto *popup = new QMenu(entry);
+      popup->setObjectName(QStringLiteral("PopupMenu1"));
+      popup->addAction(QStringLiteral("打印单据"));
+      QObject::connect(popup->addAction(QStringLiteral("复制单据")), &QAction::triggered, [&copies] { ++copies; });
+      return entry;
+    });
+    Shown s;
+    s.w->RunCommand(QStringLiteral("房间目录"));
+    s.w->CopyReceiptToEntry(true);
+    QCOMPARE(copies, 0);  // the active child is the room list
+    s.w->CopyReceiptToEntry(false);
+    QCOMPARE(copies, 1);
+    QCOMPARE(s.w->MdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("单据录入"));
+    RegisterChild(QStringLiteral("单据录入"), nullptr);
   }
 
   void exitAnsweredNoKeepsTheWindowAndMakesNoBackup() {

@@ -141,7 +141,7 @@ TForm_Main::TForm_Main(QWidget *parent) : QMainWindow(parent) {
   lockTM_ = new QTimer(this);
   lockTM_->setObjectName(QStringLiteral("LockTM"));
   lockTM_->setInterval(10000);
-  connect(lockTM_, &QTimer::timeout, this, &TForm_Main::LockTMTimer);
+  connect(lockTM_, &QTimer::timeout, this, &TForm_Main::CheckIdleLock);
   IdleMonitor::instance();
 
   upgrade_ = new UpgradeChecker(this);
@@ -469,7 +469,7 @@ void TForm_Main::RunLockAction(const QString &caption) {
   lockTM_->start();
 }
 
-void TForm_Main::LockTMTimer() {
+void TForm_Main::CheckIdleLock() {
   if (!IdleMonitor::instance().idleFor(OpIdleMin)) return;
   // Nothing is locked until the lock screen is installed.
   if (!FindAction(kLock)) return;

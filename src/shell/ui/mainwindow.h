@@ -69,6 +69,8 @@ class TForm_Main : public QMainWindow {
   bool UpgradeStarted() const { return upgradeStarted_; }
   // Starts the upgrade check; manual checks report the outcome.
   void StartUpgradeCheck(bool manual);
+  // LockTM's tick: locks the screen after OpIdleMin minutes without input.
+  void CheckIdleLock();
   // The command 同步标准时间.
   void SyncStandardTime();
 
@@ -99,7 +101,6 @@ class TForm_Main : public QMainWindow {
   void RunAction(const QString &caption);
   void RunBuiltin(const QString &caption);
   void RunLockAction(const QString &caption);
-  void LockTMTimer();
   void placeCloseButton();
   void onTabChanged(int index);
   void onUpgradeFinished(const UpgradeInfo &info);
