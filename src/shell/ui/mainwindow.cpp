@@ -169,10 +169,8 @@ void TForm_Main::buildMenu() {
     // A "&" in a caption would become a hot key: hot keys are not assigned.
     QAction *a = menu->addAction(c.caption);
     a->setObjectName(c.caption);
-    if (!c.hint.isEmpty()) {
-      a->setToolTip(c.hint);
-      a->setStatusTip(c.hint);
-    }
+    // Shown as a tool tip: a status tip would push the panels off the status bar.
+    if (!c.hint.isEmpty()) a->setToolTip(c.hint);
     if (!c.shortcut.isEmpty()) a->setShortcut(QKeySequence(c.shortcut));
     const QString caption = c.caption;
     connect(a, &QAction::triggered, this, [this, caption] { RunCommand(caption); });
