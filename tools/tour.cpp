@@ -8,6 +8,8 @@
 #include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -132,6 +134,15 @@ int main(int argc, char **argv) {
   settle(500);
   if (!save(main, out, QStringLiteral("01_main"))) ++failures;
   if (holdSeconds > 0) settle(holdSeconds * 1000);
+  // The drop-down menus of the main menu.
+  int menuNo = 0;
+  for (QAction *top : main->menuBar()->actions()) {
+    QMenu *menu = top->menu();
+    if (!menu) continue;
+    menu->ensurePolished();
+    menu->adjustSize();
+    if (!save(menu, out, QStringLiteral("01_menu_%1").arg(++menuNo))) ++failures;
+  }
   // With a few lists open the tab strip shows its close button.
   int opened = 0;
   for (const char *caption : {"单据查询", "房间目录", "客户目录"}) {

@@ -94,6 +94,11 @@ class TestMainWindow : public QObject {
     for (QAction *a : bar->actions().last()->menu()->actions()) help << (a->isSeparator() ? "-" : a->text());
     QCOMPARE(help, (QStringList{"在线升级", "-", "常见问题", "-", "自述文件", "最新功能", "升级日志", "-", "官方网站",
                                 "在线反馈", "-", "关于..."}));
+    QStringList system;
+    for (QAction *a : bar->actions().first()->menu()->actions()) system << (a->isSeparator() ? "-" : a->text());
+    QCOMPARE(system, (QStringList{"公司信息", "-", "系统设置", "系统日志", "数据导入", "-", "清空数据库", "备份数据库",
+                                  "恢复数据库", "压缩数据库", "修复数据库", "-", "更改登陆密码", "-", "更换操作员",
+                                  "离开锁定", "-", "退出系统"}));
     QCOMPARE(s.w->findChild<QAction *>(QStringLiteral("离开锁定"))->shortcut(), QKeySequence(Qt::Key_F12));
     auto *tools = s.w->findChild<QToolBar *>(QStringLiteral("ToolBar1"));
     QStringList buttons;
