@@ -313,6 +313,35 @@ class TestMainWindow : public QObject {
     QVERIFY(s.w->findChild<QTimer *>(QStringLiteral("LockTM"))->isActive());
   }
 
+  void childThatRefusesToCloseKeepsTheProgramOpen() {
+    static int asked = 0;
+    static bool refuse = true;
+    struct Stubborn : QLabel {
+      void closeEvent(QCloseEvent *e) override {
+        ++asked;
+        if (refuse) e->ignore();
+      }
+    };
+    RegisterChild(QStringLiteral("客户目录"), [] { return new Stubborn; });
+    Shown s;
+    s.w->RunCommand(QStringLiteral("客户目录"));
+    QVERIFY(!s.w->close());
+    QCOMPARE(asked, 1);
+    QVERIFY(s.w->isVisible());
+    QVERIFY(s.w->FindChildWindow(QStringLiteral("客户目录")));
+    QVERIFY(!QFile::exists(AutoBackupPath(QDate::currentDate())));
+    // Closing the child by the strip asks it once as well.
+    QTest::mouseClick(s.w->findChild<QToolButton *>(QStringLiteral("SpdClose")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(asked, 2);
+    QVERIFY(s.w->FindChildWindow(QStringLiteral("客户目录")));
+    refuse = false;
+    QVERIFY(s.w->close());
+    QCOMPARE(asked, 3);
+    QVERIFY(QFile::exists(AutoBackupPath(QDate::currentDate())));
+    RegisterChild(QStringLiteral("客户目录"), [] { return makeList(QStringLiteral("CustomerList")); });
+  }
+
   void exitAnsweredYesMakesTheDaysBackup() {
     Shown s;
     QVERIFY(s.w->close());

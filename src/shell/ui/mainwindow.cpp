@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -150,7 +151,7 @@ TForm_Main::TForm_Main(QWidget *parent) : QMainWindow(parent) {
 
 TForm_Main::~TForm_Main() {
   // The children go after the tab strip: they must not reach back to it.
-  for (QMdiSubWindow *child : mdi_->subWindowList()) child->disconnect(this);
+  for (QMdiSubWindow *child : mdi_->findChildren<QMdiSubWindow *>()) child->disconnect(this);
   if (Form_Main == this) Form_Main = nullptr;
 }
 
@@ -424,9 +425,18 @@ bool TForm_Main::eventFilter(QObject *watched, QEvent *event) {
   if (watched == tabs_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
     QTimer::singleShot(0, this, [this] { placeCloseButton(); });
   } else if (event->type() == QEvent::Close && watched != tabs_) {
+    // A child that closed itself (Esc, its own exit button) takes its MDI
+    // window and tab along. The window is deleted, not closed, so the child
+    // is not asked a second time; a child that refused stays visible.
     if (auto *widget = qobject_cast<QWidget *>(watched)) {
-      if (auto *child = qobject_cast<QMdiSubWindow *>(widget->parentWidget()))
-        QMetaObject::invokeMethod(child, &QMdiSubWindow::close, Qt::QueuedConnection);
+      QPointer<QWidget> w = widget;
+      QPointer<QMdiSubWindow> child = qobject_cast<QMdiSubWindow *>(widget->parentWidget());
+      QTimer::singleShot(0, this, [w, child] {
+        if (child && (!w || !w->isVisibleTo(child))) {
+          child->hide();
+          child->deleteLater();
+        }
+      });
     }
   }
   return QMainWindow::eventFilter(watched, event);
@@ -567,6 +577,14 @@ void TForm_Main::closeEvent(QCloseEvent *event) {
     lockTM_->start();
     event->ignore();
     return;
+  }
+  // Every child may still refuse (unsaved receipt); then the program stays.
+  for (QMdiSubWindow *child : mdi_->subWindowList()) {
+    if (!child->close()) {
+      lockTM_->start();
+      event->ignore();
+      return;
+    }
   }
   ShowBusyHint(QStringLiteral("正在备份数据，请稍候......"));
   // A failed backup must not keep the operator from leaving; it leaves no
