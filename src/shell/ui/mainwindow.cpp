@@ -167,7 +167,6 @@ void TForm_Main::buildMenu() {
       menu->setToolTipsVisible(true);
     }
     if (c.separatorBefore) menu->addSeparator();
-    // A "&" in a caption would become a hot key: hot keys are not assigned.
     QAction *a = menu->addAction(c.caption);
     a->setObjectName(c.caption);
     // Shown as a tool tip: a status tip would push the panels off the status bar.
