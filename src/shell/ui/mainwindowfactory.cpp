@@ -1,10 +1,9 @@
 #include "shell/ui/mainwindowfactory.h"
 
-#include <QMainWindow>
+#include "shell/ui/mainwindow.h"
 
-// Placeholder until the main window lands.
 QWidget *CreateMainWindow() {
-  auto *w = new QMainWindow;
+  auto *w = new TForm_Main;
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->showMaximized();
   return w;

@@ -1,0 +1,13 @@
+#pragma once
+// The busy hint ("正在加载数据，请稍候......") shown during long work. The shared
+// busy-hint window may install itself as the handler; until then a small
+// built-in window is used.
+#include <QString>
+#include <functional>
+
+using BusyHintHandler = std::function<void(bool visible, const QString &text)>;
+BusyHintHandler SetBusyHintHandler(BusyHintHandler handler);
+
+// Shows the text and repaints at once, so it is seen before the work starts.
+void ShowBusyHint(const QString &text);
+void HideBusyHint();

@@ -1,0 +1,599 @@
+#include "shell/ui/mainwindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "admin/systemsettings.h"
+#include "app/runtime.h"
+#include "data/messages.h"
+#include "data/sharedm.h"
+#include "shell/autobackup.h"
+#include "shell/commandtable.h"
+#include "shell/idlemonitor.h"
+#include "shell/lunar.h"
+#include "shell/ui/busyhint.h"
+#include "shell/ui/commandregistry.h"
+#include "shell/ui/toolicons.h"
+
+TForm_Main *Form_Main = nullptr;
+
+namespace {
+const QString kEntry = QStringLiteral("单据录入");
+const QString kLock = QStringLiteral("离开锁定");
+const QString kChangeOperator = QStringLiteral("更换操作员");
+
+// Status panel widths as shares of the window width; the last keeps 50 px.
+const double kPanelShare[] = {0.05, 0.1, 0.3, 0.1, 0.25, 0.1, 0.1};
+constexpr int kLastPanelWidth = 50;
+
+QString notAvailableText(const QString &caption) {
+  return QStringLiteral("“%1”功能尚未提供，将在后续版本中开放。").arg(caption);
+}
+
+// Stands in for receipt entry until that screen is installed, so that the
+// first tab is always "单据录入".
+QWidget *entryPlaceholder() {
+  auto *w = new QWidget;
+  w->setObjectName(QStringLiteral("EntryPlaceholder"));
+  auto *label = new QLabel(QStringLiteral("单据录入功能即将提供：收据的录入、编号、保存与打印将在后续版本中开放。"), w);
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  auto *layout = new QVBoxLayout(w);
+  layout->addWidget(label);
+  return w;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+TPageControlEx::TPageControlEx(QWidget *parent) : QTabBar(parent) {
+  setObjectName(QStringLiteral("PageControlEx"));
+  setToolTip(QStringLiteral("双击关闭"));
+  setMovable(true);  // drag a tab to reorder
+  setExpanding(false);
+  setElideMode(Qt::ElideNone);
+  setDrawBase(true);
+  setFixedHeight(23);
+  setStyleSheet(QStringLiteral(
+      "QTabBar::tab { height: 20px; padding: 0 6px; margin-right: 1px; border: 1px solid palette(mid);"
+      " border-bottom: none; background: palette(button); color: palette(window-text); }"
+      "QTabBar::tab:selected { background: palette(highlight); color: blue; font-weight: bold; }"));
+}
+
+void TPageControlEx::mouseDoubleClickEvent(QMouseEvent *event) {
+  QTabBar::mouseDoubleClickEvent(event);
+  emit doubleClicked();
+}
+
+// ---------------------------------------------------------------------------
+
+QString TForm_Main::TabPad() { return QStringLiteral("      "); }
+
+QString TForm_Main::TabCaption(const QString &childCaption) {
+  return childCaption == kEntry ? childCaption : childCaption + TabPad();
+}
+
+QString TForm_Main::ChildCaption(const QString &tabCaption) {
+  return tabCaption == kEntry ? tabCaption : tabCaption.left(qMax(0, tabCaption.size() - TabPad().size()));
+}
+
+TForm_Main::TForm_Main(QWidget *parent) : QMainWindow(parent) {
+  Form_Main = this;
+  setObjectName(QStringLiteral("Form_Main"));
+  setWindowTitle(QString::fromUtf8(kAppTitle));
+  setMinimumSize(835, 500);
+  setWindowIcon(ToolIcon(kEntry));
+  QFont f = font();
+  f.setPixelSize(12);
+  setFont(f);
+  openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+
+  buildMenu();
+  buildToolBar();
+
+  auto *central = new QWidget(this);
+  auto *layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  tabs_ = new TPageControlEx(central);
+  mdi_ = new QMdiArea(central);
+  mdi_->setObjectName(QStringLiteral("MDIClient"));
+  layout->addWidget(tabs_);
+  layout->addWidget(mdi_, 1);
+  setCentralWidget(central);
+
+  spdClose_ = new QToolButton(tabs_);
+  spdClose_->setObjectName(QStringLiteral("SpdClose"));
+  spdClose_->setText(QStringLiteral("X"));
+  spdClose_->setToolTip(QStringLiteral("关闭当前窗体"));
+  spdClose_->setAutoRaise(true);
+  spdClose_->setFixedSize(16, 16);
+  spdClose_->setStyleSheet(QStringLiteral("QToolButton { color: grey; font-weight: bold; border: none; }"
+                                          "QToolButton:hover { color: red; }"));
+  spdClose_->hide();
+  connect(spdClose_, &QToolButton::clicked, this, &TForm_Main::CloseActiveChild);
+
+  connect(tabs_, &QTabBar::currentChanged, this, &TForm_Main::onTabChanged);
+  connect(tabs_, &QTabBar::tabMoved, this, [this] { placeCloseButton(); });
+  connect(tabs_, &TPageControlEx::doubleClicked, this, &TForm_Main::CloseActiveChild);
+  tabs_->installEventFilter(this);
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
+    if (w) SyncChildTab(true, w->windowTitle());
+  });
+
+  buildStatusBar();
+
+  lockTM_ = new QTimer(this);
+  lockTM_->setObjectName(QStringLiteral("LockTM"));
+  lockTM_->setInterval(10000);
+  connect(lockTM_, &QTimer::timeout, this, &TForm_Main::CheckIdleLock);
+  IdleMonitor::instance();
+
+  upgrade_ = new UpgradeChecker(this);
+  connect(upgrade_, &UpgradeChecker::finished, this, &TForm_Main::onUpgradeFinished);
+}
+
+TForm_Main::~TForm_Main() {
+  // The children go after the tab strip: they must not reach back to it.
+  for (QMdiSubWindow *child : mdi_->findChildren<QMdiSubWindow *>()) child->disconnect(this);
+  if (Form_Main == this) Form_Main = nullptr;
+}
+
+void TForm_Main::buildMenu() {
+  QMenuBar *bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu1"));
+  QMenu *menu = nullptr;
+  QString current;
+  for (const CommandDef &c : CommandTable()) {
+    if (c.menu != current) {
+      current = c.menu;
+      menu = bar->addMenu(c.menu);
+      menu->setToolTipsVisible(true);
+    }
+    if (c.separatorBefore) menu->addSeparator();
+    QAction *a = menu->addAction(c.caption);
+    a->setObjectName(c.caption);
+    // Shown as a tool tip: a status tip would push the panels off the status bar.
+    if (!c.hint.isEmpty()) a->setToolTip(c.hint);
+    if (!c.shortcut.isEmpty()) a->setShortcut(QKeySequence(c.shortcut));
+    const QString caption = c.caption;
+    connect(a, &QAction::triggered, this, [this, caption] { RunCommand(caption); });
+    if (c.separatorAfter) menu->addSeparator();
+  }
+}
+
+void TForm_Main::buildToolBar() {
+  toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
+  toolBar_->setObjectName(QStringLiteral("ToolBar1"));
+  toolBar_->setMovable(false);
+  toolBar_->setFloatable(false);
+  toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  toolBar_->setIconSize(QSize(22, 22));
+  toolBar_->setMinimumHeight(39);
+  for (const ToolButtonDef &t : ToolBarTable()) {
+    if (t.separatorBefore) toolBar_->addSeparator();
+    QAction *a = toolBar_->addAction(ToolIcon(t.command), t.text);
+    a->setObjectName(QStringLiteral("Tool_") + t.command);
+    a->setToolTip(t.hint.isEmpty() ? t.command : t.hint);
+    const QString command = t.command;
+    connect(a, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    if (auto *button = qobject_cast<QToolButton *>(toolBar_->widgetForAction(a))) {
+      button->setObjectName(QStringLiteral("ToolButton_") + t.command);
+      button->setMinimumSize(79, 37);
+    }
+  }
+}
+
+void TForm_Main::buildStatusBar() {
+  QStatusBar *bar = statusBar();
+  bar->setObjectName(QStringLiteral("StatusBar1"));
+  bar->setSizeGripEnabled(false);
+  const int designWidths[] = {145, 50, 50, 130, 50, 50, 50, 50};
+  for (int i = 0; i < 8; ++i) {
+    auto *panel = new QLabel(bar);
+    panel->setObjectName(QStringLiteral("Panel%1").arg(i));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setAlignment(i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    panel->setFixedWidth(designWidths[i]);
+    bar->addWidget(panel);
+    panels_.append(panel);
+  }
+  panels_[0]->setText(QStringLiteral("就绪"));
+}
+
+void TForm_Main::layoutStatusPanels() {
+  const int w = width();
+  for (int i = 0; i < 7; ++i) panels_[i]->setFixedWidth(static_cast<int>(w * kPanelShare[i]));
+  panels_[7]->setFixedWidth(kLastPanelWidth);
+}
+
+void TForm_Main::SetStatusText(int panel, const QString &text) {
+  if (panel < 0 || panel >= panels_.size()) return;
+  QLabel *label = panels_[panel];
+  // The SMS worker writes its state from its own thread.
+  QMetaObject::invokeMethod(label, [label, text] { label->setText(text); }, Qt::AutoConnection);
+}
+
+QString TForm_Main::StatusText(int panel) const {
+  return panel >= 0 && panel < panels_.size() ? panels_[panel]->text() : QString();
+}
+
+// --- FormShow ---------------------------------------------------------------
+
+void TForm_Main::showEvent(QShowEvent *event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TForm_Main::FormShow() {
+  LoadCompanyInfo();
+  if (ReadConfigInt(QStringLiteral("Autoupdate"), 0) != 0) StartUpgradeCheck(false);
+  ApplySystemSettings();
+  RunCommand(kEntry);
+  const QDate today = QDate::currentDate();
+  SetStatusText(4, QStringLiteral("今天是：") + today.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+                       WeekdayText(today) + QLatin1Char(' ') + LunarDateText(today));
+  showOperatorPanels();
+  IdleMonitor::instance().touch();
+  lockTM_->start();
+  MainShown = true;
+}
+
+void TForm_Main::showOperatorPanels() {
+  SetStatusText(5, QStringLiteral("姓名：") + OpName);
+  SetStatusText(6, QStringLiteral("类型：") + OpType);
+}
+
+void TForm_Main::LoadCompanyInfo() {
+  QSqlQuery q(ShareConn());
+  if (q.exec(QStringLiteral("select username,linkman,zip,adr,phone,fax from xt_userinfo order by userinfoid desc")) &&
+      q.next()) {
+    CompanyName = q.value(0).toString();
+    CompanyLinkman = q.value(1).toString();
+    CompanyZip = q.value(2).toString();
+    CompanyAdr = q.value(3).toString();
+    CompanyPhone = q.value(4).toString();
+    CompanyFax = q.value(5).toString();
+  }
+  SetStatusText(0, QStringLiteral("就绪"));
+}
+
+void TForm_Main::ApplySystemSettings() {
+  LoadSystemSettings();
+  setWindowTitle(MainCaption());
+  SetStatusText(1, Sys.smstate ? QStringLiteral("短信功能已开启") : QStringLiteral("短信功能未开启"));
+  if (StatusText(2).isEmpty()) SetStatusText(2, QStringLiteral("网关状态："));
+  if (StatusText(3).isEmpty()) SetStatusText(3, QStringLiteral("剩余条数："));
+}
+
+// --- Commands -----------------------------------------------------------------
+
+void TForm_Main::RunCommand(const QString &caption) {
+  const CommandDef *c = FindCommand(caption);
+  if (!c) {
+    ShowHint(notAvailableText(caption));
+    return;
+  }
+  if (c->admin != AdminRule::None && !IsAdministrator()) {
+    ShowHint(AdminRefusalText(c->admin));
+    return;
+  }
+  switch (c->kind) {
+    case CommandKind::Child:
+      OpenChild(caption);
+      break;
+    case CommandKind::Action:
+      RunAction(caption);
+      break;
+    case CommandKind::Builtin:
+      RunBuiltin(caption);
+      break;
+  }
+}
+
+void TForm_Main::OpenChild(const QString &caption) {
+  if (ShowExistingChild(caption)) return;
+  QWidget *widget = nullptr;
+  if (ChildFactory factory = FindChild(caption)) widget = factory();
+  if (!widget && caption == kEntry) widget = entryPlaceholder();
+  if (!widget) {
+    ShowHint(notAvailableText(caption));
+    return;
+  }
+  widget->setWindowTitle(caption);
+  widget->installEventFilter(this);  // a child that closes itself closes its window
+  QMdiSubWindow *child = mdi_->addSubWindow(widget);
+  child->setObjectName(QStringLiteral("Child_") + caption);
+  child->setAttribute(Qt::WA_DeleteOnClose);
+  child->setWindowTitle(caption);
+  QPixmap noIcon(16, 16);  // keeps a stray program logo out of the menu bar
+  noIcon.fill(Qt::transparent);
+  child->setWindowIcon(QIcon(noIcon));
+  connect(child, &QObject::destroyed, this, [this, caption] { SyncChildTab(false, caption); });
+  if (caption == kEntry) {
+    child->showMaximized();
+  } else {
+    child->resize(mdi_->viewport()->size());
+    child->show();
+  }
+  mdi_->setActiveSubWindow(child);
+  AddChildTab(child);
+}
+
+QMdiSubWindow *TForm_Main::FindChildWindow(const QString &caption) const {
+  for (QMdiSubWindow *w : mdi_->subWindowList())
+    if (w->windowTitle() == caption) return w;
+  return nullptr;
+}
+
+bool TForm_Main::ShowExistingChild(const QString &caption) {
+  QMdiSubWindow *child = FindChildWindow(caption);
+  if (!child) return false;
+  SyncChildTab(true, caption);
+  if (child->isMinimized()) {
+    child->showMaximized();
+  } else {
+    mdi_->viewport()->setUpdatesEnabled(false);
+    child->show();
+    mdi_->viewport()->setUpdatesEnabled(true);
+  }
+  mdi_->setActiveSubWindow(child);
+  return true;
+}
+
+void TForm_Main::AddChildTab(QMdiSubWindow *child) {
+  const int index = tabs_->addTab(TabCaption(child->windowTitle()));
+  syncing_ = true;
+  tabs_->setCurrentIndex(index);
+  syncing_ = false;
+  placeCloseButton();
+}
+
+void TForm_Main::SyncChildTab(bool activate, const QString &caption) {
+  const QString text = TabCaption(caption);
+  for (int i = 0; i < tabs_->count(); ++i) {
+    if (tabs_->tabText(i) != text) continue;
+    syncing_ = true;
+    if (activate)
+      tabs_->setCurrentIndex(i);
+    else
+      tabs_->removeTab(i);
+    syncing_ = false;
+    break;
+  }
+  placeCloseButton();
+}
+
+void TForm_Main::onTabChanged(int index) {
+  placeCloseButton();
+  if (syncing_ || index < 0) return;
+  QMdiSubWindow *child = FindChildWindow(ChildCaption(tabs_->tabText(index)));
+  if (!child) return;
+  if (child->isMinimized()) {
+    child->showMaximized();
+  } else {
+    mdi_->viewport()->setUpdatesEnabled(false);
+    child->show();
+    mdi_->viewport()->setUpdatesEnabled(true);
+  }
+  mdi_->setActiveSubWindow(child);
+}
+
+void TForm_Main::placeCloseButton() {
+  const int index = tabs_->currentIndex();
+  if (index < 0 || tabs_->tabText(index) == kEntry) {
+    spdClose_->hide();
+    return;
+  }
+  const QRect r = tabs_->tabRect(index);
+  spdClose_->move(r.right() - 19, r.top() + 2);
+  spdClose_->show();
+  spdClose_->raise();
+}
+
+void TForm_Main::CloseActiveChild() {
+  QMdiSubWindow *child = mdi_->currentSubWindow();
+  if (!child) {
+    const int index = tabs_->currentIndex();
+    if (index >= 0) child = FindChildWindow(ChildCaption(tabs_->tabText(index)));
+  }
+  if (!child || child->windowTitle() == kEntry) return;
+  child->close();
+}
+
+bool TForm_Main::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == tabs_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+    QTimer::singleShot(0, this, [this] { placeCloseButton(); });
+  } else if (event->type() == QEvent::Close && watched != tabs_) {
+    // A child that closed itself (Esc, its own exit button) takes its MDI
+    // window and tab along. The window is deleted, not closed, so the child
+    // is not asked a second time; a child that refused stays visible.
+    if (auto *widget = qobject_cast<QWidget *>(watched)) {
+      QPointer<QWidget> w = widget;
+      QPointer<QMdiSubWindow> child = qobject_cast<QMdiSubWindow *>(widget->parentWidget());
+      QTimer::singleShot(0, this, [w, child] {
+        if (child && (!w || !w->isVisibleTo(child))) {
+          child->hide();
+          child->deleteLater();
+        }
+      });
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm_Main::RunAction(const QString &caption) {
+  if (caption == kLock || caption == kChangeOperator) {
+    RunLockAction(caption);
+    return;
+  }
+  CommandAction action = FindAction(caption);
+  if (!action) {
+    ShowHint(notAvailableText(caption));
+    return;
+  }
+  const bool changed = action(this);
+  if (!changed) return;
+  if (caption == QStringLiteral("公司信息")) {
+    LoadCompanyInfo();
+  } else if (caption == QStringLiteral("系统设置") || caption == QStringLiteral("短信参数设置")) {
+    ApplySystemSettings();
+  }
+}
+
+// The lock and the change of operator run with LockTM off; afterwards the
+// operator may be another one with other settings.
+void TForm_Main::RunLockAction(const QString &caption) {
+  CommandAction action = FindAction(caption);
+  if (!action) {
+    ShowHint(notAvailableText(caption));
+    return;
+  }
+  lockTM_->stop();
+  action(this);
+  ApplySystemSettings();
+  showOperatorPanels();
+  IdleMonitor::instance().touch();
+  lockTM_->start();
+}
+
+void TForm_Main::CheckIdleLock() {
+  if (!IdleMonitor::instance().idleFor(OpIdleMin)) return;
+  // Nothing is locked until the lock screen is installed.
+  if (!FindAction(kLock)) return;
+  RunLockAction(kLock);
+}
+
+void TForm_Main::openOrSay(const QUrl &url) {
+  if (!openUrl || !openUrl(url)) ShowHint(QStringLiteral("无法打开：") + url.toDisplayString());
+}
+
+void TForm_Main::RunBuiltin(const QString &caption) {
+  const QString home = QString::fromUtf8(kMakerWebAddress);
+  if (caption == QStringLiteral("退出系统")) {
+    close();
+  } else if (caption == QStringLiteral("同步标准时间")) {
+    SyncStandardTime();
+  } else if (caption == QStringLiteral("在线升级")) {
+    StartUpgradeCheck(true);
+  } else if (caption == QStringLiteral("安装目录")) {
+    openOrSay(QUrl::fromLocalFile(AppPath));
+  } else if (caption == QStringLiteral("常见问题") || caption == QStringLiteral("最新功能") ||
+             caption == QStringLiteral("官方网站")) {
+    openOrSay(QUrl(home));
+  } else if (caption == QStringLiteral("在线反馈")) {
+    openOrSay(QUrl(home + QStringLiteral("/feedback")));
+  } else if (caption == QStringLiteral("自述文件")) {
+    const QString file = AppFile(QStringLiteral("自述文件.txt"));
+    if (!QFileInfo::exists(file)) {
+      ShowHint(QStringLiteral("找不到自述文件：") + file);
+      return;
+    }
+    openOrSay(QUrl::fromLocalFile(file));
+  } else if (caption == QStringLiteral("计算器")) {
+    const char *const programs[] = {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"};
+    for (const char *name : programs) {
+      const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+      if (!path.isEmpty() && QProcess::startDetached(path, {})) return;
+    }
+    ShowHint(QStringLiteral("没有找到计算器程序，请先安装一个计算器（例如 gnome-calculator）。"));
+  }
+}
+
+void TForm_Main::CopyReceiptToEntry(bool entryOpen) {
+  if (!entryOpen) RunCommand(kEntry);
+  QMdiSubWindow *child = mdi_->currentSubWindow();
+  if (!child || !child->widget()) return;
+  if (auto *popup = child->widget()->findChild<QMenu *>(QStringLiteral("PopupMenu1"))) {
+    for (QAction *a : popup->actions())
+      if (a->text() == QStringLiteral("复制单据")) {
+        a->trigger();
+        return;
+      }
+  }
+}
+
+// --- Time and upgrade -----------------------------------------------------------
+
+void TForm_Main::SyncStandardTime() {
+  ShowBusyHint(QStringLiteral("正在同步时间，请稍候......"));
+  const bool ok = ::SyncStandardTime(timeServer(), clockSetter);
+  HideBusyHint();
+  ShowHint(ok ? QStringLiteral("同步成功！") : QStringLiteral("同步失败！"));
+}
+
+void TForm_Main::StartUpgradeCheck(bool manual) {
+  upgradeStarted_ = true;
+  if (manual) manualUpgrade_ = true;
+  upgrade_->start(upgradeInfoUrl());
+}
+
+void TForm_Main::onUpgradeFinished(const UpgradeInfo &info) {
+  const bool manual = manualUpgrade_;
+  manualUpgrade_ = false;
+  if (manual) {
+    if (info.result == UpgradeResult::UpdateAvailable) {
+      if (AskYesNo(UpgradeMessage(info)) && info.download.isValid() && !info.download.isEmpty())
+        openOrSay(info.download);
+    } else {
+      ShowHint(UpgradeMessage(info));
+    }
+  }
+  emit upgradeCheckFinished(static_cast<int>(info.result));
+}
+
+// --- Resize and close --------------------------------------------------------------
+
+void TForm_Main::resizeEvent(QResizeEvent *event) {
+  QMainWindow::resizeEvent(event);
+  if (width() < 835 || height() < 500) resize(qMax(width(), 835), qMax(height(), 500));
+  layoutStatusPanels();
+  clientSize_ = mdi_->viewport()->size();
+}
+
+void TForm_Main::closeEvent(QCloseEvent *event) {
+  lockTM_->stop();
+  if (!upgradeStarted_ && !AskYesNo(QStringLiteral("是否确定退出？"))) {
+    lockTM_->start();
+    event->ignore();
+    return;
+  }
+  // Every child may still refuse (unsaved receipt); then the program stays.
+  for (QMdiSubWindow *child : mdi_->subWindowList()) {
+    if (!child->close()) {
+      lockTM_->start();
+      event->ignore();
+      return;
+    }
+  }
+  ShowBusyHint(QStringLiteral("正在备份数据，请稍候......"));
+  // A failed backup must not keep the operator from leaving; it leaves no
+  // file behind and the previous backup of the day stays.
+  QString error;
+  if (!MakeAutoBackup(QDate::currentDate(), &error)) qWarning("automatic backup failed: %s", qPrintable(error));
+  HideBusyHint();
+  event->accept();
+}
+
+void SyncChildTab(bool activate, const QString &caption) {
+  if (Form_Main) Form_Main->SyncChildTab(activate, caption);
+}

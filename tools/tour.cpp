@@ -1,0 +1,174 @@
+// Screenshot tour: runs the program's screens offscreen against a throw-away
+// program directory with sample data and saves each one as a PNG.
+// Usage: tour [output folder] [--hold SECONDS]   (default ./tour)
+// --hold keeps the main window on screen for a while, for a screenshot of a
+// real display.
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QEventLoop>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+#include "app/runtime.h"
+#include "app/ui/registerscreens.h"
+#include "app/ui/tourregistry.h"
+#include "data/messages.h"
+#include "data/sharedm.h"
+#include "shell/ui/busyhint.h"
+#include "shell/ui/commandregistry.h"
+#include "shell/ui/mainwindow.h"
+
+namespace {
+void settle(int ms = 300) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+void copyTree(const QString &from, const QString &to) {
+  QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString src = it.next();
+    const QString dst = to + QLatin1Char('/') + QDir(from).relativeFilePath(src);
+    QDir().mkpath(QFileInfo(dst).path());
+    QFile::copy(src, dst);
+  }
+}
+
+bool save(QWidget *w, const QString &dir, const QString &name) {
+  const QString file = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+  const bool ok = w->grab().save(file);
+  std::fprintf(stderr, "%s %s\n", ok ? "saved" : "FAILED", qPrintable(file));
+  return ok;
+}
+
+// A few rooms, customers and receipts, written with bound values.
+void insertSampleData() {
+  Transaction t;
+  const QVariantList rooms[] = {{"101", "101 标准间", "101BZJ", "2", "间", 168.0},
+                                {"102", "102 大床房", "102DCF", "2", "间", 198.0},
+                                {"201", "201 豪华套房", "201HHTF", "3", "间", 368.0}};
+  for (const QVariantList &r : rooms)
+    ExecSql("insert into aa_goods(goodsid,tablecode,name,namecode,floors,unit_name,price)values(?,?,?,?,?,?,?)",
+            QVariantList{NextKey("aa_goods")} + r);
+  const QVariantList customers[] = {{"KH001", "张三", "ZS", "张三", "13800000001", "杭州市西湖区"},
+                                    {"KH002", "李四商贸有限公司", "LSSMYXGS", "李四", "13900000002", "苏州市姑苏区"}};
+  for (const QVariantList &c : customers)
+    ExecSql("insert into aa_company(companyid,tablecode,name,namecode,linkman,phone,adr)values(?,?,?,?,?,?,?)",
+            QVariantList{NextKey("aa_company")} + c);
+  struct Receipt {
+    const char *date, *code, *customer, *room, *in, *out;
+    double qty, price;
+  };
+  const Receipt receipts[] = {
+      {"2026-12-01 10:12:00", "SJ20261201001", "张三", "101", "2026-12-01 12:00", "2026-12-03 12:00", 2, 168},
+      {"2026-12-05 15:40:00", "SJ20261205001", "李四商贸有限公司", "201", "2026-12-05 14:00", "2026-12-06 12:00", 1, 368},
+      {"2026-12-10 09:05:00", "SJ20261210001", "张三", "102", "2026-12-10 12:00", "2026-12-12 12:00", 2, 198}};
+  for (const Receipt &r : receipts) {
+    const qint64 saleid = NextKey("ss_sale");
+    const double amt = r.qty * r.price;
+    ExecSql("insert into ss_sale(saleid,billdate,billcode,opname,companyname,skfsname,amt,totalamt,factamt)"
+            "values(?,?,?,?,?,?,?,?,?)",
+            {saleid, r.date, r.code, OpName, r.customer, "现金", amt, amt, amt});
+    ExecSql("insert into ss_saledetail(saledetailid,saleid,tablecode,indate,outdate,qty,unit_name,price,amt,"
+            "totalamt,factamt)values(?,?,?,?,?,?,?,?,?,?,?)",
+            {NextKey("ss_saledetail"), saleid, r.room, r.in, r.out, r.qty, "间", r.price, amt, amt, amt});
+  }
+  t.Commit();
+}
+
+void loginAsAdministrator() {
+  QSqlQuery q = ExecSql("select name,type,idlemin from aa_staff where type like ? order by staffid", {"%管理员%"});
+  if (q.next()) {
+    OpName = q.value(0).toString();
+    OpType = q.value(1).toString();
+    OpIdleMin = q.value(2).toInt();
+  }
+  LoginOK = true;
+}
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QStringList args = app.arguments().mid(1);
+  int holdSeconds = 0;
+  const int hold = args.indexOf(QStringLiteral("--hold"));
+  if (hold >= 0) {
+    holdSeconds = args.value(hold + 1).toInt();
+    args.remove(hold, qMin(2, args.size() - hold));
+  }
+  const QString out = QDir(args.value(0, QStringLiteral("tour"))).absolutePath();
+  QDir().mkpath(out);
+
+  QTemporaryDir programDir;
+  AppPath = programDir.path();
+  copyTree(QStringLiteral(DIST_DIR), AppPath);
+  for (const char *sub : {"Print", "Print_bak", "自动备份数据"}) QDir(AppPath).mkpath(QString::fromUtf8(sub));
+  QString error;
+  if (!ShareDM1().Open(DataFilePath(), &error)) {
+    std::fprintf(stderr, "cannot open the data file: %s\n", qPrintable(error));
+    return 1;
+  }
+  // Nobody answers message boxes here: note them and take the default.
+  SetMessageHandler([](MsgKind kind, const QString &, const QString &text) {
+    std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    return kind == MsgKind::YesNo || kind == MsgKind::YesNoCancel ? MsgAnswer::Yes : MsgAnswer::Ok;
+  });
+  SetBusyHintHandler([](bool, const QString &) {});
+  loginAsAdministrator();
+  insertSampleData();
+  RegisterAllScreens();
+
+  int failures = 0;
+  auto *main = new TForm_Main;
+  main->resize(1280, 800);
+  main->show();
+  settle(500);
+  if (!save(main, out, QStringLiteral("01_main"))) ++failures;
+  if (holdSeconds > 0) settle(holdSeconds * 1000);
+  // The drop-down menus of the main menu.
+  int menuNo = 0;
+  for (QAction *top : main->menuBar()->actions()) {
+    QMenu *menu = top->menu();
+    if (!menu) continue;
+    menu->ensurePolished();
+    menu->adjustSize();
+    if (!save(menu, out, QStringLiteral("01_menu_%1").arg(++menuNo))) ++failures;
+  }
+  // With a few lists open the tab strip shows its close button.
+  int opened = 0;
+  for (const char *caption : {"单据查询", "房间目录", "客户目录"}) {
+    if (!FindChild(QString::fromUtf8(caption))) continue;
+    main->RunCommand(QString::fromUtf8(caption));
+    ++opened;
+  }
+  if (opened > 0) {
+    settle(500);
+    if (!save(main, out, QStringLiteral("01_main_tabs"))) ++failures;
+  }
+
+  for (const TourShot &shot : TourShots()) {
+    QWidget *w = shot.make ? shot.make() : nullptr;
+    if (!w) {
+      std::fprintf(stderr, "FAILED %s: nothing to show\n", qPrintable(shot.name));
+      ++failures;
+      continue;
+    }
+    w->show();
+    settle();
+    if (!save(w, out, shot.name)) ++failures;
+    w->close();
+    delete w;
+  }
+  delete main;  // no exit question, no backup
+  ShareDM1().Close();
+  return failures == 0 ? 0 : 1;
+}
