@@ -88,7 +88,7 @@ void SampleReceipt(int lines, report::DataSet *header, report::DataSet *detail) 
   for (int i = 0; i < columns.size(); ++i) {
     const int fromRight = columns.size() - 1 - i;
     if (fromRight < digits.size()) digitOf[columns[i]] = digits.mid(digits.size() - 1 - fromRight, 1);
-    else if (fromRight == digits.size()) digitOf[columns[i]] = QStringLiteral("¥");
+    else if (fromRight == digits.size()) digitOf[columns[i]] = QStringLiteral("元");  // the amount unit setting
   }
   QVariantList row;
   for (const QString &f : HeaderFieldAliases()) {
