@@ -31,6 +31,15 @@ SaveFileChooser &Chooser() {
   return chooser;
 }
 
+QString DialogOpenChooser(QWidget *parent, const QString &caption, const QString &filter) {
+  return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+OpenFileChooser &OpenChooser() {
+  static OpenFileChooser chooser = DialogOpenChooser;
+  return chooser;
+}
+
 PrinterSetup &Setup() {
   static PrinterSetup setup = DialogPrinterSetup;
   return setup;
@@ -48,6 +57,16 @@ SaveFileChooser SetSaveFileChooser(SaveFileChooser chooser) {
 
 QString ChooseSaveFile(QWidget *parent, const QString &caption, const QString &suggested, const QString &filter) {
   return Chooser()(parent, caption, suggested, filter);
+}
+
+OpenFileChooser SetOpenFileChooser(OpenFileChooser chooser) {
+  OpenFileChooser previous = OpenChooser();
+  OpenChooser() = chooser ? chooser : OpenFileChooser(DialogOpenChooser);
+  return previous;
+}
+
+QString ChooseOpenFile(QWidget *parent, const QString &caption, const QString &filter) {
+  return OpenChooser()(parent, caption, filter);
 }
 
 PrinterSetup SetPrinterSetup(PrinterSetup setup) {
