@@ -96,6 +96,18 @@ class TestPrintConfig : public QObject {
     QCOMPARE(q.value(5).toInt(), 3);
     QCOMPARE(Content(AppFile("Print/ss_sale3.fr3")), Content(SampleTemplatePath()));
     QCOMPARE(GridNames(w), QStringList({"A4收据", "豪华收据", "二等分收据"}));
+
+    // Modify mode shows the row, the whole file name included.
+    SelectRow(w, 1);
+    WithModal([&] { Child<QPushButton>(&w, "BitBtn8")->click(); },
+              [](QWidget *d) {
+                QCOMPARE(Child<QLineEdit>(d, "Edit1")->text(), QString("豪华收据"));
+                QCOMPARE(Child<QLineEdit>(d, "Edit3")->text(), QString("ss_sale3.fr3"));
+                QVERIFY(Child<QCheckBox>(d, "CheckBox1")->isChecked());
+                Child<QLineEdit>(d, "Edit2")->setText("押金收据");
+                Child<QPushButton>(d, "BitBtn2")->click();
+              });
+    QCOMPARE(QueryValue("select MydefineName from pr_printcfg where stylename='豪华收据'").toString(), QString("押金收据"));
   }
 
   void newStyleRules() {

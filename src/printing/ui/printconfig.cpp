@@ -187,7 +187,9 @@ TForm_PR_PrintConfig_Edit1::TForm_PR_PrintConfig_Edit1(const StyleRow *row, cons
   type_->setEnabled(false);
   name_ = Edit(this, "Edit1", 50);
   title_ = Edit(this, "Edit2", 50);
-  file_ = Edit(this, "Edit3", 10);
+  // Read-only: the 10-character typing limit never applies, and a limit
+  // would cut the shown "ss_sale12.fr3".
+  file_ = Edit(this, "Edit3", 255);
   file_->setReadOnly(true);
   default_ = new QCheckBox(QStringLiteral("默认样式"), this);
   default_->setObjectName("CheckBox1");
@@ -227,7 +229,12 @@ TForm_PR_PrintConfig_Edit1::TForm_PR_PrintConfig_Edit1(const StyleRow *row, cons
   EnterMovesTo(file_, save);
   connect(save, &QPushButton::clicked, this, &TForm_PR_PrintConfig_Edit1::BitBtn2Click);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm_PR_PrintConfig_Edit1::showEvent(QShowEvent *e) {
+  QDialog::showEvent(e);
   name_->setFocus();
+  name_->deselect();
   name_->end(false);
 }
 

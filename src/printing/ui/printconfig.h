@@ -39,6 +39,9 @@ class TForm_PR_PrintConfig_Edit1 : public QDialog {
   TForm_PR_PrintConfig_Edit1(const StyleRow *row, const QString &importPath, QWidget *parent = nullptr);
   void BitBtn2Click();  // 保存(&S)
 
+ protected:
+  void showEvent(QShowEvent *e) override;
+
  private:
   bool modify_;
   StyleRow row_;
