@@ -153,6 +153,16 @@ void TForm_PR_Preview::showPage(int index) {
   refresh();
 }
 
+void TForm_PR_Preview::keyPressEvent(QKeyEvent *e) {
+  switch (e->key()) {
+    case Qt::Key_PageDown: showPage(page_ + 1); return;
+    case Qt::Key_PageUp: showPage(page_ - 1); return;
+    case Qt::Key_Home: showPage(0); return;
+    case Qt::Key_End: showPage(pageCount() - 1); return;
+    default: QDialog::keyPressEvent(e);
+  }
+}
+
 void TForm_PR_Preview::refresh() {
   if (report_.pages.isEmpty()) {
     pageLabel_->setText(QStringLiteral("无页面"));

@@ -48,6 +48,9 @@ class TForm_PR_Preview : public QDialog {
   void exportPdf();
   void exportPng();
 
+ protected:
+  void keyPressEvent(QKeyEvent *e) override;  // PageUp/PageDown, Home/End turn pages
+
  private:
   void refresh();
 
