@@ -183,6 +183,26 @@ class TestPrintingUi : public QObject {
     QTest::keyClick(canvas, Qt::Key_Delete);
     QCOMPARE(doc.page().bands[band].objects.size(), count);
 
+    // A picture comes from a chosen file; an unreadable file is refused.
+    QImage logo(6, 4, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    QVERIFY(logo.save(dir.filePath("logo.png")));
+    QFile junk(dir.filePath("junk.png"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("not an image");
+    junk.close();
+    QString chosen = dir.filePath("junk.png");
+    OpenFileChooser previousOpen = SetOpenFileChooser([&](QWidget *, const QString &, const QString &) { return chosen; });
+    QTest::mouseClick(Child<QPushButton>(&designer, "btnAddPicture"), Qt::LeftButton);
+    QCOMPARE(messages.texts(), QStringList{"无法读取图片文件！"});
+    messages.clear();
+    chosen = dir.filePath("logo.png");
+    QTest::mouseClick(Child<QPushButton>(&designer, "btnAddPicture"), Qt::LeftButton);
+    SetOpenFileChooser(previousOpen);
+    QCOMPARE(doc.currentObject()->kind, ObjectKind::Picture);
+    QCOMPARE(QImage::fromData(doc.currentObject()->picture).size(), QSize(6, 4));
+    QTest::keyClick(canvas, Qt::Key_Delete);
+
     // Band height and page margin from the panel.
     QVERIFY(designer.selectObject("Customer"));
     Child<QDoubleSpinBox>(&designer, "spinBandHeight")->setValue(40);
