@@ -3,6 +3,7 @@
 #include "admin/ui/registeradmin.h"
 #include "app/ui/registerlogin.h"
 #include "masterdata/ui/registermasterdata.h"
+#include "printing/ui/registerprinting.h"
 #include "receipts/ui/registerreceipts.h"
 #include "reports/ui/registerreports.h"
 
@@ -13,4 +14,5 @@ void RegisterAllScreens() {
   RegisterReceiptsScreens();
   RegisterLoginScreens();
   RegisterAdminScreens();
+  RegisterPrintingScreens();
 }
