@@ -92,11 +92,12 @@ class TestSmallTools : public QObject {
   void sharedWindowsAreSingleAndUsable() {
     QCOMPARE(Form_XT_MyHint(), Form_XT_MyHint());
     QCOMPARE(Form_XT_MyHint()->StaticText1->text(), QString("正在加载数据，请稍候......"));
-    ShowBusyHint("正在同步时间，请稍候......");
+    ShowMyHint("正在同步时间，请稍候......");
     QVERIFY(Form_XT_MyHint()->isVisible());
     QCOMPARE(Form_XT_MyHint()->findChild<QLabel *>("StaticText1")->text(), QString("正在同步时间，请稍候......"));
-    HideBusyHint();
+    HideMyHint();
     QVERIFY(!Form_XT_MyHint()->isVisible());
+    QCOMPARE(Form_XT_MyHint()->StaticText1->text(), QString("正在加载数据，请稍候......"));
 
     TForm_Importprocess *progress = Form_Importprocess();
     QCOMPARE(progress, Form_Importprocess());

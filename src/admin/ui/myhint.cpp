@@ -5,6 +5,7 @@
 
 #include "admin/ui/helperforms.h"
 #include "admin/ui/roundedpanel.h"
+#include "shell/ui/busyhint.h"
 
 TForm_XT_MyHint::TForm_XT_MyHint(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form_XT_MyHint"));
@@ -23,10 +24,22 @@ TForm_XT_MyHint::TForm_XT_MyHint(QWidget *parent) : QWidget(parent) {
   layout->addWidget(StaticText1);
 }
 
-void ShowBusyHint(const QString &text) {
+void ShowMyHint(const QString &text) {
   TForm_XT_MyHint *hint = Form_XT_MyHint();
   if (!text.isEmpty()) hint->StaticText1->setText(text);
   ShowPanelNow(hint);
 }
 
-void HideBusyHint() { Form_XT_MyHint()->hide(); }
+void HideMyHint() {
+  Form_XT_MyHint()->hide();
+  Form_XT_MyHint()->StaticText1->setText(QStringLiteral("正在加载数据，请稍候......"));
+}
+
+void InstallMyHint() {
+  SetBusyHintHandler([](bool visible, const QString &text) {
+    if (visible)
+      ShowMyHint(text);
+    else
+      HideMyHint();
+  });
+}

@@ -16,5 +16,8 @@ class TForm_XT_MyHint : public QWidget {
 TForm_XT_MyHint *Form_XT_MyHint();
 // Shows the hint with this text (empty text keeps the current one), painted
 // at once.
-void ShowBusyHint(const QString &text = QString());
-void HideBusyHint();
+void ShowMyHint(const QString &text = QString());
+// Hides the hint and puts the default text back.
+void HideMyHint();
+// Makes this window the program's busy hint (shell/ui/busyhint.h).
+void InstallMyHint();

@@ -1,5 +1,6 @@
 #include "admin/ui/registeradmin.h"
 
+#include <QLabel>
 #include <QProgressBar>
 
 #include "admin/ui/about.h"
@@ -9,10 +10,33 @@
 #include "admin/ui/myconfigdialog.h"
 #include "admin/ui/myhint.h"
 #include "app/ui/tourregistry.h"
+#include "reports/progresshook.h"
+#include "shell/ui/busyhint.h"
 #include "shell/ui/commandregistry.h"
 
 
+namespace {
+// The logic libraries reach the shared busy hint and progress window through
+// hooks; point them at the real windows.
+void InstallSharedWindows() {
+  InstallMyHint();
+  SetBusyHintHook([](bool visible, const QString &text) {
+    if (visible)
+      ShowBusyHint(text);
+    else
+      HideBusyHint();
+  });
+  ProgressHook progress;
+  progress.start = [](int count) { Form_Importprocess()->Start(count); };
+  progress.step = [] { Form_Importprocess()->Step(); };
+  progress.text = [](const QString &text) { Form_Importprocess()->Label1->setText(text); };
+  progress.finish = [] { Form_Importprocess()->Finish(); };
+  SetProgressHook(progress);
+}
+}  // namespace
+
 void RegisterAdminScreens() {
+  InstallSharedWindows();
   RegisterAction(QStringLiteral("公司信息"), [](QWidget *mainWindow) {
     TFrm_Company dialog(mainWindow);
     dialog.OpenedFromMenu = true;

@@ -1,7 +1,7 @@
 #pragma once
 // The busy hint ("正在加载数据，请稍候......") shown during long work. The shared
-// busy-hint window may install itself as the handler; until then a small
-// built-in window is used.
+// busy-hint window (TForm_XT_MyHint) installs itself as the handler at
+// start-up; tests install their own or none.
 #include <QString>
 #include <functional>
 
