@@ -1,6 +1,12 @@
 #include "printing/ui/registerprinting.h"
 
+#include <QApplication>
+
 #include "app/runtime.h"
+#include "printing/receiptprint.h"
+#include "printing/ui/printbill.h"
+#include "receipts/amounts.h"
+#include "reports/queryhooks.h"
 #include "app/ui/tourregistry.h"
 #include "printing/ui/printconfig.h"
 #include "shell/ui/commandregistry.h"
@@ -24,9 +30,29 @@ QWidget *PreviewOf(const QString &relative) {
   return preview;
 }
 
+// Templates write amounts in capitals with the receipts' own routine, and the
+// receipt query prints through PrintBill.
+void InstallPrintingHooks() {
+  SetAmountCapitalsRoutine([](double amount) { return AmtToCN(amount); });
+  ReceiptQueryHooks &hooks = QueryHooks();
+  hooks.printBill = [](qint64 saleId, const QString &billCode, int styleId) {
+    PrintBill(false, saleId, billCode, styleId, 1, QApplication::activeWindow());
+  };
+  hooks.printBillsContinuous = [](const QList<ReceiptRef> &receipts, int styleId) {
+    QList<BillToPrint> bills;
+    for (const ReceiptRef &r : receipts) bills.append({r.saleId, r.billCode});
+    PrintBillsContinuous(bills, styleId, [](int) {}, QApplication::activeWindow());
+  };
+  hooks.printBlankForms = [](QWidget *parent) {
+    TForm_SS_PrintNullBill dialog(parent);
+    dialog.exec();
+  };
+}
+
 }  // namespace
 
 void RegisterPrintingScreens() {
+  InstallPrintingHooks();
   RegisterAction(QStringLiteral("打印配置"), [](QWidget *mainWindow) {
     TForm_PR_PrintConfig window(mainWindow);
     window.exec();
