@@ -24,7 +24,7 @@ QString SampleTitle() {
 QWidget *PreviewOf(const QString &relative) {
   report::PreparedReport prepared;
   QString error;
-  PrepareSampleReceipt(AppFile(relative), 5, SampleTitle(), &prepared, &error);
+  PrepareSampleReceipt(AppFile(relative), 3, SampleTitle(), &prepared, &error);
   auto *preview = new TForm_PR_Preview(prepared);
   preview->resize(1100, 700);
   return preview;
