@@ -345,10 +345,9 @@ QMdiSubWindow *TForm_Main::FindChildWindow(const QString &caption) const {
   return nullptr;
 }
 
-bool TForm_Main::ShowExistingChild(const QString &caption) {
-  QMdiSubWindow *child = FindChildWindow(caption);
-  if (!child) return false;
-  SyncChildTab(true, caption);
+// A minimised child comes back maximised; another is shown with the MDI
+// area's redrawing held back so it doesn't flicker.
+void TForm_Main::BringForward(QMdiSubWindow *child) {
   if (child->isMinimized()) {
     child->showMaximized();
   } else {
@@ -357,6 +356,13 @@ bool TForm_Main::ShowExistingChild(const QString &caption) {
     mdi_->viewport()->setUpdatesEnabled(true);
   }
   mdi_->setActiveSubWindow(child);
+}
+
+bool TForm_Main::ShowExistingChild(const QString &caption) {
+  QMdiSubWindow *child = FindChildWindow(caption);
+  if (!child) return false;
+  SyncChildTab(true, caption);
+  BringForward(child);
   return true;
 }
 
@@ -388,14 +394,7 @@ void TForm_Main::onTabChanged(int index) {
   if (syncing_ || index < 0) return;
   QMdiSubWindow *child = FindChildWindow(ChildCaption(tabs_->tabText(index)));
   if (!child) return;
-  if (child->isMinimized()) {
-    child->showMaximized();
-  } else {
-    mdi_->viewport()->setUpdatesEnabled(false);
-    child->show();
-    mdi_->viewport()->setUpdatesEnabled(true);
-  }
-  mdi_->setActiveSubWindow(child);
+  BringForward(child);
 }
 
 void TForm_Main::placeCloseButton() {

@@ -45,6 +45,7 @@ class TForm_Main : public QMainWindow {
   void RunCommand(const QString &caption);
 
   // Brings the child of that caption forward and selects its tab.
+  void BringForward(QMdiSubWindow *child);
   bool ShowExistingChild(const QString &caption);
   // Selects (activate) or deletes the tab of a child.
   void SyncChildTab(bool activate, const QString &caption);
