@@ -1,5 +1,8 @@
 #include "app/ui/registerscreens.h"
 
+#include "reports/ui/registerreports.h"
+
 // Each area adds its registration call here.
 void RegisterAllScreens() {
+  RegisterReportsScreens();
 }

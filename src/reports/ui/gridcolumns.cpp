@@ -1,0 +1,42 @@
+#include "reports/ui/gridcolumns.h"
+
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTreeWidget>
+
+Qt::Alignment GridColumnAlignment(const AppliedColumn &column) {
+  return (column.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+void ApplyGridColumns(QStandardItemModel *model, QTableView *view, const QList<AppliedColumn> &columns) {
+  model->setRowCount(0);
+  model->setColumnCount(columns.size());
+  for (int i = 0; i < columns.size(); ++i) {
+    const AppliedColumn &c = columns[i];
+    auto *header = new QStandardItem(c.caption);
+    header->setTextAlignment(GridColumnAlignment(c));
+    header->setData(c.field, Qt::UserRole);
+    model->setHorizontalHeaderItem(i, header);
+    if (view) view->setColumnWidth(i, c.width);
+  }
+}
+
+void ApplyGridColumns(QTreeWidget *tree, const QList<AppliedColumn> &columns) {
+  tree->clear();
+  tree->setColumnCount(columns.size());
+  QTreeWidgetItem *header = tree->headerItem();
+  for (int i = 0; i < columns.size(); ++i) {
+    const AppliedColumn &c = columns[i];
+    header->setText(i, c.caption);
+    header->setTextAlignment(i, GridColumnAlignment(c));
+    header->setData(i, Qt::UserRole, c.field);
+    tree->setColumnWidth(i, c.width);
+  }
+}
+
+QStandardItem *NewGridCell(const AppliedColumn &column, const QString &text) {
+  auto *item = new QStandardItem(text);
+  item->setEditable(false);
+  item->setTextAlignment(GridColumnAlignment(column));
+  return item;
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the query and report screens with the main window.
+void RegisterReportsScreens();
