@@ -1,0 +1,313 @@
+// Codes from the numbering rules, and the replacements the settings screen
+// makes before it writes a rule or a switch.
+#include "data/sharedm.h"
+#include "receipts/billconfigrules.h"
+#include "receipts/billnumbering.h"
+#include "support/testenv.h"
+
+namespace {
+const QDate kDay(2017, 5, 24);
+
+struct Rule {
+  int id;
+  QString mark, codetype, separator, startno;
+  bool dateseparator, notype;
+};
+
+void setRule(const Rule &r) {
+  ExecSql("update xt_billconfig set billmark=?,codetype=?,separator=?,startno=?,dateseparator=?,notype=? "
+          "where billconfigid=?",
+          {r.mark, r.codetype, r.separator, r.startno, YesNo(r.dateseparator), YesNo(r.notype), r.id});
+}
+
+void storeCode(int rule, const QString &code) {
+  static qint64 key = 1000;
+  ++key;
+  if (rule == RuleReceipts)
+    ExecSql("insert into ss_sale(saleid,billcode,companyname)values(?,?,'客户')", {key, code});
+  else if (rule == RuleCustomers)
+    ExecSql("insert into aa_company(companyid,tablecode,name)values(?,?,'客户')", {key, code});
+  else if (rule == RuleRooms)
+    ExecSql("insert into aa_goods(goodsid,tablecode,name)values(?,?,'房间')", {key, code});
+  else
+    ExecSql("insert into aa_staff(staffid,tablecode,name)values(?,?,'员工')", {key, code});
+}
+}  // namespace
+
+Q_DECLARE_METATYPE(Rule)
+
+class TestBillNumbering : public QObject {
+  Q_OBJECT
+ private slots:
+  void nextCode_data() {
+    QTest::addColumn<Rule>("rule");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("expected");
+    const int R = RuleReceipts;
+    const Rule ymdDs{R, "SK", "年月日", "-", "0001", true, true};
+    QTest::newRow("first code, date separators") << ymdDs << QStringList{} << "SK-2017-05-24-0001";
+    QTest::newRow("first code, no date separators")
+        << Rule{R, "SK", "年月日", "-", "0001", false, true} << QStringList{} << "SK-20170524-0001";
+    QTest::newRow("first code, custom") << Rule{R, "SK", "自定义", "-", "0001", false, true} << QStringList{}
+                                        << "SK-0001";
+    QTest::newRow("serial runs on over days")
+        << Rule{R, "SK", "年月日", "-", "0001", true, false} << QStringList{"SK-2017-05-23-0007"}
+        << "SK-2017-05-24-0008";
+    QTest::newRow("serial restarts every day") << ymdDs << QStringList{"SK-2017-05-23-0007"} << "SK-2017-05-24-0001";
+    QTest::newRow("serial of the day") << ymdDs << QStringList{"SK-2017-05-24-0007", "SK-2017-05-23-0009"}
+                                       << "SK-2017-05-24-0008";
+    QTest::newRow("serial of the day, no separator")
+        << Rule{R, "SJ", "年月日", "", "0001", false, true} << QStringList{"SJ201705240007", "SJ201705230099"}
+        << "SJ201705240008";
+    QTest::newRow("runs on, no separator")
+        << Rule{R, "SJ", "年月日", "", "0001", false, false} << QStringList{"SJ201705230099", "SJ201705240007"}
+        << "SJ201705240100";
+    const Rule narrow{R, "SK", "自定义", "-", "01", false, false};
+    QTest::newRow("width 2: 99 gives 100") << narrow << QStringList{"SK-98", "SK-99"} << "SK-100";
+    QTest::newRow("width 2: 100 gives 101") << narrow << QStringList{"SK-99", "SK-100"} << "SK-101";
+    QTest::newRow("width 2: 101 gives 102") << narrow << QStringList{"SK-99", "SK-101", "SK-100"} << "SK-102";
+    const Rule narrowDaily{R, "SK", "年", "-", "01", false, true};
+    QTest::newRow("width 2 per year: 100 gives 101")
+        << narrowDaily << QStringList{"SK-2017-99", "SK-2017-100"} << "SK-2017-101";
+    const Rule bare{R, "", "自定义", "", "0001", false, false};
+    QTest::newRow("empty prefix") << bare << QStringList{"0041", "0042"} << "0043";
+    QTest::newRow("empty prefix with hand-typed codes") << bare << QStringList{"0042", "ABC", "X-9Z"} << "0043";
+    QTest::newRow("empty prefix past width") << Rule{R, "", "自定义", "", "01", false, true}
+                                             << QStringList{"99", "100"} << "101";
+    QTest::newRow("0000 counts as 0") << Rule{R, "SK", "自定义", "-", "0001", false, true}
+                                      << QStringList{"SK-0000"} << "SK-0001";
+    QTest::newRow("eight digits") << Rule{R, "SK", "自定义", "-", "00000001", false, true} << QStringList{}
+                                  << "SK-00000001";
+    QTest::newRow("eight digits continue") << Rule{R, "SK", "自定义", "-", "00000001", false, true}
+                                           << QStringList{"SK-00000041"} << "SK-00000042";
+    QTest::newRow("hand-typed code sorts last")
+        << Rule{R, "SK", "自定义", "-", "0001", false, true} << QStringList{"SK-0005", "SK-ABC", "SK-12X"}
+        << "SK-0006";
+    QTest::newRow("hand-typed code, running serial")
+        << Rule{R, "SK", "自定义", "-", "0001", false, false} << QStringList{"SK-0005", "SK-ABCD"} << "SK-0006";
+    QTest::newRow("only hand-typed codes") << Rule{R, "SK", "自定义", "-", "0001", false, true}
+                                           << QStringList{"SK-ABC"} << "SK-0001";
+    QTest::newRow("% and _ in the mark are literal")
+        << Rule{R, "A%_", "自定义", "", "0001", false, true} << QStringList{"AB_0009", "A%_0002", "AXY0007"}
+        << "A%_0003";
+    QTest::newRow("customer codes") << Rule{RuleCustomers, "KH", "自定义", "", "0001", false, false}
+                                    << QStringList{"KH0001", "KH0002"} << "KH0003";
+    QTest::newRow("room numbers") << Rule{RuleRooms, "", "自定义", "", "001", false, false}
+                                  << QStringList{"101", "102", "205"} << "206";
+    QTest::newRow("staff codes after the installed one")
+        << Rule{RuleStaff, "", "自定义", "", "001", false, false} << QStringList{} << "002";
+
+    // Every date part with and without the separator between its parts.
+    const QList<std::tuple<QString, QString, QString>> types = {
+        {"年", "SK-2017-0001", "SK-2017-0001"},
+        {"年月", "SK-2017-05-0001", "SK-201705-0001"},
+        {"月年", "SK-05-2017-0001", "SK-052017-0001"},
+        {"年月日", "SK-2017-05-24-0001", "SK-20170524-0001"},
+        {"月日年", "SK-05-24-2017-0001", "SK-05242017-0001"},
+        {"自定义", "SK-0001", "SK-0001"},
+    };
+    for (const auto &[type, withDs, withoutDs] : types) {
+      QTest::addRow("%s with date separator", qPrintable(type))
+          << Rule{R, "SK", type, "-", "0001", true, true} << QStringList{} << withDs;
+      QTest::addRow("%s without date separator", qPrintable(type))
+          << Rule{R, "SK", type, "-", "0001", false, true} << QStringList{} << withoutDs;
+    }
+    QTest::newRow("dot separator") << Rule{R, "", "年月", ".", "001", true, true} << QStringList{}
+                                   << ".2017.05.001";
+  }
+  void nextCode() {
+    QFETCH(Rule, rule);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, expected);
+    TestAppDir dir;
+    setRule(rule);
+    for (const QString &code : stored) storeCode(rule.id, code);
+    const QString code = NextCode(rule.id, kDay);
+    QCOMPARE(code, expected);
+    QCOMPARE(NextCode(rule.id, kDay), code);  // reading writes nothing
+  }
+
+  // Codes stored one after another over several days, with the serial
+  // restarting per day and running on.
+  void codesOverDays_data() {
+    QTest::addColumn<bool>("notype");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("per day") << true
+                             << QStringList{"SJ-20170524-01", "SJ-20170524-02", "SJ-20170525-01",
+                                            "SJ-20170525-02", "SJ-20170601-01"};
+    QTest::newRow("running") << false
+                             << QStringList{"SJ-20170524-01", "SJ-20170524-02", "SJ-20170525-03",
+                                            "SJ-20170525-04", "SJ-20170601-05"};
+  }
+  void codesOverDays() {
+    QFETCH(bool, notype);
+    QFETCH(QStringList, expected);
+    TestAppDir dir;
+    setRule({RuleReceipts, "SJ", "年月日", "-", "01", false, notype});
+    const QList<QDate> days = {kDay, kDay, kDay.addDays(1), kDay.addDays(1), QDate(2017, 6, 1)};
+    QStringList got;
+    for (const QDate &d : days) {
+      got << NextCode(RuleReceipts, d);
+      storeCode(RuleReceipts, got.last());
+    }
+    QCOMPARE(got, expected);
+  }
+
+  // Storing every code handed out past the width never repeats one.
+  void overflowNeverRepeats() {
+    TestAppDir dir;
+    setRule({RuleCustomers, "", "自定义", "", "01", false, false});
+    QSet<QString> seen;
+    for (int i = 1; i <= 120; ++i) {
+      const QString code = NextCode(RuleCustomers, kDay);
+      QVERIFY2(!seen.contains(code), qPrintable(code));
+      seen.insert(code);
+      storeCode(RuleCustomers, code);
+      QCOMPARE(code, i < 10 ? QString("0%1").arg(i) : QString::number(i));
+    }
+  }
+
+  void missingRuleGivesNoCode() {
+    TestAppDir dir;
+    QCOMPARE(NextCode(9, kDay), QString());
+    ExecSql("update xt_billconfig set tablename='ss_sale; drop table aa_staff' where billconfigid=4");
+    QCOMPARE(NextCode(RuleReceipts, kDay), QString());
+    ExecSql("update xt_billconfig set tablename='no_table' where billconfigid=4");
+    QCOMPARE(NextCode(RuleReceipts, kDay), QString());
+  }
+
+  void todayIsTheDefaultDate() {
+    TestAppDir dir;
+    const QString code = NextCode(RuleReceipts);  // installed rule: SJ + yyyyMMdd + 0001
+    QCOMPARE(code, "SJ" + QDate::currentDate().toString("yyyyMMdd") + "0001");
+  }
+
+  void trailingSerial_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("plain") << "SK-0007" << 4 << qint64(7);
+    QTest::newRow("shorter than width") << "07" << 4 << qint64(0);
+    QTest::newRow("letters inside the width") << "SK-A12" << 4 << qint64(12);
+    QTest::newRow("no digit at the end") << "SK-12A" << 4 << qint64(-1);
+    QTest::newRow("only last width characters") << "123456" << 2 << qint64(56);
+    QTest::newRow("zeros") << "0000" << 4 << qint64(0);
+  }
+  void trailingSerial() {
+    QFETCH(QString, code);
+    QFETCH(int, width);
+    QFETCH(qint64, expected);
+    QCOMPARE(TrailingSerial(code, width), expected);
+  }
+
+  void padSerial() {
+    QCOMPARE(PadSerial(42), QString("000000000000042"));
+    QCOMPARE(PadSerial(123456789012345), QString("123456789012345"));
+    QCOMPARE(PadSerial(1234567890123456), QString("1234567890123456"));
+  }
+
+  void switchValue_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    const QString yn = YesNoRemark();
+    QTest::newRow("yes/no 0") << 3 << yn << "0" << "0";
+    QTest::newRow("yes/no 1") << 3 << yn << "1" << "1";
+    QTest::newRow("yes/no other") << 3 << yn << "yes" << "1";
+    QTest::newRow("yes/no 2") << 3 << yn << "2" << "1";
+    QTest::newRow("free text") << 8 << "金额单位" << "￥" << "￥";
+    QTest::newRow("lines 0") << 2 << "行数" << "0" << "4";
+    QTest::newRow("lines 2001") << 2 << "行数" << "2001" << "4";
+    QTest::newRow("lines x") << 2 << "行数" << "x" << "4";
+    QTest::newRow("lines 012") << 2 << "行数" << "012" << "12";
+    QTest::newRow("lines 1") << 2 << "行数" << "1" << "1";
+    QTest::newRow("lines 2000") << 2 << "行数" << "2000" << "2000";
+    QTest::newRow("lines 1.5") << 2 << "行数" << "1.5" << "4";
+    QTest::newRow("lines negative") << 2 << "行数" << "-3" << "4";
+  }
+  void switchValue() {
+    QFETCH(int, id);
+    QFETCH(QString, remark);
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QCOMPARE(NormaliseSwitchValue(id, remark, value), expected);
+  }
+
+  void toggledSwitch() {
+    QCOMPARE(ToggledSwitchValue("0"), QString("1"));
+    QCOMPARE(ToggledSwitchValue("1"), QString("0"));
+    QCOMPARE(ToggledSwitchValue(""), QString("0"));
+  }
+
+  void billRule_data() {
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<QString>("codetype");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("startno");
+    QTest::addColumn<bool>("dateseparator");
+    QTest::addColumn<QString>("storedType");
+    QTest::addColumn<QString>("storedStart");
+    QTest::addColumn<QString>("example");
+    QTest::newRow("typed codetype") << "SK" << "ABC" << "-" << "0001" << false << "自定义" << "0001" << "SK-0001";
+    QTest::newRow("typed startno") << "SK" << "年" << "-" << "5" << false << "年" << "0001" << "SK-2017-0001";
+    QTest::newRow("empty codetype") << "" << "" << "" << "01" << false << "自定义" << "01" << "01";
+    QTest::newRow("date separators") << "SJ" << "年月日" << "." << "001" << true << "年月日" << "001"
+                                     << "SJ.2017.05.24.001";
+    QTest::newRow("no date separators") << "SJ" << "月日年" << "." << "00000001" << false << "月日年"
+                                        << "00000001" << "SJ.05242017.00000001";
+    QTest::newRow("year month") << "" << "年月" << "" << "0001" << true << "年月" << "0001" << "2017050001";
+    QTest::newRow("month year") << "M" << "月年" << "-" << "01" << true << "月年" << "01" << "M-05-2017-01";
+  }
+  void billRule() {
+    QFETCH(QString, mark);
+    QFETCH(QString, codetype);
+    QFETCH(QString, separator);
+    QFETCH(QString, startno);
+    QFETCH(bool, dateseparator);
+    QFETCH(QString, storedType);
+    QFETCH(QString, storedStart);
+    QFETCH(QString, example);
+    BillRuleRow row;
+    row.billmark = mark;
+    row.codetype = codetype;
+    row.separator = separator;
+    row.startno = startno;
+    row.dateseparator = dateseparator;
+    const BillRuleRow r = NormaliseBillRule(row, kDay);
+    QCOMPARE(r.codetype, storedType);
+    QCOMPARE(r.startno, storedStart);
+    QCOMPARE(r.example, example);
+  }
+
+  void billRuleColumnSizes() {
+    BillRuleRow row;
+    row.billmark = "ABCDEFGHIJ";
+    row.separator = "--";
+    row.codetype = "自定义";
+    row.startno = "01";
+    const BillRuleRow r = NormaliseBillRule(row, kDay);
+    QCOMPARE(r.billmark, QString("ABCDEFGH"));
+    QCOMPARE(r.separator, QString("-"));
+  }
+
+  // The example is what the first code of an empty table looks like.
+  void exampleMatchesFirstCode() {
+    TestAppDir dir;
+    for (const QString &type : CodeTypes()) {
+      for (bool ds : {false, true}) {
+        setRule({RuleReceipts, "SK", type, "-", "001", ds, true});
+        BillRuleRow row;
+        row.billmark = "SK";
+        row.codetype = type;
+        row.separator = "-";
+        row.startno = "001";
+        row.dateseparator = ds;
+        QCOMPARE(RuleExample(row, kDay), NextCode(RuleReceipts, kDay));
+      }
+    }
+  }
+};
+
+HOTEL_TEST_MAIN(TestBillNumbering)
+#include "tst_billnumbering.moc"
