@@ -1,10 +1,14 @@
 #include "app/ui/registerscreens.h"
 
+#include "admin/ui/registeradmin.h"
+#include "app/ui/registerlogin.h"
 #include "receipts/ui/registerreceipts.h"
 #include "reports/ui/registerreports.h"
 
 // Each area adds its registration call here.
 void RegisterAllScreens() {
+  RegisterLoginScreens();
+  RegisterAdminScreens();
   RegisterReportsScreens();
   RegisterReceiptsScreens();
 }

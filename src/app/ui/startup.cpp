@@ -1,19 +1,79 @@
 #include "app/ui/startup.h"
 
 #include <QDir>
-#include <QMessageBox>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <exception>
 
+#include "admin/companyinfo.h"
+#include "admin/ui/companydialog.h"
+#include "admin/ui/helperforms.h"
 #include "app/runtime.h"
+#include "app/singleinstance.h"
 #include "app/ui/messageboxes.h"
+#include "app/ui/registerscreens.h"
+#include "app/ui/userlogindialog.h"
+#include "data/messages.h"
 #include "data/sharedm.h"
+#include "shell/ui/mainwindowfactory.h"
 
-int RunProgram(QApplication &app) {
+namespace {
+// Qt's own dialogs (file dialogs, colour and font pickers, context menus of
+// edit boxes) speak Chinese like the rest of the program.
+void installQtTranslations(QApplication &app) {
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  auto *translator = new QTranslator(&app);
+  if (translator->load(QStringLiteral("qtbase_zh_CN"), folder) || translator->load(QStringLiteral("qt_zh_CN"), folder))
+    app.installTranslator(translator);
+  else
+    delete translator;
+}
+
+int run(QApplication &app) {
+  const QString title = QString::fromUtf8(kAppTitle);
+  QApplication::setApplicationName(title);
+  // Dates are written with explicit formats ("yyyy-MM-dd", "hh:mm:ss"); the
+  // locale only makes Qt's own texts and pickers Chinese.
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  BuildNo = 2017052401;
   AppPath = QDir::cleanPath(QCoreApplication::applicationDirPath());
+
+  // Held until the process ends; a second copy leaves without a word.
+  static SingleInstance instance(SingleInstanceLockPath(title));
+  if (instance.TryAcquire() == InstanceLock::HeldByOther) return 0;
+
+  installQtTranslations(app);
   InstallMessageBoxes();
+
   QString error;
   if (!ShareDM1().Open(DataFilePath(), &error)) {
-    QMessageBox::critical(nullptr, QString::fromUtf8(kAppTitle), error);
+    ShowMessage(MsgKind::Error, title, error);
     return 1;
   }
-  return 0;
+  RegisterAllScreens();
+
+  // The login and company windows close before the main window exists; that
+  // must not count as the program's last window closing.
+  QApplication::setQuitOnLastWindowClosed(false);
+  if (!ShowLoginDialog(LoginAtStart, nullptr)) return 0;
+
+  if (CompanyPromptNeeded()) ShowStartupCompanyDialog();
+
+  QApplication::setQuitOnLastWindowClosed(true);
+  CreateMainWindow();
+  CreateHelperForms();
+  return app.exec();
+}
+}  // namespace
+
+int RunProgram(QApplication &app) {
+  try {
+    return run(app);
+  } catch (const DbError &e) {
+    ShowMessage(MsgKind::Error, QString::fromUtf8(kAppTitle), e.text);
+  } catch (const std::exception &e) {
+    ShowMessage(MsgKind::Error, QString::fromUtf8(kAppTitle), QString::fromLocal8Bit(e.what()));
+  }
+  return 1;
 }

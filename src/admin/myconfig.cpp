@@ -1,0 +1,20 @@
+#include "admin/myconfig.h"
+
+#include "app/runtime.h"
+#include "data/sharedm.h"
+
+int NormaliseIdleMinutes(const QString &text) {
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok);
+  return ok && v >= 0 ? v : 0;
+}
+
+bool SaveMyConfig(int idlemin, bool printpreview, bool defaultprint) {
+  if (!ExecUpdate(QStringLiteral("aa_staff"), QStringLiteral("idlemin=?,printpreview=?,defaultprint=?"),
+                  QStringLiteral("name=?"), {idlemin, YesNo(printpreview), YesNo(defaultprint), OpName}))
+    return false;
+  OpIdleMin = idlemin;
+  OpPrintPreview = printpreview;
+  OpDefaultPrint = defaultprint;
+  return true;
+}

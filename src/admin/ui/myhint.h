@@ -1,0 +1,20 @@
+#pragma once
+// The busy hint: a small blue window with a line of text, shown while long
+// work runs on the user-interface thread.
+#include <QWidget>
+
+class QLabel;
+
+class TForm_XT_MyHint : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TForm_XT_MyHint(QWidget *parent = nullptr);
+  QLabel *StaticText1;
+};
+
+// The program's one instance, created on first use.
+TForm_XT_MyHint *Form_XT_MyHint();
+// Shows the hint with this text (empty text keeps the current one), painted
+// at once.
+void ShowBusyHint(const QString &text = QString());
+void HideBusyHint();

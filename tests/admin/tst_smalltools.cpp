@@ -1,0 +1,141 @@
+// The date-time picker, the shared busy hint and progress window, the
+// picture lists and the About box's version line.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QTimer>
+
+#include "admin/datetimepreset.h"
+#include "admin/systemsettings.h"
+#include "admin/ui/about.h"
+#include "admin/ui/datetimeselect.h"
+#include "admin/ui/importprocess.h"
+#include "admin/ui/myhint.h"
+#include "admin/ui/sharecontrol.h"
+#include "admin/versioninfo.h"
+#include "app/runtime.h"
+#include "support/testenv.h"
+
+namespace {
+// Acts on the modal picker once it is up.
+void whenPickerShows(const std::function<void(QWidget *)> &act) {
+  QTimer::singleShot(0, [act] {
+    QWidget *modal = QApplication::activeModalWidget();
+    QVERIFY(modal);
+    act(modal);
+  });
+}
+}  // namespace
+
+class TestSmallTools : public QObject {
+  Q_OBJECT
+ private slots:
+  void presets_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("curtimeto12");
+    QTest::addColumn<QTime>("expected");
+    const QTime now(8, 41, 27);
+    QTest::newRow("check-out, switch on") << 1 << true << QTime(12, 0, 0);
+    QTest::newRow("check-out, switch off") << 1 << false << now;
+    QTest::newRow("check-in, switch on") << 0 << true << now;
+    QTest::newRow("check-in, switch off") << 0 << false << now;
+  }
+  void presets() {
+    QFETCH(int, kind);
+    QFETCH(bool, curtimeto12);
+    QFETCH(QTime, expected);
+    const QDateTime now(QDate(2017, 5, 24), QTime(8, 41, 27));
+    const QDateTime preset = PickerPreset(kind, curtimeto12, now);
+    QCOMPARE(preset.date(), now.date());
+    QCOMPARE(preset.time(), expected);
+  }
+
+  void checkOutPickerStartsAtNoonAndFillsTheBox() {
+    Sys.curtimeto12 = true;
+    QLineEdit box;
+    box.setText("2017-05-20 14:00");
+    whenPickerShows([](QWidget *modal) {
+      QCOMPARE(modal->windowTitle(), QString("选择时间"));
+      QCOMPARE(modal->findChild<QTimeEdit *>("DateTimePicker2")->time(), QTime(12, 0, 0));
+      modal->findChild<QDateEdit *>("DateTimePicker1")->setDate(QDate(2017, 5, 24));
+      QTest::mouseClick(modal->findChild<QPushButton *>("b"), Qt::LeftButton);
+    });
+    QVERIFY(PickDateTime(1, &box));
+    QCOMPARE(box.text(), QString("2017-05-24 12:00"));
+  }
+
+  void escapeLeavesTheBoxUnchanged() {
+    Sys.curtimeto12 = false;
+    QComboBox box;
+    box.setEditable(true);
+    box.setEditText("2017-05-20 14:00");
+    whenPickerShows([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    QVERIFY(!PickDateTime(0, &box));
+    QCOMPARE(box.currentText(), QString("2017-05-20 14:00"));
+  }
+
+  void checkInPickerStartsNow() {
+    Sys.curtimeto12 = true;
+    const QTime before = QTime::currentTime().addSecs(-1);
+    TForm_XT_DateTime_Select1 dlg(0);
+    const QTime after = QTime::currentTime().addSecs(1);
+    const QTime shown = dlg.findChild<QTimeEdit *>("DateTimePicker2")->time();
+    if (before < after)  // not across midnight
+      QVERIFY(shown >= before && shown <= after);
+    QCOMPARE(dlg.findChild<QDateEdit *>("DateTimePicker1")->date(), QDate::currentDate());
+  }
+
+  void sharedWindowsAreSingleAndUsable() {
+    QCOMPARE(Form_XT_MyHint(), Form_XT_MyHint());
+    QCOMPARE(Form_XT_MyHint()->StaticText1->text(), QString("正在加载数据，请稍候......"));
+    ShowBusyHint("正在同步时间，请稍候......");
+    QVERIFY(Form_XT_MyHint()->isVisible());
+    QCOMPARE(Form_XT_MyHint()->findChild<QLabel *>("StaticText1")->text(), QString("正在同步时间，请稍候......"));
+    HideBusyHint();
+    QVERIFY(!Form_XT_MyHint()->isVisible());
+
+    TForm_Importprocess *progress = Form_Importprocess();
+    QCOMPARE(progress, Form_Importprocess());
+    progress->Start(3);
+    for (int i = 0; i < 5; ++i) progress->Step();
+    QCOMPARE(progress->ProgressBar1->value(), 3);
+    progress->Finish();
+    QVERIFY(!progress->isVisible());
+    QCOMPARE(progress->findChild<QProgressBar *>("ProgressBar1")->value(), 0);
+
+    TForm_XT_ShareControl *share = Form_XT_ShareControl();
+    QVERIFY(share->ImgTree.size() >= 2);
+    QVERIFY(share->ImgBillState1.size() >= 2);
+    QVERIFY(!share->ImgBasicGrid_20.isEmpty());
+    QVERIFY(!share->ImgBillState1.at(BillPrinted).pixmap(20, 20).isNull());
+  }
+
+  void versionText_data() {
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("four parts") << "24.1.2.17" << "24.1.2.0017(Build2017052401)";
+    QTest::newRow("three parts") << "24.0.0" << "24.0.0.0000(Build2017052401)";
+    QTest::newRow("missing") << "" << "24.0.0.0(Build2017052401)";
+    QTest::newRow("garbage") << "beta" << "24.0.0.0(Build2017052401)";
+  }
+  void versionText() {
+    QFETCH(QString, version);
+    QFETCH(QString, expected);
+    QCOMPARE(VersionText(version, 2017052401), expected);
+  }
+
+  void aboutShowsVersionLine() {
+    QCoreApplication::setApplicationVersion("24.0.0.0");
+    TFrm_About about;
+    QCOMPARE(about.windowTitle(), QString("关于..."));
+    QCOMPARE(about.findChild<QLabel *>("LB_Ver")->text(),
+             "版本：" + VersionText("24.0.0.0", BuildNo));
+  }
+};
+
+HOTEL_TEST_MAIN(TestSmallTools)
+#include "tst_smalltools.moc"

@@ -1,0 +1,283 @@
+// The login window in its three modes, driven as the operator would: type a
+// name and a password, tick "remember", press OK, Cancel or Enter.
+#include <QCheckBox>
+#include <QInputMethodEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+#include "app/programexit.h"
+#include "app/runtime.h"
+#include "app/ui/userlogindialog.h"
+#include "data/sharedm.h"
+#include "support/testenv.h"
+
+namespace {
+// Latin letters are typed key by key; Chinese text arrives the way an input
+// method delivers it, as committed text.
+void typeText(QWidget *w, const QString &text) {
+  for (const QChar ch : text) {
+    if (ch.unicode() < 0x80) {
+      QTest::keyClicks(w, QString(ch));
+    } else {
+      QInputMethodEvent e;
+      e.setCommitString(QString(ch));
+      QApplication::sendEvent(w, &e);
+    }
+  }
+}
+
+void addStaff(int id, const QString &name, const QVariant &pwd, bool listed = true, const QString &type = "操作员",
+              int idlemin = 0, bool preview = false, bool defaultprint = false) {
+  ExecSql("insert into aa_staff(staffid,name,type,loginflag,loginpwd,idlemin,printpreview,defaultprint)"
+          "values(?,?,?,?,?,?,?,?)",
+          {id, name, type, YesNo(listed), pwd, idlemin, YesNo(preview), YesNo(defaultprint)});
+}
+
+QPair<QString, QString> remembered() {
+  QSqlQuery q = ExecSql("select name,pwd from xt_userloginpwd");
+  q.next();
+  return {q.value(0).toString(), q.value(1).toString()};
+}
+
+struct LoginWindow {
+  explicit LoginWindow(int mode) : dlg(mode) {
+    dlg.show();
+    box = dlg.findChild<QComboBox *>("BoxOp");
+    pwd = dlg.findChild<QLineEdit *>("MaskEdit1");
+    remember = dlg.findChild<QCheckBox *>("CheckBox1");
+    ok = dlg.findChild<QPushButton *>("BitBtn1");
+    cancel = dlg.findChild<QPushButton *>("BitBtn2");
+  }
+  void type(const QString &name, const QString &password) {
+    box->lineEdit()->clear();
+    typeText(box->lineEdit(), name);
+    pwd->clear();
+    typeText(pwd, password);
+  }
+  TForm_XT_UserLogin dlg;
+  QComboBox *box;
+  QLineEdit *pwd;
+  QCheckBox *remember;
+  QPushButton *ok;
+  QPushButton *cancel;
+};
+}  // namespace
+
+class TestUserLogin : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    LoginOK = false;
+    OpName.clear();
+    OpType.clear();
+  }
+
+  void showsListedStaffAndNoRememberedLogin() {
+    TestAppDir dir;
+    addStaff(2, "乙", "1");
+    addStaff(3, "不列出", "1", false);
+    LoginWindow w(LoginAtStart);
+    QVERIFY(w.box && w.pwd && w.remember && w.ok && w.cancel);
+    QVERIFY(w.dlg.findChild<QLabel *>("LB_Ver")->text().startsWith("V24.0("));
+    QVERIFY(w.dlg.findChild<QLabel *>("Image1"));
+    QCOMPARE(w.dlg.windowTitle(), QString("系统登陆"));
+    QStringList items;
+    for (int i = 0; i < w.box->count(); ++i) items << w.box->itemText(i);
+    QCOMPARE(items, QStringList({"", "乙", "管理员"}));
+    QCOMPARE(w.box->currentText(), QString());
+    QVERIFY(!w.remember->isChecked());
+  }
+
+  void passwordCheck_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    const QVariant null = QVariant(QMetaType::fromType<QString>());
+    QTest::newRow("null password, any typed") << "张三" << null << "whatever" << true;
+    QTest::newRow("null password, empty typed") << "张三" << null << "" << true;
+    QTest::newRow("empty password, empty typed") << "张三" << QVariant("") << "" << true;
+    QTest::newRow("empty password, text typed") << "张三" << QVariant("") << "x" << false;
+    QTest::newRow("right password") << "张三" << QVariant("abc") << "abc" << true;
+    QTest::newRow("wrong password") << "张三" << QVariant("abc") << "abd" << false;
+    QTest::newRow("apostrophes") << "O'Brien" << QVariant("it's") << "it's" << true;
+    QTest::newRow("sql in password") << "张三" << QVariant("secret") << "' or '1'='1" << false;
+    QTest::newRow("sql stored literally") << "a' or 'x'='x" << QVariant("'; drop table aa_staff; --")
+                                          << "'; drop table aa_staff; --" << true;
+  }
+  void passwordCheck() {
+    QFETCH(QString, name);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    TestAppDir dir;
+    OpName.clear();
+    addStaff(2, name, stored, true, "收银员", 15, true, false);
+    MessageRecorder rec;
+    LoginWindow w(LoginAtStart);
+    w.type(name, typed);
+    QTest::mouseClick(w.ok, Qt::LeftButton);
+    QCOMPARE(LoginOK, accepted);
+    QCOMPARE(w.dlg.isVisible(), !accepted);
+    if (accepted) {
+      QVERIFY(rec.messages.isEmpty());
+      QCOMPARE(w.dlg.result(), int(QDialog::Accepted));
+      QCOMPARE(OpName, name);
+      QCOMPARE(OpType, QString("收银员"));
+      QCOMPARE(OpIdleMin, 15);
+      QCOMPARE(OpPrintPreview, true);
+      QCOMPARE(OpDefaultPrint, false);
+    } else {
+      QCOMPARE(rec.texts(), QStringList{"姓名或密码有误，请重新输入！"});
+      QCOMPARE(rec.messages.first().kind, MsgKind::Info);
+      QCOMPARE(w.pwd->text(), typed);  // the password stays as typed
+      QVERIFY(OpName.isEmpty());
+    }
+    QCOMPARE(QueryValue("select count(*) from aa_staff").toInt(), 2);
+  }
+
+  void emptyNameIsRefused() {
+    TestAppDir dir;
+    MessageRecorder rec;
+    LoginWindow w(LoginAtStart);
+    QTest::keyClicks(w.pwd, "x");
+    QTest::mouseClick(w.ok, Qt::LeftButton);
+    QCOMPARE(rec.texts(), QStringList{"姓名不能为空，请重新选择！"});
+    QVERIFY(w.dlg.isVisible());
+    QVERIFY(!LoginOK);
+  }
+
+  void rememberedLoginIsWrittenAndPrefilled() {
+    TestAppDir dir;
+    addStaff(2, "O'Brien", "p'w");
+    {
+      LoginWindow w(LoginAtStart);
+      w.type("O'Brien", "p'w");
+      // The "<<记住" text ticks the box like the box itself.
+      QTest::mouseClick(w.dlg.findChild<QLabel *>("Label4"), Qt::LeftButton);
+      QVERIFY(w.remember->isChecked());
+      QTest::keyClick(w.pwd, Qt::Key_Return);  // Enter in the password box logs in
+      QVERIFY(LoginOK);
+    }
+    QCOMPARE(remembered(), qMakePair(QString("O'Brien"), QString("p'w")));
+
+    LoginOK = false;
+    LoginWindow w(LoginAtStart);
+    QCOMPARE(w.box->currentText(), QString("O'Brien"));
+    QCOMPARE(w.pwd->text(), QString("p'w"));
+    QVERIFY(w.remember->isChecked());
+    // A login without the tick forgets the remembered row.
+    w.remember->setChecked(false);
+    QTest::mouseClick(w.ok, Qt::LeftButton);
+    QVERIFY(LoginOK);
+    QCOMPARE(remembered(), qMakePair(QString(""), QString("")));
+  }
+
+  void handTypedNameOutsideTheListLogsIn() {
+    TestAppDir dir;
+    addStaff(2, "隐藏", "9", false, "管理员");
+    LoginWindow w(LoginAtStart);
+    QCOMPARE(w.box->findText("隐藏"), -1);
+    w.type("隐藏", "9");
+    QTest::mouseClick(w.ok, Qt::LeftButton);
+    QVERIFY(LoginOK);
+    QCOMPARE(OpType, QString("管理员"));
+  }
+
+  void firstOfTwoSameNamesSuppliesValues() {
+    TestAppDir dir;
+    addStaff(5, "同名", "1", true, "第二", 2);
+    addStaff(3, "同名", "1", true, "第一", 1);
+    LoginWindow w(LoginAtStart);
+    w.type("同名", "1");
+    QTest::mouseClick(w.ok, Qt::LeftButton);
+    QCOMPARE(OpType, QString("第一"));
+    QCOMPARE(OpIdleMin, 1);
+  }
+
+  void enterInNameMovesToPassword() {
+    TestAppDir dir;
+    LoginWindow w(LoginAtStart);
+    QApplication::setActiveWindow(&w.dlg);
+    w.box->setFocus();
+    typeText(w.box->lineEdit(), "管理员");
+    QTest::keyClick(w.box->lineEdit(), Qt::Key_Return);
+    QVERIFY(!LoginOK);
+    QVERIFY(w.dlg.isVisible());
+    QTRY_VERIFY(w.pwd->hasFocus());
+  }
+
+  void closeCommandAndEscAreIgnored() {
+    TestAppDir dir;
+    LoginWindow w(LoginAtStart);
+    QVERIFY(!w.dlg.close());
+    QTest::keyClick(&w.dlg, Qt::Key_Escape);
+    QVERIFY(w.dlg.isVisible());
+    QTest::mouseClick(w.cancel, Qt::LeftButton);
+    QVERIFY(!w.dlg.isVisible());
+    QVERIFY(!LoginOK);
+  }
+
+  void changeOperatorCancelKeepsOldOperator() {
+    TestAppDir dir;
+    OpName = "旧";
+    OpType = "管理员";
+    LoginOK = true;
+    LoginWindow w(LoginChangeOperator);
+    w.type("管理员", "");
+    QTest::mouseClick(w.cancel, Qt::LeftButton);
+    QVERIFY(!LoginOK);
+    QCOMPARE(OpName, QString("旧"));
+    QCOMPARE(OpType, QString("管理员"));
+  }
+
+  void unlockKeepsNameAndAsksBeforeEnding() {
+    TestAppDir dir;
+    addStaff(2, "张三", "pw", true, "收银员", 5);
+    ExecSql("update xt_userloginpwd set name='管理员',pwd=''");
+    OpName = "张三";
+    int exits = 0;
+    const ProgramExitHook previous = SetProgramExitHook([&] { ++exits; });
+    MessageRecorder rec;
+    {
+      LoginWindow w(LoginUnlock);
+      QCOMPARE(w.dlg.windowTitle(), QString("离开锁定"));
+      QCOMPARE(w.box->count(), 1);
+      QCOMPARE(w.box->currentText(), QString("张三"));
+      QVERIFY(!w.box->isEnabled());
+      QVERIFY(w.remember->isHidden());
+      QVERIFY(w.dlg.findChild<QLabel *>("Label4")->isHidden());
+
+      rec.answerNext(MsgAnswer::No);
+      QTest::mouseClick(w.cancel, Qt::LeftButton);
+      QCOMPARE(rec.last(), QString("是否确定退出？"));
+      QCOMPARE(rec.messages.last().kind, MsgKind::YesNo);
+      QVERIFY(w.dlg.isVisible());
+      QCOMPARE(exits, 0);
+
+      QTest::keyClicks(w.pwd, "bad");
+      QTest::mouseClick(w.ok, Qt::LeftButton);
+      QCOMPARE(rec.last(), QString("姓名或密码有误，请重新输入！"));
+      w.pwd->clear();
+      QTest::keyClicks(w.pwd, "pw");
+      QTest::keyClick(w.pwd, Qt::Key_Return);
+      QVERIFY(LoginOK);
+      QCOMPARE(OpIdleMin, 5);
+      // Unlocking leaves the remembered login alone.
+      QCOMPARE(remembered().first, QString("管理员"));
+    }
+    {
+      LoginWindow w(LoginUnlock);
+      rec.answerNext(MsgAnswer::Yes);
+      QTest::mouseClick(w.cancel, Qt::LeftButton);
+      QCOMPARE(exits, 1);
+    }
+    SetProgramExitHook(previous);
+  }
+};
+
+HOTEL_TEST_MAIN(TestUserLogin)
+#include "tst_userlogin.moc"
