@@ -21,7 +21,7 @@ bool nameKnown(const QString &table, const QString &keyColumn, const QString &co
 // Fourteen "?" markers and the digit values of an amount.
 void appendDigits(QStringList *columns, QVariantList *values, double amount) {
   for (int p = 0; p < 14; ++p) {
-    *columns << QString::fromLatin1(kDigitColumns[p]);
+    *columns << DigitColumnName(p);
     *values << AmtDigit(p, amount);
   }
 }
@@ -118,7 +118,7 @@ void updateHeader(const Receipt &r, const Amounts &a) {
               << QStringLiteral("cnamt=?");
   values << a.rooms << a.other << a.deposit << a.discount << a.total << a.fact << r.cnAmt;
   for (int p = 0; p < 14; ++p) {
-    assignments << QString::fromLatin1(kDigitColumns[p]) + QStringLiteral("=?");
+    assignments << DigitColumnName(p) + QStringLiteral("=?");
     values << AmtDigit(p, a.fact);
   }
   values << r.saleId;

@@ -11,9 +11,10 @@
 #include <QVBoxLayout>
 
 #include "admin/systemsettings.h"
+#include "receipts/entrylists.h"
 #include "receipts/receiptcalc.h"
 #include "receipts/receiptload.h"
-#include "receipts/ui/datetimepickhook.h"
+#include "admin/ui/datetimeselect.h"
 #include "receipts/ui/entrywidgets.h"
 #include "reports/gridconfig.h"
 
@@ -434,7 +435,7 @@ void TFrame_SS_Sale_ShowDetail1::DaysToQty(int line) {
 }
 
 void TFrame_SS_Sale_ShowDetail1::pickDateTime(DropBox *box, int kind) {
-  const QString chosen = RunEntryDateTimePicker(kind, box);
+  const QString chosen = PickDateTimeText(kind, box);
   if (!chosen.isEmpty()) {
     box->setText(chosen);
     SetCell(boxRow_, kind == 0 ? EntryColumn::InDate : EntryColumn::OutDate, chosen);

@@ -13,7 +13,7 @@
 #include "receipts/entryrules.h"
 #include "receipts/receiptcalc.h"
 #include "receipts/receiptload.h"
-#include "receipts/ui/datetimepickhook.h"
+#include "admin/ui/datetimeselect.h"
 #include "receipts/ui/entrywidgets.h"
 
 namespace {
@@ -213,7 +213,7 @@ void TFrame_SS_Sale_HideDetail1::DaysToQty() {
 }
 
 void TFrame_SS_Sale_HideDetail1::pickDateTime(DropBox *box, int kind) {
-  const QString chosen = RunEntryDateTimePicker(kind, box);
+  const QString chosen = PickDateTimeText(kind, box);
   if (!chosen.isEmpty()) box->setText(chosen);
   DaysToQty();
 }
