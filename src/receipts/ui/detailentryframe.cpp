@@ -1,5 +1,6 @@
 #include "receipts/ui/detailentryframe.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -387,26 +388,29 @@ void TFrame_SS_Sale_ShowDetail1::onCurrentCellChanged(int row, int col) {
   curCol_ = col;
   const QString id = colIds_.value(col);
   QComboBox *box = boxForColumn(id);
-  for (QComboBox *b : {static_cast<QComboBox *>(BoxGoods), static_cast<QComboBox *>(BoxInDate),
-                       static_cast<QComboBox *>(BoxOutDate), static_cast<QComboBox *>(BoxUnit),
-                       static_cast<QComboBox *>(BoxRemark)})
-    if (b != box) b->hide();
-  if (id != EntryColumn::Room) GoodsDB->hide();
+  boxRow_ = row;
+  // The new box (or the grid) takes the focus before the old box hides, so
+  // hiding a focused box can't move the grid's current cell on its own.
   if (box) {
-    boxRow_ = row;
     const QRect rect = t->visualItemRect(t->item(row, col));
     box->setGeometry(rect.left(), rect.top(), rect.width() + 1, rect.height() + 1);
     box->raise();
     box->show();
     box->setEditText(Cell(row, id));
     focusEnd(box);
-    if (id == EntryColumn::Room) placeGoodsList();
   } else {
-    boxRow_ = row;
-    if (QTableWidgetItem *it = t->item(row, col)) {
-      t->setFocus();
-      t->editItem(it);
-    }
+    t->setFocus();
+  }
+  for (QComboBox *b : {static_cast<QComboBox *>(BoxGoods), static_cast<QComboBox *>(BoxInDate),
+                       static_cast<QComboBox *>(BoxOutDate), static_cast<QComboBox *>(BoxUnit),
+                       static_cast<QComboBox *>(BoxRemark)})
+    if (b != box) b->hide();
+  if (id == EntryColumn::Room)
+    placeGoodsList();
+  else
+    GoodsDB->hide();
+  if (!box) {
+    if (QTableWidgetItem *it = t->item(row, col)) t->editItem(it);
   }
   RecalcLine(row, id);
 }
