@@ -32,6 +32,9 @@ QString marks(int n) {
   return m.join(QLatin1Char(','));
 }
 
+// Texts go in as texts, empty ones as '' rather than NULL.
+QVariant textValue(const QString &t) { return t.isNull() ? QVariant(QStringLiteral("")) : QVariant(t); }
+
 QVariant optionalTime(const QString &text) {
   const QString stored = StoredDateTimeText(text);
   return stored.isEmpty() ? QVariant() : QVariant(stored);
@@ -77,7 +80,7 @@ void insertHeader(const Receipt &r, qint64 saleId, const QString &billCode, cons
     if (f.first == QLatin1String("remark") && !f.second.isEmpty()) AddRemarkIfUnknown(f.second);
     if (f.second.isEmpty() && f.first != QLatin1String("companyname")) continue;
     columns << f.first;
-    values << f.second;
+    values << textValue(f.second);
   }
   columns << QStringLiteral("otheramt") << QStringLiteral("yjamt") << QStringLiteral("discamt")
           << QStringLiteral("amt") << QStringLiteral("totalamt") << QStringLiteral("factamt")
@@ -111,7 +114,7 @@ void updateHeader(const Receipt &r, const Amounts &a) {
     if (f.first == QLatin1String("skfsname") && !f.second.isEmpty()) AddChargeTypeIfUnknown(f.second);
     if (f.first == QLatin1String("remark") && !f.second.isEmpty()) AddRemarkIfUnknown(f.second);
     assignments << f.first + QStringLiteral("=?");
-    values << f.second;
+    values << textValue(f.second);
   }
   assignments << QStringLiteral("amt=?") << QStringLiteral("otheramt=?") << QStringLiteral("yjamt=?")
               << QStringLiteral("discamt=?") << QStringLiteral("totalamt=?") << QStringLiteral("factamt=?")
@@ -142,10 +145,10 @@ void insertLines(const Receipt &r, qint64 saleId, const Amounts &a) {
     const double amt = r.billType == 0 ? NumberOr0(l.amt) : a.rooms;
     QStringList columns = {"saleid", "saledetailid", "tablecode", "indate", "outdate", "qty", "unit_name",
                            "price", "amt", "otheramt", "yjamt", "discamt", "totalamt", "factamt", "remark"};
-    QVariantList values = {saleId,          detailId,          l.room,          optionalTime(l.inDate),
-                           optionalTime(l.outDate), NumberOr0(l.qty), l.unit,   NumberOr0(l.price),
-                           amt,             share(a.other),    share(a.deposit), share(a.discount),
-                           share(a.total),  share(a.fact),     l.remark};
+    QVariantList values = {saleId,          detailId,          textValue(l.room), optionalTime(l.inDate),
+                           optionalTime(l.outDate), NumberOr0(l.qty), textValue(l.unit), NumberOr0(l.price),
+                           amt,             share(a.other),    share(a.deposit),  share(a.discount),
+                           share(a.total),  share(a.fact),     textValue(l.remark)};
     appendDigits(&columns, &values, amt);
     ExecSql(QStringLiteral("insert into ss_saledetail(") + columns.join(QLatin1Char(',')) +
                 QStringLiteral(")values(") + marks(values.size()) + QStringLiteral(")"),
