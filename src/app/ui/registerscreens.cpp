@@ -2,6 +2,7 @@
 
 #include "admin/ui/registeradmin.h"
 #include "app/ui/registerlogin.h"
+#include "printing/ui/registerprinting.h"
 #include "receipts/ui/registerreceipts.h"
 #include "reports/ui/registerreports.h"
 
@@ -10,5 +11,6 @@ void RegisterAllScreens() {
   RegisterLoginScreens();
   RegisterAdminScreens();
   RegisterReportsScreens();
+  RegisterPrintingScreens();
   RegisterReceiptsScreens();
 }

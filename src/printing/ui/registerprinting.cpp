@@ -1,0 +1,40 @@
+#include "printing/ui/registerprinting.h"
+
+#include "app/runtime.h"
+#include "app/ui/tourregistry.h"
+#include "printing/sampleprint.h"
+#include "printing/ui/designcanvas.h"
+#include "printing/ui/reportdesigner.h"
+#include "printing/ui/reportpreview.h"
+
+namespace {
+
+QString SampleTitle() {
+  return (CompanyName.isEmpty() ? QStringLiteral("青禾宾馆") : CompanyName) + QStringLiteral("收据");
+}
+
+QWidget *PreviewOf(const QString &relative) {
+  report::PreparedReport prepared;
+  QString error;
+  PrepareSampleReceipt(AppFile(relative), 5, SampleTitle(), &prepared, &error);
+  auto *preview = new TForm_PR_Preview(prepared);
+  preview->resize(1100, 700);
+  return preview;
+}
+
+}  // namespace
+
+void RegisterPrintingScreens() {
+  RegisterTourShot(QStringLiteral("30_print_preview_a4"), [] { return PreviewOf(QStringLiteral("Print/ss_sale1.fr3")); });
+  RegisterTourShot(QStringLiteral("31_print_preview_half_sheet"),
+                   [] { return PreviewOf(QStringLiteral("Print/ss_sale2.fr3")); });
+  RegisterTourShot(QStringLiteral("32_print_preview_sample"),
+                   [] { return PreviewOf(QStringLiteral("Print_bak/Sample.fr3")); });
+  RegisterTourShot(QStringLiteral("33_report_designer"), []() -> QWidget * {
+    auto *designer = new TForm_PR_Designer;
+    QString error;
+    if (designer->openFile(AppFile(QStringLiteral("Print/ss_sale2.fr3")), &error))
+      designer->selectObject(QStringLiteral("Customer"));
+    return designer;
+  });
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the printing screens: report preview and designer tour shots.
+void RegisterPrintingScreens();

@@ -1,0 +1,504 @@
+#include "printing/ui/reportdesigner.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "admin/systemsettings.h"
+#include "data/messages.h"
+#include "printing/printfields.h"
+#include "printing/report/reportengine.h"
+#include "printing/reportfunctions.h"
+#include "printing/ui/designcanvas.h"
+#include "printing/ui/reportpreview.h"
+
+using namespace report;
+
+namespace {
+
+QDoubleSpinBox *MmSpin(const char *name, double min, double max, QWidget *parent) {
+  auto *s = new QDoubleSpinBox(parent);
+  s->setObjectName(QLatin1String(name));
+  s->setRange(min, max);
+  s->setDecimals(1);
+  s->setSingleStep(0.5);
+  s->setSuffix(QStringLiteral(" mm"));
+  s->setKeyboardTracking(false);
+  return s;
+}
+
+QCheckBox *Check(const char *name, const QString &caption, QWidget *parent) {
+  auto *c = new QCheckBox(caption, parent);
+  c->setObjectName(QLatin1String(name));
+  return c;
+}
+
+QComboBox *Combo(const char *name, const QStringList &items, QWidget *parent) {
+  auto *c = new QComboBox(parent);
+  c->setObjectName(QLatin1String(name));
+  c->addItems(items);
+  return c;
+}
+
+}  // namespace
+
+TForm_PR_Designer::TForm_PR_Designer(QWidget *parent) : QDialog(parent) {
+  setObjectName("TForm_PR_Designer");
+  setWindowTitle(QStringLiteral("报表设计"));
+  resize(1280, 820);
+
+  auto button = [this](const char *name, const QString &caption) {
+    auto *b = new QPushButton(caption, this);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+  };
+  QPushButton *save = button("btnSave", QStringLiteral("保存(&S)"));
+  undo_ = button("btnUndo", QStringLiteral("撤销"));
+  redo_ = button("btnRedo", QStringLiteral("重做"));
+  QPushButton *addMemo = button("btnAddMemo", QStringLiteral("文本"));
+  QPushButton *addLine = button("btnAddLine", QStringLiteral("直线"));
+  QPushButton *addRect = button("btnAddRect", QStringLiteral("矩形"));
+  QPushButton *addPicture = button("btnAddPicture", QStringLiteral("图片"));
+  QPushButton *addBarcode = button("btnAddBarcode", QStringLiteral("条码"));
+  QPushButton *remove = button("btnDelete", QStringLiteral("删除"));
+  QPushButton *preview = button("btnPreview", QStringLiteral("预览"));
+  QPushButton *close = button("btnClose", QStringLiteral("退出(&C)"));
+  grid_ = Combo("boxGrid", {"0.5", "1", "2", "5"}, this);
+  grid_->setCurrentIndex(1);
+  auto *zoom = Combo("boxZoom", {"100%", "150%", "200%"}, this);
+  zoom->setCurrentIndex(1);
+
+  auto *bar = new QHBoxLayout;
+  for (QWidget *w : std::initializer_list<QWidget *>{save, undo_, redo_, new QLabel(QStringLiteral("添加："), this), addMemo,
+                                                     addLine, addRect, addPicture, addBarcode, remove, preview,
+                                                     new QLabel(QStringLiteral("网格(mm)："), this), grid_,
+                                                     new QLabel(QStringLiteral("缩放："), this), zoom})
+    bar->addWidget(w);
+  bar->addStretch();
+  bar->addWidget(close);
+
+  canvas_ = new DesignCanvas(&doc_, this);
+  auto *scroll = new QScrollArea(this);
+  scroll->setObjectName("scrollCanvas");
+  scroll->setWidget(canvas_);
+  scroll->setBackgroundRole(QPalette::Dark);
+
+  auto *panel = new QWidget(this);
+  buildPanel(panel);
+  auto *panelScroll = new QScrollArea(this);
+  panelScroll->setWidget(panel);
+  panelScroll->setWidgetResizable(true);
+  panelScroll->setMinimumWidth(330);
+
+  auto *split = new QSplitter(this);
+  split->addWidget(scroll);
+  split->addWidget(panelScroll);
+  split->setStretchFactor(0, 1);
+
+  auto *layout = new QVBoxLayout(this);
+  layout->addLayout(bar);
+  layout->addWidget(split, 1);
+
+  connect(save, &QPushButton::clicked, this, &TForm_PR_Designer::saveFile);
+  connect(undo_, &QPushButton::clicked, this, [this] { if (doc_.undo()) documentChanged(); });
+  connect(redo_, &QPushButton::clicked, this, [this] { if (doc_.redo()) documentChanged(); });
+  auto adder = [this](ObjectKind kind) {
+    return [this, kind] {
+      if (doc_.addObject(kind)) documentChanged();
+      canvas_->setFocus();
+    };
+  };
+  connect(addMemo, &QPushButton::clicked, this, adder(ObjectKind::Memo));
+  connect(addLine, &QPushButton::clicked, this, adder(ObjectKind::Line));
+  connect(addRect, &QPushButton::clicked, this, adder(ObjectKind::Rect));
+  connect(addBarcode, &QPushButton::clicked, this, adder(ObjectKind::Barcode));
+  connect(addPicture, &QPushButton::clicked, this, [this] {
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("选择图片"), QString(),
+                                                      QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp)"));
+    if (file.isEmpty()) return;
+    QImage image(file);
+    if (image.isNull()) {
+      ShowHint(QStringLiteral("无法读取图片文件！"));
+      return;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    if (doc_.addObject(ObjectKind::Picture)) doc_.editSelected([&](ReportObject &o) { o.picture = png; });
+    documentChanged();
+  });
+  connect(remove, &QPushButton::clicked, this, [this] { if (doc_.deleteSelected()) documentChanged(); });
+  connect(preview, &QPushButton::clicked, this, &TForm_PR_Designer::previewSample);
+  connect(close, &QPushButton::clicked, this, &TForm_PR_Designer::reject);
+  connect(grid_, &QComboBox::currentTextChanged, this, [this](const QString &t) { doc_.setGrid(t.toDouble()); });
+  connect(zoom, &QComboBox::currentTextChanged, this,
+          [this](const QString &t) { canvas_->setZoom(QString(t).remove('%').toDouble() / 100.0); });
+  connect(canvas_, &DesignCanvas::changed, this, &TForm_PR_Designer::documentChanged);
+  connect(canvas_, &DesignCanvas::selectionChanged, this, &TForm_PR_Designer::refreshPanel);
+}
+
+void TForm_PR_Designer::buildPanel(QWidget *panel) {
+  auto *layout = new QVBoxLayout(panel);
+
+  objectBox_ = new QGroupBox(QStringLiteral("对象"), panel);
+  objectBox_->setObjectName("grpObject");
+  auto *form = new QFormLayout(objectBox_);
+  name_ = new QLineEdit(objectBox_);
+  name_->setObjectName("editName");
+  form->addRow(QStringLiteral("名称："), name_);
+  text_ = new QPlainTextEdit(objectBox_);
+  text_->setObjectName("editText");
+  text_->setFixedHeight(70);
+  form->addRow(QStringLiteral("文本："), text_);
+  fields_ = new QListWidget(objectBox_);
+  fields_->setObjectName("listFields");
+  fields_->setFixedHeight(120);
+  fields_->setToolTip(QStringLiteral("双击插入到文本中"));
+  for (const QString &f : HeaderFieldAliases()) fields_->addItem(QStringLiteral("%1.\"%2\"").arg(kHeaderDataSet, f));
+  for (const QString &f : LineFieldAliases()) fields_->addItem(QStringLiteral("%1.\"%2\"").arg(kLineDataSet, f));
+  fields_->addItem(QStringLiteral("AmtToCN(<%1.\"实收金额\">)").arg(kHeaderDataSet));
+  fields_->addItem(QStringLiteral("NumToCN(<%1.\"元\">)").arg(kHeaderDataSet));
+  fields_->addItem(QStringLiteral("Page#"));
+  fields_->addItem(QStringLiteral("Date"));
+  form->addRow(QStringLiteral("数据字段："), fields_);
+  left_ = MmSpin("spinLeft", -1000, 3000, objectBox_);
+  top_ = MmSpin("spinTop", -1000, 3000, objectBox_);
+  width_ = MmSpin("spinWidth", -3000, 3000, objectBox_);
+  height_ = MmSpin("spinHeight", -3000, 3000, objectBox_);
+  auto *pos = new QHBoxLayout;
+  pos->addWidget(left_);
+  pos->addWidget(top_);
+  form->addRow(QStringLiteral("左/上："), pos);
+  auto *size = new QHBoxLayout;
+  size->addWidget(width_);
+  size->addWidget(height_);
+  form->addRow(QStringLiteral("宽/高："), size);
+  fontFamily_ = new QFontComboBox(objectBox_);
+  fontFamily_->setObjectName("boxFontFamily");
+  fontFamily_->setEditable(true);
+  form->addRow(QStringLiteral("字体："), fontFamily_);
+  fontSize_ = new QDoubleSpinBox(objectBox_);
+  fontSize_->setObjectName("spinFontSize");
+  fontSize_->setRange(4, 96);
+  fontSize_->setDecimals(1);
+  fontSize_->setKeyboardTracking(false);
+  bold_ = Check("chkBold", QStringLiteral("粗体"), objectBox_);
+  italic_ = Check("chkItalic", QStringLiteral("斜体"), objectBox_);
+  underline_ = Check("chkUnderline", QStringLiteral("下划线"), objectBox_);
+  auto *fontRow = new QHBoxLayout;
+  fontRow->addWidget(fontSize_);
+  fontRow->addWidget(bold_);
+  fontRow->addWidget(italic_);
+  fontRow->addWidget(underline_);
+  form->addRow(QStringLiteral("字号："), fontRow);
+  halign_ = Combo("boxHAlign", {QStringLiteral("左对齐"), QStringLiteral("居中"), QStringLiteral("右对齐")}, objectBox_);
+  valign_ = Combo("boxVAlign", {QStringLiteral("顶端"), QStringLiteral("垂直居中"), QStringLiteral("底端")}, objectBox_);
+  auto *alignRow = new QHBoxLayout;
+  alignRow->addWidget(halign_);
+  alignRow->addWidget(valign_);
+  form->addRow(QStringLiteral("对齐："), alignRow);
+  wrap_ = Check("chkWordWrap", QStringLiteral("自动换行"), objectBox_);
+  visible_ = Check("chkVisible", QStringLiteral("可见"), objectBox_);
+  auto *flags = new QHBoxLayout;
+  flags->addWidget(wrap_);
+  flags->addWidget(visible_);
+  form->addRow(QString(), flags);
+  const char *frameNames[] = {"chkFrameLeft", "chkFrameTop", "chkFrameRight", "chkFrameBottom"};
+  const QStringList frameCaptions = {QStringLiteral("左"), QStringLiteral("上"), QStringLiteral("右"), QStringLiteral("下")};
+  auto *frameRow = new QHBoxLayout;
+  for (int i = 0; i < 4; ++i) {
+    frame_[i] = Check(frameNames[i], frameCaptions[i], objectBox_);
+    frameRow->addWidget(frame_[i]);
+  }
+  frameWidth_ = MmSpin("spinFrameWidth", 0, 5, objectBox_);
+  frameWidth_->setDecimals(2);
+  frameWidth_->setSingleStep(0.05);
+  frameRow->addWidget(frameWidth_);
+  form->addRow(QStringLiteral("边框："), frameRow);
+  formatKind_ = Combo("boxFormat", {QStringLiteral("无"), QStringLiteral("数字"), QStringLiteral("日期")}, objectBox_);
+  formatPattern_ = new QLineEdit(objectBox_);
+  formatPattern_->setObjectName("editFormat");
+  formatPattern_->setPlaceholderText(QStringLiteral("0.00 / yyyy-MM-dd"));
+  auto *formatRow = new QHBoxLayout;
+  formatRow->addWidget(formatKind_);
+  formatRow->addWidget(formatPattern_);
+  form->addRow(QStringLiteral("显示格式："), formatRow);
+  barcodeType_ = Combo("boxBarcode", {"Code128", "QR"}, objectBox_);
+  form->addRow(QStringLiteral("条码类型："), barcodeType_);
+  layout->addWidget(objectBox_);
+
+  bandBox_ = new QGroupBox(QStringLiteral("区域"), panel);
+  bandBox_->setObjectName("grpBand");
+  auto *bandForm = new QFormLayout(bandBox_);
+  bandName_ = new QLabel(bandBox_);
+  bandName_->setObjectName("lblBand");
+  bandForm->addRow(QStringLiteral("区域："), bandName_);
+  bandHeight_ = MmSpin("spinBandHeight", 0, 3000, bandBox_);
+  bandForm->addRow(QStringLiteral("高度："), bandHeight_);
+  rowsPerPage_ = new QSpinBox(bandBox_);
+  rowsPerPage_->setObjectName("spinRowsPerPage");
+  rowsPerPage_->setRange(0, 999);
+  rowsPerPage_->setKeyboardTracking(false);
+  rowsPerPage_->setSpecialValueText(QStringLiteral("不固定"));
+  bandForm->addRow(QStringLiteral("每页行数："), rowsPerPage_);
+  layout->addWidget(bandBox_);
+
+  auto *pageBox = new QGroupBox(QStringLiteral("页面设置"), panel);
+  pageBox->setObjectName("grpPage");
+  auto *pageForm = new QFormLayout(pageBox);
+  paperWidth_ = MmSpin("spinPaperWidth", 10, 3000, pageBox);
+  paperHeight_ = MmSpin("spinPaperHeight", 10, 3000, pageBox);
+  auto *paperRow = new QHBoxLayout;
+  paperRow->addWidget(paperWidth_);
+  paperRow->addWidget(paperHeight_);
+  pageForm->addRow(QStringLiteral("纸张宽/高："), paperRow);
+  orientation_ = Combo("boxOrientation", {QStringLiteral("纵向"), QStringLiteral("横向")}, pageBox);
+  pageForm->addRow(QStringLiteral("方向："), orientation_);
+  const char *marginNames[] = {"spinMarginLeft", "spinMarginTop", "spinMarginRight", "spinMarginBottom"};
+  const QStringList marginCaptions = {QStringLiteral("左边距："), QStringLiteral("上边距："), QStringLiteral("右边距："),
+                                      QStringLiteral("下边距：")};
+  for (int i = 0; i < 4; ++i) {
+    margins_[i] = MmSpin(marginNames[i], 0, 500, pageBox);
+    pageForm->addRow(marginCaptions[i], margins_[i]);
+  }
+  layout->addWidget(pageBox);
+  layout->addStretch();
+
+  // Object properties.
+  connect(name_, &QLineEdit::editingFinished, this, [this] {
+    const QString n = name_->text().trimmed();
+    const ReportObject *o = doc_.currentObject();
+    if (!o || n == o->name) return;
+    if (n.isEmpty() || doc_.report().names().contains(n, Qt::CaseInsensitive)) {
+      ShowHint(QStringLiteral("对象名称不能为空或重复！"));
+      name_->setText(o->name);
+      return;
+    }
+    editObject(QString(), [n](ReportObject &x) { x.name = n; });
+  });
+  connect(text_, &QPlainTextEdit::textChanged, this, [this] {
+    const QString t = text_->toPlainText();
+    editObject(QStringLiteral("text"), [t](ReportObject &x) { x.text = t; });
+  });
+  connect(fields_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { insertField(item->text()); });
+  auto rectEdit = [this] {
+    if (loading_) return;
+    if (doc_.setSelectedRect(QRectF(left_->value(), top_->value(), width_->value(), height_->value()), QString(), false))
+      documentChanged();
+    else refreshPanel();
+  };
+  for (QDoubleSpinBox *s : {left_, top_, width_, height_}) connect(s, &QDoubleSpinBox::valueChanged, this, rectEdit);
+  connect(fontFamily_, &QFontComboBox::currentTextChanged, this,
+          [this](const QString &f) { editObject(QString(), [f](ReportObject &x) { x.font.family = f; }); });
+  connect(fontSize_, &QDoubleSpinBox::valueChanged, this,
+          [this](double v) { editObject(QString(), [v](ReportObject &x) { x.font.pointSize = v; }); });
+  connect(bold_, &QCheckBox::toggled, this, [this](bool on) { editObject(QString(), [on](ReportObject &x) { x.font.bold = on; }); });
+  connect(italic_, &QCheckBox::toggled, this, [this](bool on) { editObject(QString(), [on](ReportObject &x) { x.font.italic = on; }); });
+  connect(underline_, &QCheckBox::toggled, this,
+          [this](bool on) { editObject(QString(), [on](ReportObject &x) { x.font.underline = on; }); });
+  connect(wrap_, &QCheckBox::toggled, this, [this](bool on) { editObject(QString(), [on](ReportObject &x) { x.wordWrap = on; }); });
+  connect(visible_, &QCheckBox::toggled, this, [this](bool on) { editObject(QString(), [on](ReportObject &x) { x.visible = on; }); });
+  connect(halign_, &QComboBox::currentIndexChanged, this,
+          [this](int i) { editObject(QString(), [i](ReportObject &x) { x.halign = HAlign(i); }); });
+  connect(valign_, &QComboBox::currentIndexChanged, this,
+          [this](int i) { editObject(QString(), [i](ReportObject &x) { x.valign = VAlign(i); }); });
+  for (int i = 0; i < 4; ++i)
+    connect(frame_[i], &QCheckBox::toggled, this, [this, i](bool on) {
+      const int side = 1 << i;
+      editObject(QString(), [side, on](ReportObject &x) { x.frame = on ? (x.frame | side) : (x.frame & ~side); });
+    });
+  connect(frameWidth_, &QDoubleSpinBox::valueChanged, this,
+          [this](double v) { editObject(QString(), [v](ReportObject &x) { x.frameWidth = v; }); });
+  connect(formatKind_, &QComboBox::currentIndexChanged, this, [this](int i) {
+    editObject(QString(), [i](ReportObject &x) {
+      x.format.kind = DisplayFormat::Kind(i);
+      if (x.format.pattern.isEmpty()) x.format.pattern = i == 1 ? QStringLiteral("0.00") : i == 2 ? QStringLiteral("yyyy-MM-dd") : QString();
+    });
+  });
+  connect(formatPattern_, &QLineEdit::editingFinished, this, [this] {
+    const QString p = formatPattern_->text();
+    editObject(QString(), [p](ReportObject &x) { x.format.pattern = p; });
+  });
+  connect(barcodeType_, &QComboBox::currentTextChanged, this,
+          [this](const QString &t) { editObject(QString(), [t](ReportObject &x) { x.barcodeType = t; }); });
+
+  // Band and page.
+  connect(bandHeight_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+    if (!loading_ && doc_.editBand([v](ReportBand &b) { b.height = v; })) documentChanged();
+  });
+  connect(rowsPerPage_, &QSpinBox::valueChanged, this, [this](int v) {
+    if (!loading_ && doc_.editBand([v](ReportBand &b) { b.rowsPerPage = v; })) documentChanged();
+  });
+  auto pageEdit = [this] {
+    if (loading_) return;
+    doc_.editPage([this](ReportPage &p) {
+      p.paperWidth = paperWidth_->value();
+      p.paperHeight = paperHeight_->value();
+      p.landscape = orientation_->currentIndex() == 1;
+      p.marginLeft = margins_[0]->value();
+      p.marginTop = margins_[1]->value();
+      p.marginRight = margins_[2]->value();
+      p.marginBottom = margins_[3]->value();
+    });
+    documentChanged();
+  };
+  for (QDoubleSpinBox *s : {paperWidth_, paperHeight_, margins_[0], margins_[1], margins_[2], margins_[3]})
+    connect(s, &QDoubleSpinBox::valueChanged, this, pageEdit);
+  connect(orientation_, &QComboBox::currentIndexChanged, this, pageEdit);
+}
+
+template <typename F>
+void TForm_PR_Designer::editObject(const QString &key, F change) {
+  if (loading_) return;
+  if (doc_.editSelected(change, key)) {
+    canvas_->update();
+    undo_->setEnabled(doc_.canUndo());
+    redo_->setEnabled(doc_.canRedo());
+    setWindowModified(true);
+  }
+}
+
+bool TForm_PR_Designer::openFile(const QString &path, QString *error) {
+  if (!doc_.load(path, error)) return false;
+  setWindowTitle(QStringLiteral("报表设计 - %1[*]").arg(QFileInfo(path).fileName()));
+  canvas_->setZoom(canvas_->zoom());
+  refreshPanel();
+  return true;
+}
+
+void TForm_PR_Designer::documentChanged() {
+  canvas_->updateGeometry();
+  canvas_->resize(canvas_->sizeHint());
+  canvas_->update();
+  setWindowModified(doc_.isModified());
+  refreshPanel();
+}
+
+void TForm_PR_Designer::refreshPanel() {
+  loading_ = true;
+  const ReportObject *o = doc_.currentObject();
+  const ReportBand *b = doc_.currentBand();
+  objectBox_->setEnabled(o != nullptr);
+  bandBox_->setEnabled(b != nullptr);
+  if (o) {
+    if (name_->text() != o->name) name_->setText(o->name);
+    if (text_->toPlainText() != o->text) text_->setPlainText(o->text);
+    left_->setValue(o->rect.left());
+    top_->setValue(o->rect.top());
+    width_->setValue(o->rect.width());
+    height_->setValue(o->rect.height());
+    fontFamily_->setCurrentText(o->font.family);
+    fontSize_->setValue(o->font.pointSize);
+    bold_->setChecked(o->font.bold);
+    italic_->setChecked(o->font.italic);
+    underline_->setChecked(o->font.underline);
+    wrap_->setChecked(o->wordWrap);
+    visible_->setChecked(o->visible);
+    halign_->setCurrentIndex(int(o->halign));
+    valign_->setCurrentIndex(int(o->valign));
+    for (int i = 0; i < 4; ++i) frame_[i]->setChecked(o->frame & (1 << i));
+    frameWidth_->setValue(o->frameWidth);
+    formatKind_->setCurrentIndex(int(o->format.kind));
+    formatPattern_->setText(o->format.pattern);
+    barcodeType_->setCurrentText(o->barcodeType);
+    const bool textual = o->kind == ObjectKind::Memo || o->kind == ObjectKind::Barcode;
+    text_->setEnabled(textual);
+    fields_->setEnabled(textual);
+    barcodeType_->setEnabled(o->kind == ObjectKind::Barcode);
+  } else {
+    name_->clear();
+    text_->clear();
+  }
+  if (b) {
+    bandName_->setText(QStringLiteral("%1（%2）").arg(b->name, BandKindName(b->kind)));
+    bandHeight_->setValue(b->height);
+    rowsPerPage_->setValue(b->rowsPerPage);
+    rowsPerPage_->setEnabled(b->kind == BandKind::DetailData);
+  } else {
+    bandName_->clear();
+  }
+  const ReportPage &p = doc_.page();
+  paperWidth_->setValue(p.paperWidth);
+  paperHeight_->setValue(p.paperHeight);
+  orientation_->setCurrentIndex(p.landscape ? 1 : 0);
+  const double m[4] = {p.marginLeft, p.marginTop, p.marginRight, p.marginBottom};
+  for (int i = 0; i < 4; ++i) margins_[i]->setValue(m[i]);
+  undo_->setEnabled(doc_.canUndo());
+  redo_->setEnabled(doc_.canRedo());
+  loading_ = false;
+}
+
+bool TForm_PR_Designer::selectObject(const QString &name) {
+  const bool found = doc_.selectByName(name);
+  refreshPanel();
+  canvas_->update();
+  return found;
+}
+
+void TForm_PR_Designer::insertField(const QString &item) {
+  if (!doc_.currentObject()) return;
+  text_->insertPlainText(QStringLiteral("[%1]").arg(item));
+  text_->setFocus();
+}
+
+bool TForm_PR_Designer::saveFile() {
+  QString error;
+  if (!doc_.save(&error)) {
+    ShowMessage(MsgKind::Error, QStringLiteral("提示"), error);
+    return false;
+  }
+  setWindowModified(false);
+  return true;
+}
+
+void TForm_PR_Designer::previewSample() {
+  ReportEngine engine;
+  engine.setTemplate(doc_.report());
+  InstallReceiptFunctions(engine, nullptr, [] { return Sys.amtunit; });
+  DataSet header, lines;
+  SampleReceipt(5, &header, &lines);
+  engine.setDataSet(header);
+  engine.setDataSet(lines);
+  engine.prepare();
+  TForm_PR_Preview preview(engine.prepared(), this);
+  preview.exec();
+}
+
+void TForm_PR_Designer::reject() {
+  if (doc_.isModified()) {
+    const MsgAnswer a = AskYesNoCancel(QStringLiteral("当前数据已更改，是否保存？"));
+    if (a == MsgAnswer::Cancel) return;
+    if (a == MsgAnswer::Yes && !saveFile()) return;
+  }
+  QDialog::reject();
+}
+
+bool DesignReportFile(const QString &path, QWidget *parent) {
+  TForm_PR_Designer designer(parent);
+  QString error;
+  if (!designer.openFile(path, &error)) {
+    ShowMessage(MsgKind::Error, QStringLiteral("提示"), error);
+    return false;
+  }
+  designer.exec();
+  return true;
+}
