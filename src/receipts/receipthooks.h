@@ -1,16 +1,7 @@
 #pragma once
-// What receipt entry hands on after a save: printing and the SMS queue.
-// Printing is wired in by the print area through SetReceiptPrintHook; until
-// it is, the print command of the entry frames does nothing.
+// What receipt entry hands on after a save besides printing: the SMS queue,
+// and the receipt the query asks the entry window to copy.
 #include <QString>
-#include <functional>
-
-// PrintBill(design, receipt id, bill code, style RecID, copies).
-using ReceiptPrintHook = std::function<void(bool design, qint64 saleId, const QString &billCode, int styleId,
-                                            int copies)>;
-void SetReceiptPrintHook(ReceiptPrintHook hook);
-// Runs the installed hook; false when none is installed.
-bool PrintReceiptThroughHook(qint64 saleId, const QString &billCode, int styleId);
 
 // The SMS send type of sm_smsconfig: 1 queues an SMS after a save, 2 after a
 // print. Set by the SMS settings when they load; 0 (never) until then.

@@ -12,6 +12,7 @@
 #include "admin/systemsettings.h"
 #include "app/runtime.h"
 #include "data/sharedm.h"
+#include "printing/ui/printbill.h"
 #include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
@@ -341,18 +342,20 @@ class TestEntryDetail : public QObject {
     TestAppDir dir;
     prepare(dir);
     MessageRecorder messages;
-    QList<qint64> printed;
-    SetReceiptPrintHook([&](bool design, qint64 id, const QString &, int style, int copies) {
-      QVERIFY(!design);
-      QCOMPARE(copies, 1);
-      QVERIFY(style > 0);
-      printed << id;
-      ExecSql("update ss_sale set printqty=printqty+1 where saleid=?", {id});
-    });
+    int previews = 0;
+    PrintOutputs outputs;
+    outputs.preview = [&](const report::PreparedReport &, QWidget *) { ++previews; };
+    outputs.print = [](const report::PreparedReport &, QString *) { return true; };
+    outputs.design = [](const QString &, QWidget *) { return true; };
+    const PrintOutputs previous = SetPrintOutputs(outputs);
+    OpPrintPreview = true;
     TForm_SS_Sale w;
     TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
+    QCOMPARE(f->BoxPrintStyle->count(), 2);
+    QCOMPARE(f->BoxPrintStyle->currentText(), QString("A4收据"));  // the default style first
     f->PrintPreview();
     QCOMPARE(messages.last(), QString("请先保存新增后再打印预览！"));
+    messages.clear();
     f->CheckBox1->setChecked(true);
     f->BoxCompany->setText("张三丰");
     f->SetCell(0, "房号", "8101");
@@ -360,14 +363,18 @@ class TestEntryDetail : public QObject {
     f->SetCell(0, "单价", "120");
     f->RecalcLine(0, "数量");
     QVERIFY(f->SaveReceipt());
-    QCOMPARE(printed, QList<qint64>{1});  // printed right after saving
+    QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('|')));
+    QCOMPARE(previews, 1);  // previewed right after saving
+    QCOMPARE(count("select printqty from ss_sale where saleid=1"), 1);
     Sys.repeatprint = false;
     f->PrintPreview();  // printed once already: nothing, and no message
-    QCOMPARE(printed.size(), 1);
+    QCOMPARE(previews, 1);
+    QVERIFY(messages.messages.isEmpty());
     Sys.repeatprint = true;
     f->PrintPreview();
-    QCOMPARE(printed.size(), 2);
-    SetReceiptPrintHook(nullptr);
+    QCOMPARE(previews, 2);
+    QCOMPARE(count("select printqty from ss_sale where saleid=1"), 2);
+    SetPrintOutputs(previous);
   }
 };
 

@@ -14,6 +14,7 @@
 #include "admin/systemsettings.h"
 #include "app/runtime.h"
 #include "data/messages.h"
+#include "printing/ui/printbill.h"
 #include "receipts/entrylists.h"
 #include "receipts/entryrules.h"
 #include "receipts/receiptcalc.h"
@@ -366,10 +367,7 @@ void EntryFrameBase::PrintPreview() {
   }
   if (!Sys.repeatprint && ReceiptPrintCount(saleId_) != 0) return;
   if (BoxPrintStyle->count() == 0) return;
-  if (!PrintReceiptThroughHook(saleId_, billNumber_, BoxPrintStyle->currentData().toInt())) {
-    ShowHint(QStringLiteral("打印功能不可用！"));
-    return;
-  }
+  PrintBill(false, saleId_, billNumber_, BoxPrintStyle->currentData().toInt(), 1, this);
   if (SmsSendType == 2) QueueReceiptSms(saleId_, billNumber_);
 }
 

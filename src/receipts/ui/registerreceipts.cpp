@@ -4,6 +4,8 @@
 #include <QLineEdit>
 
 #include "app/ui/tourregistry.h"
+#include "printing/receiptprint.h"
+#include "receipts/amounts.h"
 #include "receipts/receipt.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
@@ -70,6 +72,8 @@ QWidget *noDetailFrame(bool filled) {
 }  // namespace
 
 void RegisterReceiptsScreens() {
+  // Templates that call AmtToCN write amounts in capitals with the receipts' routine.
+  SetAmountCapitalsRoutine([](double amount) { return AmtToCN(amount); });
   RegisterChild(QStringLiteral("单据录入"), [] { return new TForm_SS_Sale; });
 
   RegisterTourShot(QStringLiteral("23_entry_detail_empty"), [] { return detailFrame(false); });
