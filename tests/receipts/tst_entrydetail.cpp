@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 
 #include "admin/systemsettings.h"
@@ -375,6 +376,79 @@ class TestEntryDetail : public QObject {
     QCOMPARE(previews, 2);
     QCOMPARE(count("select printqty from ss_sale where saleid=1"), 2);
     SetPrintOutputs(previous);
+  }
+
+  void modifyModeEditsTheStoredReceipt() {
+    TestAppDir dir;
+    prepare(dir);
+    MessageRecorder messages;
+    qint64 id = 0;
+    {
+      TForm_SS_Sale w;
+      TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
+      f->BoxCompany->setText("张三丰");
+      f->SetCell(0, "房号", "8101");
+      f->SetCell(0, "入住时间", "2017-05-24 14:00");
+      f->SetCell(0, "数量", "1");
+      f->SetCell(0, "单价", "120");
+      f->RecalcLine(0, "数量");
+      f->SetCell(1, "房号", "8102");
+      f->SetCell(1, "数量", "1");
+      f->SetCell(1, "单价", "80");
+      f->RecalcLine(1, "数量");
+      QVERIFY(f->SaveReceipt());
+      id = f->SaleId();
+    }
+    // Prepared as the modify window prepares it.
+    TFrame_SS_Sale_ShowDetail1 f;
+    f.SetMode(true, id);
+    f.LoadLists();
+    f.ResetReceipt();
+    f.SetReady(true);
+    QCOMPARE(f.Label25->text(), QString("修改单据"));
+    QCOMPARE(f.BitBtn1->text(), QString("保存修改(&S)"));
+    QVERIFY(!f.BitBtn3->isHidden());
+    QVERIFY(f.BitBtn2->isHidden());
+    QVERIFY(f.BitBtn4->isHidden());
+    QCOMPARE(f.Cell(0, "入住时间"), QString("2017-05-24 14:00"));
+    QCOMPARE(f.Cell(1, "房费"), QString("80"));
+    QCOMPARE(f.edReceivable->text(), QString("200"));
+    QSignalSpy closed(&f, &EntryFrameBase::closeHost);
+    f.Edit9->setText("改过");
+    QVERIFY(f.SaveReceipt());
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(f.Saved());
+    QCOMPARE(QueryValue("select remark from ss_sale where saleid=?", {id}).toString(), QString("改过"));
+    QCOMPARE(count("select count(*) from ss_saledetail where saleid=1"), 2);
+    QCOMPARE(count("select min(saledetailid) from ss_saledetail"), 3);  // lines written again
+    QCOMPARE(count("select count(*) from xt_log where opcontent='【修改】单据'"), 1);
+    // Modify mode checks the number.
+    f.Edit1->setText("");
+    QVERIFY(!f.SaveReceipt());
+    QCOMPARE(messages.last(), QString("单据编号不能为空！"));
+  }
+
+  void mouseElsewhereClosesTheList() {
+    TestAppDir dir;
+    prepare(dir);
+    MessageRecorder messages;
+    TForm_SS_Sale w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
+    type("kh");  // both customer codes
+    QVERIFY(f->CompanyDB->isVisible());
+    QCOMPARE(f->CompanyDB->rowCount(), 2);
+    QTest::keyClick(focused(), Qt::Key_Down);  // Down moves in the list, not the box
+    QCOMPARE(f->CompanyDB->currentRow(), 1);
+    QTest::mouseClick(f->CompanyDB->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(f->BoxCompany->text(), QString("张三丰"));  // a click picks the row
+    QCOMPARE(focusName(), QString("BoxZG"));
+    f->BoxCompany->setFocus();
+    type("x");
+    QVERIFY(f->CompanyDB->isVisible());
+    QTest::mouseClick(f->Edit8, Qt::LeftButton);
+    QVERIFY(!f->CompanyDB->isVisible());
   }
 };
 
