@@ -215,6 +215,7 @@ bool StoreReceipt(Receipt &r, bool modify, QString *message) {
       updateHeader(r, a);
     } else {
       if (billCode.isEmpty()) billCode = NextCode(4);
+      if (billCode.isEmpty()) throw DbError(QStringLiteral("numbering rule unreadable"));
       saleId = NextKey(QStringLiteral("ss_sale"));
       WriteLog(QStringLiteral("【新增】单据"), billCode, saleId, 1);
       insertHeader(r, saleId, billCode, a);

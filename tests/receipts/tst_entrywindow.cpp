@@ -247,6 +247,41 @@ class TestEntryWindow : public QObject {
     QCOMPARE(count("select count(*) from ss_sale"), 1);
   }
 
+  void modifyingNoDetailReceiptKeepsOneLine() {
+    TestAppDir dir;
+    prepare();
+    MessageRecorder messages;
+    qint64 id = 0;
+    {
+      TForm_SS_Sale w;
+      if (!w.NoDetailShown()) w.SwitchMode();
+      TFrame_SS_Sale_HideDetail1 *f = w.NoDetailFrame();
+      f->BoxGoods->setText("8101");
+      f->BoxCompany->setText("张三丰");
+      f->Edit5->setText("2");
+      f->Edit6->setText("150");
+      QCOMPARE(f->edReceivable->text(), QString("300.00"));
+      QVERIFY(f->SaveReceipt());
+      id = f->SaleId();
+    }
+    TFrame_SS_Sale_HideDetail1 f;
+    f.SetMode(true, id);
+    f.LoadLists();
+    f.ResetReceipt();
+    QCOMPARE(f.BitBtn1->text(), QString("保存修改(&S)"));
+    QCOMPARE(f.Edit5->text(), QString("2"));
+    QCOMPARE(f.Edit6->text(), QString("150"));
+    f.Edit5->setText("3");
+    QCOMPARE(f.edReceivable->text(), QString("450.00"));
+    f.Edit14->setText("450");
+    QVERIFY(f.SaveReceipt());
+    QVERIFY(f.Saved());
+    QCOMPARE(count("select count(*) from ss_saledetail"), 1);
+    QCOMPARE(QueryValue("select qty||'/'||amt||'/'||factamt from ss_saledetail").toString(),
+             QString("3.0/450.0/450.0"));
+    QCOMPARE(QueryValue("select amt||'/'||cnamt from ss_sale").toString(), QString("450.0/肆佰伍拾元整"));
+  }
+
   void tourShotsShowBothFrames() {
     TestAppDir dir;
     prepare();

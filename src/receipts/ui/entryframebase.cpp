@@ -472,7 +472,7 @@ bool EntryFrameBase::eventFilter(QObject *watched, QEvent *event) {
       // A mouse button anywhere but on a shown list (or on the drop-down
       // arrow of its own focused box) closes the list.
       auto *w = qobject_cast<QWidget *>(watched);
-      if (w && w->isWindowType() == false) {
+      if (w) {
         const QList<QPair<PickList *, QWidget *>> lists = {
             {CompanyDB, BoxCompany}, {ChargetypeDB, BoxSKFS}, {GoodsDB, goodsBox()}};
         for (const auto &p : lists) {
