@@ -175,7 +175,7 @@ void TFrame_SS_Sale_ShowDetail1::resizeEvent(QResizeEvent *e) {
 
 void TFrame_SS_Sale_ShowDetail1::layoutHeader() {
   const int fieldWidth = qMax(60, (Panel6->width() - 388) / 4);
-  const int left0 = 102;
+  const int left0 = 80;  // room for the widest label; the last column ends at the panel edge
   for (int i = 0; i < headerFields_.size(); ++i) {
     const int col = i % 4;
     const int row = i / 4;
