@@ -35,8 +35,17 @@ QByteArray PinyinInitials(const QByteArray &gbk) {
       break;
     }
     const int t = static_cast<unsigned char>(gbk.at(i + 1));
+    if (t < 0xA1 || t > 0xFE) {
+      // GBK extension characters (trail bytes 0x40 to 0xA0) have no GB2312
+      // area-position number; counting their trail byte as one would give
+      // them some other character's initial (間 would become P).
+      out.append(static_cast<char>(b));
+      out.append(static_cast<char>(t));
+      i += 2;
+      continue;
+    }
     const int qu = b - 160;
-    const int wei = t >= 0x80 ? t - 160 : t + 96;
+    const int wei = t - 160;
     const int code = 100 * qu + wei;
     if (code > kLevel1Low && code < kLevel1High) {
       out.append(Level1Letter(code));

@@ -11,6 +11,7 @@
 QString MakeNameCode(const QString &name);
 
 // The initials over GBK bytes: ASCII bytes are copied, each double-byte
-// GB2312 character becomes one letter, anything else is copied unchanged.
+// GB2312 character (rows 16 to 87) becomes one letter, anything else
+// (symbols, full-width forms, GBK extension characters) is copied unchanged.
 // A lead byte without its trail byte at the end is copied as it is.
 QByteArray PinyinInitials(const QByteArray &gbk);

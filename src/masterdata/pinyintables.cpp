@@ -1,5 +1,5 @@
-// Generated table data for the pinyin initials of GB2312 characters.
-// Do not edit by hand.
+// Table data for the pinyin initials of GB2312 characters. Copied as a
+// whole; tst_namecode checks the counts (3008 level-2 entries, 41 "[").
 #include "masterdata/pinyintables.h"
 
 const PinyinBoundary kLevel1Boundaries[kLevel1BoundaryCount] = {

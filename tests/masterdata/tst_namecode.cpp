@@ -81,6 +81,10 @@ class TestNameCode : public QObject {
     QTest::newRow("level-2 齄") << QByteArray("\xF7\xFE") << QByteArray("Z");
     QTest::newRow("symbol row kept") << QByteArray("\xA3\xA8") << QByteArray("\xA3\xA8");
     QTest::newRow("row 55 gap kept") << QByteArray("\xD7\xFA") << QByteArray("\xD7\xFA");
+    // GBK extension characters share lead bytes with GB2312 rows but have
+    // low trail bytes; they are no GB2312 character and stay as they are.
+    QTest::newRow("GBK extension 間 kept") << QByteArray("\xE9\x67") << QByteArray("\xE9\x67");
+    QTest::newRow("GBK extension high trail kept") << QByteArray("\xB1\x90") << QByteArray("\xB1\x90");
     QTest::newRow("lead byte at end kept") << QByteArray("a\xB0") << QByteArray("a\xB0");
   }
   void pinyinInitialsOnBytes() {

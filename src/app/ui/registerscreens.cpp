@@ -2,6 +2,7 @@
 
 #include "admin/ui/registeradmin.h"
 #include "app/ui/registerlogin.h"
+#include "masterdata/ui/registermasterdata.h"
 #include "printing/ui/registerprinting.h"
 #include "receipts/ui/registerreceipts.h"
 #include "reports/ui/registerreports.h"
@@ -10,6 +11,7 @@
 void RegisterAllScreens() {
   RegisterLoginScreens();
   RegisterAdminScreens();
+  RegisterMasterdataScreens();
   RegisterReportsScreens();
   RegisterPrintingScreens();
   RegisterReceiptsScreens();

@@ -1,0 +1,3 @@
+#pragma once
+// Master-data screens: category windows for now.
+void RegisterMasterdataScreens();
