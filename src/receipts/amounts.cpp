@@ -1,5 +1,6 @@
 #include "receipts/amounts.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 
@@ -150,4 +151,9 @@ double Round6(double value) {
   return ParseNumberText(FixedFloatText(value, 6)).value_or(value);
 }
 
-std::optional<double> ParseAmountText(const QString &text) { return ParseNumberText(text); }
+std::optional<double> ParseAmountText(const QString &text) {
+  // Typed amounts are plain decimals: an exponent ("1e5") counts as letters.
+  static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+  if (!plain.match(text.trimmed()).hasMatch()) return std::nullopt;
+  return ParseNumberText(text);
+}

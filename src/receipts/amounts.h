@@ -34,6 +34,7 @@ QString FormatAmtWith(double amount, int amtpoint);
 // Value rounded to 6 decimals (pattern "0.000000").
 double Round6(double value);
 
-// A received amount typed by the operator: no value (instead of an error)
-// when the text is empty or holds letters or other characters.
+// A received amount typed by the operator: an optional sign, digits and at
+// most one decimal point, blanks around allowed. No value (instead of an
+// error) when the text is empty or holds letters or other characters.
 std::optional<double> ParseAmountText(const QString &text);

@@ -87,6 +87,8 @@ class TestAmounts : public QObject {
     QVERIFY(!ParseAmountText("").has_value());
     QVERIFY(!ParseAmountText("-").has_value());
     QVERIFY(!ParseAmountText("1,5").has_value());
+    QVERIFY(!ParseAmountText("1e5").has_value());
+    QVERIFY(!ParseAmountText("inf").has_value());
     QCOMPARE(ParseAmountText(" 12.50 ").value(), 12.5);
     QCOMPARE(ParseAmountText("-3").value(), -3.0);
   }

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "app/ui/tourregistry.h"
+#include "receipts/ui/billconfigform.h"
 #include "printing/receiptprint.h"
 #include "receipts/amounts.h"
 #include "receipts/receipt.h"
@@ -72,6 +73,19 @@ QWidget *noDetailFrame(bool filled) {
 }  // namespace
 
 void RegisterReceiptsScreens() {
+  // Modal; the main window reloads the switches when this returns true.
+  RegisterAction(QStringLiteral("系统设置"), [](QWidget *mainWindow) {
+    TForm_XT_Billconfig form(mainWindow);
+    form.exec();
+    return form.saved();
+  });
+  RegisterTourShot(QStringLiteral("21_billconfig_switches"), [] { return new TForm_XT_Billconfig; });
+  RegisterTourShot(QStringLiteral("21_billconfig_rules"), [] {
+    auto *form = new TForm_XT_Billconfig;
+    form->showRulesTab();
+    return form;
+  });
+
   // Templates that call AmtToCN write amounts in capitals with the receipts' routine.
   SetAmountCapitalsRoutine([](double amount) { return AmtToCN(amount); });
   RegisterChild(QStringLiteral("单据录入"), [] { return new TForm_SS_Sale; });

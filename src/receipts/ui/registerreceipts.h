@@ -1,2 +1,3 @@
 #pragma once
+// Screens of the receipts area for the main window's commands and the tour.
 void RegisterReceiptsScreens();
