@@ -6,23 +6,52 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "data/messages.h"
 
 namespace {
 enum Column { ColDefault = 0, ColCaption, ColWidth, ColOrder, ColCount };
-}
+
+// The cell grid: Tab and Shift+Tab skip the read-only caption column, and
+// Esc, which the always-open cell editor would otherwise swallow, closes the
+// window.
+class ConfigTable : public QTableWidget {
+ public:
+  using QTableWidget::QTableWidget;
+  std::function<void()> onEscape;
+
+ protected:
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+    QModelIndex next = QTableWidget::moveCursor(action, modifiers);
+    if (!next.isValid() || next.column() != ColDefault) return next;
+    if (action == MoveNext) return model()->index(next.row(), ColCaption);
+    if (action == MovePrevious) {
+      const int row = next.row() > 0 ? next.row() - 1 : model()->rowCount() - 1;
+      return model()->index(row, ColCount - 1);
+    }
+    return next;
+  }
+  void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override {
+    QTableWidget::closeEditor(editor, hint);
+    if (hint == QAbstractItemDelegate::RevertModelCache && onEscape) onEscape();
+  }
+};
+}  // namespace
 
 TForm_XT_GridConfig::TForm_XT_GridConfig(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_XT_GridConfig"));
   setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
 
-  StringGrid1 = new QTableWidget(this);
+  auto *table = new ConfigTable(this);
+  table->onEscape = [this] { reject(); };
+  StringGrid1 = table;
   StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
   StringGrid1->setColumnCount(ColCount);
   StringGrid1->setHorizontalHeaderLabels(
       {QStringLiteral("默认列名"), QStringLiteral("自定义列名"), QStringLiteral("自定义列宽"), QStringLiteral("自定义顺序")});
   StringGrid1->verticalHeader()->hide();
+  StringGrid1->verticalHeader()->setDefaultSectionSize(24);
   StringGrid1->horizontalHeader()->setSectionsClickable(false);
   StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
