@@ -64,7 +64,8 @@ def receipt(title, paper_w, paper_h, margins, scale, row_h, signatures_in_summar
     fs = 10 * s        # body text
     small = 7.5 * s
 
-    # Master data: bound to the header so that each receipt starts on its own page.
+    # Master data: bound to the header data set (one row per receipt); the
+    # header itself is printed by the page header on every page.
     ET.SubElement(page, 'band', kind='MasterData', name='MasterData1', height='0', dataSet=H)
 
     ph = Band(page, 'PageHeader', 'PageHeader1', 36 * s)

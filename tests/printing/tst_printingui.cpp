@@ -66,6 +66,10 @@ class TestPrintingUi : public QObject {
     QCOMPARE(label->text(), QString("第 2 / 2 页"));
     QTest::mouseClick(Child<QPushButton>(&preview, "btnFirst"), Qt::LeftButton);
     QCOMPARE(preview.currentPage(), 0);
+    QTest::keyClick(&preview, Qt::Key_PageDown);
+    QCOMPARE(preview.currentPage(), 1);
+    QTest::keyClick(&preview, Qt::Key_Home);
+    QCOMPARE(preview.currentPage(), 0);
 
     auto *view = Child<QLabel>(&preview, "pageView");
     const int width100 = view->pixmap().width();

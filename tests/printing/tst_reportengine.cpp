@@ -1,5 +1,6 @@
 // The report engine: memo expressions, paging with fixed line rows, copies,
 // the template file format and rendering to PDF.
+#include <QBuffer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -102,6 +103,8 @@ class TestReportEngine : public QObject {
                                    << true;
     QTest::newRow("unknown data set") << "[frxDBDataset9.\"客户名称\"]" << 0 << "{错误：未知数据集：frxDBDataset9}"
                                       << true;
+    QTest::newRow("nesting too deep") << "[" + QString(100000, '(') + "1" + QString(100000, ')') + "]" << 0
+                                      << "{错误：括号嵌套过深}" << true;
     QTest::newRow("unknown function") << "[Nope(1)]" << 0 << "{错误：未知函数：Nope}" << true;
     QTest::newRow("unquoted field") << "[frxDBDataset1.客户名称]" << 0 << "{错误：字段名应写在双引号中：frxDBDataset1}"
                                     << true;
@@ -226,6 +229,16 @@ class TestReportEngine : public QObject {
     title.text = "改过的&#9447;标题";
     title.font.bold = true;
     title.format = {DisplayFormat::Number, "#,##0.00"};
+    ReportObject picture;
+    picture.kind = ObjectKind::Picture;
+    picture.name = "Logo";
+    picture.rect = QRectF(0, 0, 10, 10);
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QBuffer buffer(&picture.picture);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    t.pages[0].bands[0].objects << picture;
     QString error;
     QVERIFY2(SaveTemplateFile(path, t, &error), qPrintable(error));
 
@@ -248,6 +261,10 @@ class TestReportEngine : public QObject {
         QCOMPARE(i.rect.topLeft(), QPointF(7.5 + 12.5, 10 + 3));
         QCOMPARE(i.text, QString("改过的") + QChar(0x24E7) + "标题");
       }
+    bool pictureDrawn = false;
+    for (const DrawItem &i : page.items)
+      if (i.objectName == "Logo") pictureDrawn = i.kind == DrawItem::Image && i.image.pixelColor(1, 1) == Qt::red;
+    QVERIFY(pictureDrawn);
     const QImage image = RenderPageImage(page, 96);
     QCOMPARE(image.size(), QSize(qRound(140 / 25.4 * 96), qRound(241 / 25.4 * 96)));
   }

@@ -281,7 +281,7 @@ bool ReportEngine::setObjectVisible(const QString &name, bool visible) {
 }
 
 void ReportEngine::setCopies(int copies) {
-  for (ReportPage &p : template_.pages) p.pageCount = qMax(1, copies);
+  for (ReportPage &p : template_.pages) p.pageCount = qBound(1, copies, 999);  // the format's limit
 }
 
 bool ReportEngine::prepare(bool append) {

@@ -69,7 +69,7 @@ class ReportEngine {
   ReportObject *findObject(const QString &name) { return template_.findObject(name); }
   bool setObjectText(const QString &name, const QString &text);
   bool setObjectVisible(const QString &name, bool visible);
-  // Sets the page count of every report page.
+  // Sets the page count of every report page (1 … 999).
   void setCopies(int copies);
 
   // Prepares the pages; with append the new pages follow those prepared

@@ -118,9 +118,14 @@ class Parser {
 
   QVariant unary() {
     if (take('-')) {
+      if (++depth_ > kMaxDepth) {
+        fail(QStringLiteral("表达式嵌套过深"));
+        return QVariant();
+      }
       bool ok = false;
       const double v = ToNumber(unary(), &ok);
       if (!ok) fail(QStringLiteral("不是数字"));
+      --depth_;
       return -v;
     }
     return primary();
@@ -176,9 +181,15 @@ class Parser {
     }
     const QChar c = s_[pos_];
     if (c == '(') {
+      // A damaged template must not exhaust the stack.
+      if (++depth_ > kMaxDepth) {
+        fail(QStringLiteral("括号嵌套过深"));
+        return QVariant();
+      }
       ++pos_;
       QVariant v = expr();
       if (!take(')')) fail(QStringLiteral("缺少右括号"));
+      --depth_;
       return v;
     }
     if (c == '\'') {  // 'text', '' inside stands for one apostrophe
@@ -227,6 +238,10 @@ class Parser {
     }
     if (take('.')) return fieldAfterDot(name);
     if (take('(')) {
+      if (++depth_ > kMaxDepth) {
+        fail(QStringLiteral("括号嵌套过深"));
+        return QVariant();
+      }
       QVariantList args;
       if (!take(')')) {
         do {
@@ -238,6 +253,7 @@ class Parser {
           return QVariant();
         }
       }
+      --depth_;
       return call(name, args);
     }
     const QString key = name.toUpper();
@@ -259,8 +275,10 @@ class Parser {
     return QVariant();
   }
 
+  static constexpr int kMaxDepth = 100;
   QString s_;
   int pos_ = 0;
+  int depth_ = 0;
   const ExprContext &ctx_;
   QString error_;
 };

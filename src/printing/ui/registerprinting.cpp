@@ -2,6 +2,8 @@
 
 #include "app/runtime.h"
 #include "app/ui/tourregistry.h"
+#include "printing/ui/printconfig.h"
+#include "shell/ui/commandregistry.h"
 #include "printing/sampleprint.h"
 #include "printing/ui/designcanvas.h"
 #include "printing/ui/reportdesigner.h"
@@ -25,6 +27,17 @@ QWidget *PreviewOf(const QString &relative) {
 }  // namespace
 
 void RegisterPrintingScreens() {
+  RegisterAction(QStringLiteral("打印配置"), [](QWidget *mainWindow) {
+    TForm_PR_PrintConfig window(mainWindow);
+    window.exec();
+    return false;
+  });
+  RegisterTourShot(QStringLiteral("34_print_config"), [] { return new TForm_PR_PrintConfig; });
+  RegisterTourShot(QStringLiteral("35_print_config_edit"), [] {
+    const QList<StyleRow> rows = LoadPrintStyles();
+    return new TForm_PR_PrintConfig_Edit1(rows.isEmpty() ? nullptr : &rows.first(), QString());
+  });
+  RegisterTourShot(QStringLiteral("36_print_blank_receipt"), [] { return new TForm_SS_PrintNullBill; });
   RegisterTourShot(QStringLiteral("30_print_preview_a4"), [] { return PreviewOf(QStringLiteral("Print/ss_sale1.fr3")); });
   RegisterTourShot(QStringLiteral("31_print_preview_half_sheet"),
                    [] { return PreviewOf(QStringLiteral("Print/ss_sale2.fr3")); });

@@ -131,8 +131,8 @@ TForm_PR_Designer::TForm_PR_Designer(QWidget *parent) : QDialog(parent) {
   connect(addRect, &QPushButton::clicked, this, adder(ObjectKind::Rect));
   connect(addBarcode, &QPushButton::clicked, this, adder(ObjectKind::Barcode));
   connect(addPicture, &QPushButton::clicked, this, [this] {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("选择图片"), QString(),
-                                                      QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp)"));
+    const QString file =
+        ChooseOpenFile(this, QStringLiteral("选择图片"), QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp)"));
     if (file.isEmpty()) return;
     QImage image(file);
     if (image.isNull()) {

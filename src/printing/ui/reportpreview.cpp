@@ -31,6 +31,15 @@ SaveFileChooser &Chooser() {
   return chooser;
 }
 
+QString DialogOpenChooser(QWidget *parent, const QString &caption, const QString &filter) {
+  return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+OpenFileChooser &OpenChooser() {
+  static OpenFileChooser chooser = DialogOpenChooser;
+  return chooser;
+}
+
 PrinterSetup &Setup() {
   static PrinterSetup setup = DialogPrinterSetup;
   return setup;
@@ -48,6 +57,16 @@ SaveFileChooser SetSaveFileChooser(SaveFileChooser chooser) {
 
 QString ChooseSaveFile(QWidget *parent, const QString &caption, const QString &suggested, const QString &filter) {
   return Chooser()(parent, caption, suggested, filter);
+}
+
+OpenFileChooser SetOpenFileChooser(OpenFileChooser chooser) {
+  OpenFileChooser previous = OpenChooser();
+  OpenChooser() = chooser ? chooser : OpenFileChooser(DialogOpenChooser);
+  return previous;
+}
+
+QString ChooseOpenFile(QWidget *parent, const QString &caption, const QString &filter) {
+  return OpenChooser()(parent, caption, filter);
 }
 
 PrinterSetup SetPrinterSetup(PrinterSetup setup) {
@@ -132,6 +151,16 @@ void TForm_PR_Preview::showPage(int index) {
   if (report_.pages.isEmpty()) return;
   page_ = qBound(0, index, pageCount() - 1);
   refresh();
+}
+
+void TForm_PR_Preview::keyPressEvent(QKeyEvent *e) {
+  switch (e->key()) {
+    case Qt::Key_PageDown: showPage(page_ + 1); return;
+    case Qt::Key_PageUp: showPage(page_ - 1); return;
+    case Qt::Key_Home: showPage(0); return;
+    case Qt::Key_End: showPage(pageCount() - 1); return;
+    default: QDialog::keyPressEvent(e);
+  }
 }
 
 void TForm_PR_Preview::refresh() {

@@ -18,6 +18,11 @@ using SaveFileChooser =
 SaveFileChooser SetSaveFileChooser(SaveFileChooser chooser);  // returns the previous one
 QString ChooseSaveFile(QWidget *parent, const QString &caption, const QString &suggested, const QString &filter);
 
+// Asks for an existing file to read; empty when cancelled. Replaceable too.
+using OpenFileChooser = std::function<QString(QWidget *parent, const QString &caption, const QString &filter)>;
+OpenFileChooser SetOpenFileChooser(OpenFileChooser chooser);
+QString ChooseOpenFile(QWidget *parent, const QString &caption, const QString &filter);
+
 // Lets the user set up the printer; false when cancelled. Tests replace it.
 using PrinterSetup = std::function<bool(QPrinter *printer, QWidget *parent)>;
 PrinterSetup SetPrinterSetup(PrinterSetup setup);
@@ -42,6 +47,9 @@ class TForm_PR_Preview : public QDialog {
   void printReport();
   void exportPdf();
   void exportPng();
+
+ protected:
+  void keyPressEvent(QKeyEvent *e) override;  // PageUp/PageDown, Home/End turn pages
 
  private:
   void refresh();
