@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 #include <exception>
+#include <memory>
 
 #include "admin/companyinfo.h"
 #include "admin/ui/companydialog.h"
@@ -30,21 +31,23 @@ void installQtTranslations(QApplication &app) {
     delete translator;
 }
 
-int run(QApplication &app) {
+int run(QApplication &app, const StartupOptions &options) {
   const QString title = QString::fromUtf8(kAppTitle);
   QApplication::setApplicationName(title);
   // Dates are written with explicit formats ("yyyy-MM-dd", "hh:mm:ss"); the
   // locale only makes Qt's own texts and pickers Chinese.
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   BuildNo = 2017052401;
-  AppPath = QDir::cleanPath(QCoreApplication::applicationDirPath());
+  AppPath = QDir::cleanPath(options.appDir.isEmpty() ? QCoreApplication::applicationDirPath() : options.appDir);
 
   // Held until the process ends; a second copy leaves without a word.
-  static SingleInstance instance(SingleInstanceLockPath(title));
-  if (instance.TryAcquire() == InstanceLock::HeldByOther) return 0;
+  static std::unique_ptr<SingleInstance> instance;
+  auto lock = std::make_unique<SingleInstance>(SingleInstanceLockPath(title, options.lockFolder));
+  if (lock->TryAcquire() == InstanceLock::HeldByOther) return 0;
+  instance = std::move(lock);
 
   installQtTranslations(app);
-  InstallMessageBoxes();
+  if (options.installMessageBoxes) InstallMessageBoxes();
 
   QString error;
   if (!ShareDM1().Open(DataFilePath(), &error)) {
@@ -67,9 +70,11 @@ int run(QApplication &app) {
 }
 }  // namespace
 
-int RunProgram(QApplication &app) {
+int RunProgram(QApplication &app) { return RunProgram(app, StartupOptions()); }
+
+int RunProgram(QApplication &app, const StartupOptions &options) {
   try {
-    return run(app);
+    return run(app, options);
   } catch (const DbError &e) {
     ShowMessage(MsgKind::Error, QString::fromUtf8(kAppTitle), e.text);
   } catch (const std::exception &e) {
