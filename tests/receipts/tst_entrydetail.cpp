@@ -313,6 +313,16 @@ class TestEntryDetail : public QObject {
     bool found = false;
     for (QLabel *l : f->findChildren<QLabel *>()) found = found || l->text() == QString("宾客：");
     QVERIFY(found);
+    // The grid's pop-up command empties the current line.
+    f->SelectCell(0, "数量");
+    f->ClearCurrentLine();
+    QCOMPARE(f->Cell(0, "房号"), QString());
+    QCOMPARE(f->Cell(0, "房费"), QString());
+    QCOMPARE(f->edReceivable->text(), QString("0.00"));
+    f->SetCell(0, "房号", "8101");
+    f->SetCell(0, "数量", "2");
+    f->SetCell(0, "单价", "150");
+    f->RecalcLine(0, "单价");
     // The check message names the column as the grid shows it.
     f->BoxCompany->setText("张三丰");
     f->SetCell(0, "单价", "");

@@ -158,6 +158,7 @@ class TestEntryWindow : public QObject {
     QVERIFY(w.NoDetailShown());
     QCOMPARE(w.SpeedButton1->text(), QString("切换到有明细模式"));
     QCOMPARE(w.NoDetailFrame()->Edit1->text(), "SJ" + today() + "0002");
+    QVERIFY(!w.NoDetailFrame()->IsChanged());  // a new number is no edit of the operator
     QCOMPARE(QueryValue("select cfgvalues from xt_accountset where accountsetid=4").toString(), QString("1"));
     QVERIFY(Sys.receiptsample);
     QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);

@@ -409,7 +409,7 @@ void TFrame_SS_Sale_ShowDetail1::onCurrentCellChanged(int row, int col) {
     placeGoodsList();
   else
     GoodsDB->hide();
-  if (!box) {
+  if (!box && t->isVisible()) {
     if (QTableWidgetItem *it = t->item(row, col)) t->editItem(it);
   }
   RecalcLine(row, id);

@@ -283,6 +283,14 @@ void EntryFrameBase::resetCommonNew() {
   CheckBox1->setChecked(OpDefaultPrint);
 }
 
+void EntryFrameBase::RenumberIfTaken() {
+  if (!SaveEnabled() || modify_ || !BillCodeTaken(Edit1->text())) return;
+  const bool unchanged = !IsChanged();
+  Edit1->setText(NextCode(4));
+  if (unchanged) takeSnapshot();
+  else snapshot_.billCode = Edit1->text();
+}
+
 void EntryFrameBase::takeSnapshot() { snapshot_ = Collect(); }
 
 bool EntryFrameBase::SaveEnabled() const { return BitBtn1->isEnabled(); }

@@ -53,6 +53,9 @@ class EntryFrameBase : public QWidget {
   bool ConfirmLeave();
   bool SaveEnabled() const;
   QLineEdit *BillCodeEdit() const { return Edit1; }
+  // An unsaved new receipt whose number another receipt took meanwhile gets
+  // the next free number (not counted as an edit).
+  void RenumberIfTaken();
   // The first field of the frame, caret at the end.
   virtual void FocusFirstField() = 0;
 

@@ -61,8 +61,7 @@ void TForm_SS_Sale::showFrame(bool noDetail, bool testNumber) {
   EntryFrameBase *target = ShownFrame();
   // The other frame may have stored a receipt under the number this one
   // still shows.
-  if (testNumber && target->SaveEnabled() && BillCodeTaken(target->BillCodeEdit()->text()))
-    target->BillCodeEdit()->setText(NextCode(4));
+  if (testNumber) target->RenumberIfTaken();
   Sys.receiptsample = noDetail;
   placeFrames();
   target->FocusFirstField();
