@@ -349,8 +349,6 @@ void TFrame_SS_Sale_ShowDetail1::focusCheck(const ReceiptCheck &c) {
 
 void TFrame_SS_Sale_ShowDetail1::FocusFirstField() { focusEnd(BoxCompany); }
 
-bool TFrame_SS_Sale_ShowDetail1::isBoxColumn(const QString &id) const { return boxForColumn(id) != nullptr; }
-
 QComboBox *TFrame_SS_Sale_ShowDetail1::boxForColumn(const QString &id) const {
   if (id == EntryColumn::Room) return BoxGoods;
   if (id == EntryColumn::InDate) return BoxInDate;

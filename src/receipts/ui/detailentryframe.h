@@ -67,7 +67,6 @@ class TFrame_SS_Sale_ShowDetail1 : public EntryFrameBase {
   void layoutHeader();
   void pickDateTime(DropBox *box, int kind);
   QComboBox *boxForColumn(const QString &identity) const;
-  bool isBoxColumn(const QString &identity) const;
 
   QStringList colIds_;        // identity of each grid column
   int curRow_ = 0;
