@@ -3,9 +3,7 @@
 #include <QApplication>
 
 #include "app/runtime.h"
-#include "printing/receiptprint.h"
 #include "printing/ui/printbill.h"
-#include "receipts/amounts.h"
 #include "reports/queryhooks.h"
 #include "app/ui/tourregistry.h"
 #include "printing/ui/printconfig.h"
@@ -30,10 +28,8 @@ QWidget *PreviewOf(const QString &relative) {
   return preview;
 }
 
-// Templates write amounts in capitals with the receipts' own routine, and the
-// receipt query prints through PrintBill.
+// The receipt query prints through PrintBill.
 void InstallPrintingHooks() {
-  SetAmountCapitalsRoutine([](double amount) { return AmtToCN(amount); });
   ReceiptQueryHooks &hooks = QueryHooks();
   hooks.printBill = [](qint64 saleId, const QString &billCode, int styleId) {
     PrintBill(false, saleId, billCode, styleId, 1, QApplication::activeWindow());

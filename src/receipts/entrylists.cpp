@@ -1,0 +1,92 @@
+#include "receipts/entrylists.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "data/sharedm.h"
+
+namespace {
+QStringList names(const QString &table, const QString &condition, const QVariantList &binds) {
+  QStringList result;
+  QSqlQuery q;
+  if (!OpenSelect(q, table, QStringLiteral("name"), QStringLiteral("name asc"), condition, binds)) return result;
+  while (q.next()) result << q.value(0).toString();
+  return result;
+}
+
+QList<QVariantMap> rows(const QString &sql, const QVariantList &binds) {
+  QList<QVariantMap> result;
+  try {
+    QSqlQuery q = ExecSql(sql, binds);
+    while (q.next()) {
+      const QSqlRecord rec = q.record();
+      QVariantMap m;
+      for (int i = 0; i < rec.count(); ++i) m.insert(rec.fieldName(i), rec.value(i));
+      result << m;
+    }
+  } catch (const DbError &) {
+    result.clear();
+  }
+  return result;
+}
+
+QString like(const QString &text) { return QStringLiteral("%") + text + QStringLiteral("%"); }
+}  // namespace
+
+QStringList StaffNamesOfType(const QString &type) {
+  return names(QStringLiteral("aa_staff"), QStringLiteral(" and type like ?"), {like(type)});
+}
+
+QStringList UnitNames() { return names(QStringLiteral("aa_unit"), QString(), {}); }
+QStringList RemarkNames() { return names(QStringLiteral("aa_remark"), QString(), {}); }
+
+QList<QPair<int, QString>> PrintStyles() {
+  QList<QPair<int, QString>> result;
+  QSqlQuery q;
+  if (!OpenSelect(q, QStringLiteral("pr_printcfg"), QStringLiteral("RecID,stylename"),
+                  QStringLiteral("defaultstyle asc,RecID asc"), QString()))
+    return result;
+  while (q.next()) result.append({q.value(0).toInt(), q.value(1).toString()});
+  return result;
+}
+
+QList<QVariantMap> SearchRooms(const QString &text) {
+  if (text.isEmpty()) return rows(QStringLiteral("select * from aa_goods order by tablecode"), {});
+  const QString t = like(text);
+  return rows(QStringLiteral("select * from aa_goods where tablecode like ? or name like ? or namecode like ? "
+                             "order by tablecode"),
+              {t, t, t});
+}
+
+QList<QVariantMap> SearchCustomers(const QString &text) {
+  if (text.isEmpty()) return rows(QStringLiteral("select * from aa_company order by tablecode"), {});
+  const QString t = like(text);
+  return rows(QStringLiteral("select * from aa_company where tablecode like ? or name like ? or namecode like ? "
+                             "or linkman like ? or phone like ? or adr like ? or idcard like ? or remark like ? "
+                             "order by tablecode"),
+              {t, t, t, t, t, t, t, t});
+}
+
+QList<QVariantMap> SearchChargeTypes(const QString &text) {
+  if (text.isEmpty()) return rows(QStringLiteral("select * from aa_chargetype order by name"), {});
+  const QString t = like(text);
+  return rows(QStringLiteral("select * from aa_chargetype where name like ? or namecode like ? order by name"),
+              {t, t});
+}
+
+int ReceiptPrintCount(qint64 saleId) {
+  QSqlQuery q;
+  if (!OpenSelect(q, QStringLiteral("ss_sale"), QStringLiteral("printqty"), QStringLiteral("saleid asc"),
+                  QStringLiteral(" and saleid=?"), {saleId}))
+    return 0;
+  return q.next() ? q.value(0).toInt() : 0;
+}
+
+bool BillCodeTaken(const QString &billCode) {
+  try {
+    return QueryValue(QStringLiteral("select count(saleid) as iCnt from ss_sale where billcode=?"), {billCode})
+               .toInt() != 0;
+  } catch (const DbError &) {
+    return false;
+  }
+}

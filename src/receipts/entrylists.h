@@ -1,0 +1,27 @@
+#pragma once
+// The pick lists and quick searches of the entry frames. Failing reads give
+// empty lists without a message.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+// Staff names whose type contains `type` ("主管", "会计", "收款人"), by name.
+QStringList StaffNamesOfType(const QString &type);
+QStringList UnitNames();
+QStringList RemarkNames();
+// Print styles, default style first: RecID and stylename.
+QList<QPair<int, QString>> PrintStyles();
+
+// Quick searches matching code, name and mnemonic code (customers also
+// contact, telephone, address, identity number and remark); an empty text
+// lists everything. Rows hold the table's columns by name.
+QList<QVariantMap> SearchRooms(const QString &text);
+QList<QVariantMap> SearchCustomers(const QString &text);
+QList<QVariantMap> SearchChargeTypes(const QString &text);
+
+// How often the stored receipt was printed; 0 when it can't be read.
+int ReceiptPrintCount(qint64 saleId);
+// True when another receipt already carries this number.
+bool BillCodeTaken(const QString &billCode);

@@ -1,0 +1,28 @@
+#pragma once
+// Storing a receipt: header, lines, the log row and the master rows a
+// receipt brings with it, all in one transaction with bound values.
+#include <QString>
+
+#include "receipts/receipt.h"
+
+// Saves the receipt (checked beforehand). New receipt (modify false): the
+// number is r.billCode or, when empty, the next receipt number; on success
+// r.saleId and r.billCode hold the stored key and number. Modify: updates
+// the stored receipt r.saleId and rewrites its lines. Lines without a room
+// are skipped; the header's fees, deposit, discount, receivable and received
+// amounts are divided evenly among the stored lines of a detail receipt
+// (billType 0) and copied whole onto the single line of a no-detail receipt.
+// Any failure rolls everything back (keys and counters included), leaves r
+// as it was (a new receipt keeps saleId 0) and gives *message "保存新增失败！"
+// or "保存失败！".
+bool StoreReceipt(Receipt &r, bool modify, QString *message);
+
+// Adds a customer, payment method, remark, room or unit when no row of that
+// name (room: code) exists yet; inside the caller's transaction, throws
+// DbError. Exposed for the no-detail frame and the tests.
+void AddCustomerIfUnknown(const QString &name, const QString &linkman, const QString &phone, const QString &adr,
+                          const QString &idcard);
+void AddChargeTypeIfUnknown(const QString &name);
+void AddRemarkIfUnknown(const QString &name);
+void AddUnitIfUnknown(const QString &name);
+void AddRoomIfUnknown(const QString &room, double price, const QString &unit, bool withUnit);

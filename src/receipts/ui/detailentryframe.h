@@ -1,0 +1,79 @@
+#pragma once
+// TFrame_SS_Sale_ShowDetail1: receipt entry with a grid of room lines.
+#include <QPointer>
+#include <QStringList>
+
+#include "receipts/ui/entryframebase.h"
+
+class QMenu;
+class QTableWidget;
+class LineCellDelegate;
+
+class TFrame_SS_Sale_ShowDetail1 : public EntryFrameBase {
+  Q_OBJECT
+ public:
+  explicit TFrame_SS_Sale_ShowDetail1(QWidget *parent = nullptr);
+
+  void ResetReceipt() override;
+  Receipt Collect() const override;
+  void FocusFirstField() override;
+
+  // Grid access by column identity (default caption); line 0 is the first.
+  int LineCount() const;
+  int ColumnOf(const QString &identity) const { return colIds_.indexOf(identity); }
+  QString Cell(int line, const QString &identity) const;
+  void SetCell(int line, const QString &identity, const QString &text);
+  // Selects a cell as a click would: places and focuses the column's box.
+  void SelectCell(int line, const QString &identity);
+  int CurrentLine() const { return curRow_; }
+  QString CurrentColumn() const { return colIds_.value(curCol_); }
+  double RoomsTotal() const { return roomsTotal_; }
+
+  void RecalcLine(int line, const QString &identity);
+  void RecalcTotals() override;
+  void DaysToQty(int line);
+  void PickRoom();
+  void ClearCurrentLine();
+
+  QWidget *StringGrid1 = nullptr;
+  DropBox *BoxGoods = nullptr;
+  DropBox *BoxInDate = nullptr;
+  DropBox *BoxOutDate = nullptr;
+  NameBox *BoxUnit = nullptr;
+  NameBox *BoxRemark = nullptr;
+  QWidget *Panel6 = nullptr;
+  QWidget *Panel10 = nullptr;
+  QMenu *PopupMenu2 = nullptr;
+
+ protected:
+  ReceiptCheck Check(const Receipt &r, int *lineCount) const override;
+  void fillFromStored(const Receipt &r, bool copy) override;
+  void focusCheck(const ReceiptCheck &c) override;
+  bool enterIn(QWidget *w) override;
+  void afterCustomerPicked(bool emptyList) override;
+  void leftField(QWidget *w) override;
+  void loadLineLists(const QStringList &units, const QStringList &remarks) override;
+  QWidget *goodsBox() const override;
+  void resizeEvent(QResizeEvent *e) override;
+
+ private:
+  QTableWidget *grid() const;
+  void buildColumns();
+  void selectCellAt(int row, int col);
+  void onCurrentCellChanged(int row, int col);
+  void moveNextCell();
+  void searchRooms(bool toggle);
+  void placeGoodsList();
+  void layoutHeader();
+  void pickDateTime(DropBox *box, int kind);
+  QComboBox *boxForColumn(const QString &identity) const;
+
+  QStringList colIds_;        // identity of each grid column
+  int curRow_ = 0;
+  int curCol_ = 1;
+  int boxRow_ = 0;            // line the boxes were placed on
+  bool selecting_ = false;
+  double roomsTotal_ = 0;
+  LineCellDelegate *delegate_ = nullptr;
+  QList<QPair<QLabel *, QWidget *>> headerFields_;
+};

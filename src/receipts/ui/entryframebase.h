@@ -1,0 +1,153 @@
+#pragma once
+// What the two receipt-entry frames share: the number, date and operator,
+// the customer and staff fields, the footer amounts, the quick searches of
+// customers and payment methods, the bottom bar, and the save, print and
+// new-receipt commands. The detail frame adds the line grid, the no-detail
+// frame its single room line.
+#include <QMap>
+#include <QWidget>
+
+#include "receipts/receipt.h"
+#include "receipts/receiptcheck.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class DropBox;
+class NameBox;
+class PickList;
+
+class EntryFrameBase : public QWidget {
+  Q_OBJECT
+ public:
+  ~EntryFrameBase() override;
+
+  // Host preparation, in this order: SetMode, LoadLists, ResetReceipt, SetReady.
+  void SetMode(bool modify, qint64 saleId);
+  bool Modify() const { return modify_; }
+  qint64 SaleId() const { return saleId_; }
+  QString BillNumber() const { return billNumber_; }
+  void SetReady(bool ready) { ready_ = ready; }
+  bool Ready() const { return ready_; }
+  // Set after a successful save in modify mode.
+  bool Saved() const { return saved_; }
+
+  void LoadLists();
+  virtual void ResetReceipt() = 0;
+  void CopyReceipt(qint64 saleId);
+  bool SaveReceipt();
+  void PrintPreview();
+  void NewReceipt();
+
+  // The receipt as the fields show it now.
+  virtual Receipt Collect() const = 0;
+  // True while a receipt that can still be saved differs from how it was
+  // prepared or loaded.
+  bool IsChanged() const;
+  // Asks "当前数据已更改，是否保存？" when there are unsaved changes; false
+  // when the user cancels or the save fails.
+  bool ConfirmLeave();
+  bool SaveEnabled() const;
+  QLineEdit *BillCodeEdit() const { return Edit1; }
+  // An unsaved new receipt whose number another receipt took meanwhile gets
+  // the next free number (not counted as an edit).
+  void RenumberIfTaken();
+  // The first field of the frame, caret at the end.
+  virtual void FocusFirstField() = 0;
+
+ signals:
+  // Modify mode: saved or cancelled, the host window closes.
+  void closeHost();
+
+ protected:
+  explicit EntryFrameBase(int billType, QWidget *parent);
+
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+  // Called by the subclasses once every control exists.
+  void wireCommon();
+  QLabel *addLabel(const QString &defaultCaption, QWidget *parent, bool red = false);
+  void captionLabels();
+  void applySwitchColours();
+  void applyModeToBar();
+  void showCommon(const Receipt &r);
+  void collectCommon(Receipt *r) const;
+  void resetCommonNew();
+  void takeSnapshot();
+  void focusEnd(QWidget *w);
+
+  virtual ReceiptCheck Check(const Receipt &r, int *lineCount) const = 0;
+  virtual void RecalcTotals() = 0;
+  virtual void fillFromStored(const Receipt &r, bool copy) = 0;
+  virtual void focusCheck(const ReceiptCheck &c);
+  // Enter in `w`: true when the subclass handled it.
+  virtual bool enterIn(QWidget *w) { Q_UNUSED(w); return false; }
+  virtual void afterCustomerPicked(bool emptyList) = 0;
+  virtual void placeChargeList();
+  virtual void loadLineLists(const QStringList &units, const QStringList &remarks) = 0;
+  // The room box whose list is GoodsDB.
+  virtual QWidget *goodsBox() const = 0;
+  virtual void leftField(QWidget *w) { Q_UNUSED(w); }
+  void moveFocusOn(QWidget *from);
+  void setEnterChain(const QList<QWidget *> &chain) { enterChain_ = chain; }
+  QWidget *controlOf(QObject *o) const;
+  void placeUnder(PickList *list, QWidget *box);
+
+  void searchCustomers(bool toggle);
+  void searchChargeTypes(bool toggle);
+  void pickCustomer();
+  void pickChargeType();
+  void receivedChanged();
+  void amountLeft(QLineEdit *e, const QString &resetTo);
+
+  int billType_;
+  bool modify_ = false;
+  qint64 saleId_ = 0;
+  QString billNumber_;
+  bool ready_ = false;
+  bool saved_ = false;
+  bool payeeIsOperator_ = false;
+  Receipt snapshot_;
+  QList<QWidget *> enterChain_;
+  QMap<QString, QLabel *> labels_;   // default caption → label of header and footer
+
+ public:
+  // Controls, named as the screen names them.
+  QLabel *Label25 = nullptr;
+  QDateEdit *DateTimePicker1 = nullptr;
+  QLineEdit *Edit1 = nullptr;
+  QLineEdit *EditOP = nullptr;
+  DropBox *BoxCompany = nullptr;
+  QLineEdit *Edit7 = nullptr;
+  QLineEdit *Edit8 = nullptr;
+  QLineEdit *Edit2 = nullptr;
+  QLineEdit *edIdcard = nullptr;      // Edit4 (detail) / Edit3 (no-detail)
+  NameBox *BoxZG = nullptr;
+  NameBox *BoxKJ = nullptr;
+  NameBox *BoxSKR = nullptr;
+  DropBox *BoxSKFS = nullptr;
+  NameBox *Edit9 = nullptr;
+  QLineEdit *edOther = nullptr;       // Edit6 / Edit13
+  QLineEdit *Edit11 = nullptr;
+  QLineEdit *Edit12 = nullptr;
+  QLineEdit *edReceivable = nullptr;  // Edit3 / Edit4
+  QLineEdit *Edit14 = nullptr;
+  QLineEdit *edCapitals = nullptr;    // Edit5 / Edit10
+  QLabel *LB_Hint = nullptr;
+  QLabel *LabelPrintStyle = nullptr;
+  QComboBox *BoxPrintStyle = nullptr;
+  QToolButton *SpeedButton1 = nullptr;
+  QCheckBox *CheckBox1 = nullptr;
+  QPushButton *BitBtn4 = nullptr;
+  QPushButton *BitBtn1 = nullptr;
+  QPushButton *BitBtn2 = nullptr;
+  QPushButton *BitBtn3 = nullptr;
+  PickList *CompanyDB = nullptr;
+  PickList *ChargetypeDB = nullptr;
+  PickList *GoodsDB = nullptr;
+  QWidget *BottomBar = nullptr;       // Panel8
+};

@@ -1,0 +1,333 @@
+// The entry window: the no-detail frame's single-line receipt, switching
+// between the frames, copying a stored receipt, unsaved changes, and a save
+// that fails in the database.
+#include <QApplication>
+#include <QDateEdit>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "admin/systemsettings.h"
+#include "app/runtime.h"
+#include "data/sharedm.h"
+#include "receipts/receipthooks.h"
+#include "receipts/ui/detailentryframe.h"
+#include "receipts/ui/entrywidgets.h"
+#include "receipts/ui/nodetailentryframe.h"
+#include "receipts/ui/saleentrywindow.h"
+#include "app/ui/tourregistry.h"
+#include "shell/ui/commandregistry.h"
+#include "receipts/ui/registerreceipts.h"
+#include "support/testenv.h"
+
+namespace {
+QWidget *focused() { return QApplication::focusWidget(); }
+void type(const QString &t) {
+  bool ascii = true;
+  for (QChar c : t) ascii = ascii && c.unicode() < 128;
+  if (ascii) {
+    QTest::keyClicks(focused(), t);
+    return;
+  }
+  QInputMethodEvent e;
+  e.setCommitString(t);
+  QApplication::sendEvent(focused(), &e);
+}
+void enter() { QTest::keyClick(focused(), Qt::Key_Return); }
+void replaceText(const QString &t) {
+  QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+  type(t);
+}
+QString focusName() {
+  QWidget *w = focused();
+  if (w && w->parentWidget() && qobject_cast<QComboBox *>(w->parentWidget())) w = w->parentWidget();
+  return w ? w->objectName() : QString();
+}
+int count(const QString &sql) { return QueryValue(sql).toInt(); }
+QString today() { return QDate::currentDate().toString("yyyyMMdd"); }
+
+void prepare() {
+  ExecSql("insert into aa_company(companyid,tablecode,name,namecode,linkman,phone)"
+          "values(1,'KH0001','张三丰','ZSF','张三丰','13900001111')");
+  ExecSql("insert into aa_goods(goodsid,tablecode,name,namecode,unit_name,price)values(1,'8101','豪华间','HHJ','天',120)");
+  ExecSql("insert into xt_tablekey(tablename,maxkey)values('aa_company',1),('aa_goods',1)");
+  LoadSystemSettings();
+  Sys.amtpoint = 2;
+  Sys.amtunit = "";
+  Sys.rowcnt = 5;
+  OpDefaultPrint = false;
+  SmsSendType = 0;
+}
+
+void fillDetail(TFrame_SS_Sale_ShowDetail1 *f) {
+  f->BoxCompany->setText("张三丰");
+  f->SetCell(0, "房号", "8101");
+  f->SetCell(0, "入住时间", "2017-05-24 14:00");
+  f->SetCell(0, "数量", "3");
+  f->SetCell(0, "单价", "100");
+  f->RecalcLine(0, "数量");
+  f->SetCell(1, "房号", "8102");
+  f->SetCell(1, "数量", "1");
+  f->SetCell(1, "单价", "80");
+  f->RecalcLine(1, "数量");
+  f->Edit14->setText("380");
+}
+}  // namespace
+
+class TestEntryWindow : public QObject {
+  Q_OBJECT
+ private slots:
+  void noDetailReceiptByKeyboardHasOneLine() {
+    TestAppDir dir;
+    prepare();
+    ExecUpdate("xt_accountset", "cfgvalues=1", "accountsetid=4");
+    LoadSystemSettings();
+    Sys.amtpoint = 2;
+    MessageRecorder messages;
+    TForm_SS_Sale w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(w.NoDetailShown());
+    QCOMPARE(w.SpeedButton1->text(), QString("切换到有明细模式"));
+    TFrame_SS_Sale_HideDetail1 *f = w.NoDetailFrame();
+    QCOMPARE(focusName(), QString("BoxGoods"));
+    type("hhj");
+    enter();
+    QCOMPARE(f->BoxGoods->text(), QString("8101"));
+    QCOMPARE(f->Edit6->text(), QString("120"));
+    QCOMPARE(focusName(), QString("BoxCompany"));
+    type("zsf");
+    enter();
+    QCOMPARE(focusName(), QString("Edit5"));
+    replaceText("x");
+    enter();  // leaving with a quantity that is no number makes it 1
+    QCOMPARE(f->Edit5->text(), QString("1"));
+    QCOMPARE(f->edReceivable->text(), QString("120.00"));
+    f->Edit5->setFocus();
+    replaceText("2");
+    enter();
+    QCOMPARE(focusName(), QString("BoxUnit"));
+    enter();
+    replaceText("150");
+    enter();
+    QCOMPARE(focusName(), QString("Edit13"));
+    replaceText("10");
+    enter();
+    replaceText("100");
+    enter();
+    replaceText("20");
+    enter();
+    QCOMPARE(f->edReceivable->text(), QString("390.00"));
+    enter();
+    QCOMPARE(focusName(), QString("Edit14"));
+    QTest::mouseDClick(f->Edit14, Qt::LeftButton);
+    QCOMPARE(f->findChild<QLineEdit *>("Edit10")->text(), QString("叁佰玖拾元整"));
+    for (int i = 0; i < 7; ++i) enter();  // Edit10, BoxZG, BoxKJ, BoxSKR, BoxSKFS, Edit9, save button
+    QCOMPARE(focusName(), QString("BitBtn1"));
+    enter();
+    QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('|')));
+
+    QCOMPARE(QueryValue("select billtype||'/'||amt||'/'||otheramt||'/'||totalamt||'/'||factamt from ss_sale")
+                 .toString(),
+             QString("1/300.0/10.0/390.0/390.0"));
+    QCOMPARE(count("select count(*) from ss_saledetail"), 1);
+    QCOMPARE(QueryValue("select tablecode||'/'||qty||'/'||unit_name||'/'||price||'/'||amt||'/'||otheramt||'/'||"
+                        "yjamt||'/'||discamt||'/'||totalamt||'/'||remark||'/'||b1||s1||y1 from ss_saledetail")
+                 .toString(),
+             QString("8101/2.0/天/150.0/300.0/10.0/100.0/20.0/390.0//300"));
+    QCOMPARE(count("select count(*) from xt_log"), 1);
+    QCOMPARE(count("select count(*) from aa_unit where name='天'"), 1);  // a unit new to the unit list
+    QVERIFY(!f->BitBtn1->isEnabled());
+  }
+
+  void switchingStoresTheChoiceAndRenumbers() {
+    TestAppDir dir;
+    prepare();
+    MessageRecorder messages;
+    TForm_SS_Sale w;
+    QVERIFY(!w.NoDetailShown());
+    QCOMPARE(w.SpeedButton1->text(), QString("切换到无明细模式"));
+    const QString number = "SJ" + today() + "0001";
+    QCOMPARE(w.NoDetailFrame()->Edit1->text(), number);
+    // The detail frame stores a receipt under the number both frames show.
+    fillDetail(w.DetailFrame());
+    QVERIFY(w.DetailFrame()->SaveReceipt());
+    QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+    QVERIFY(w.NoDetailShown());
+    QCOMPARE(w.SpeedButton1->text(), QString("切换到有明细模式"));
+    QCOMPARE(w.NoDetailFrame()->Edit1->text(), "SJ" + today() + "0002");
+    QVERIFY(!w.NoDetailFrame()->IsChanged());  // a new number is no edit of the operator
+    QCOMPARE(QueryValue("select cfgvalues from xt_accountset where accountsetid=4").toString(), QString("1"));
+    QVERIFY(Sys.receiptsample);
+    QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+    QVERIFY(!w.NoDetailShown());
+    QCOMPARE(QueryValue("select cfgvalues from xt_accountset where accountsetid=4").toString(), QString("0"));
+    // The saved detail receipt keeps its number; the button stays disabled.
+    QCOMPARE(w.DetailFrame()->Edit1->text(), number);
+  }
+
+  void copyCommandFillsTheFrameOfTheReceiptsKind() {
+    TestAppDir dir;
+    prepare();
+    MessageRecorder messages;
+    RegisterReceiptsScreens();
+    QWidget *child = FindChild("单据录入")();
+    QVERIFY(child);
+    auto *w = qobject_cast<TForm_SS_Sale *>(child);
+    QVERIFY(w);
+    // Store a detail receipt dated in the past and a no-detail one.
+    fillDetail(w->DetailFrame());
+    w->DetailFrame()->DateTimePicker1->setDate(QDate(2017, 5, 24));
+    QVERIFY(w->DetailFrame()->SaveReceipt());
+    const qint64 detailId = w->DetailFrame()->SaleId();
+    ExecSql("update ss_sale set billtype=1 where saleid=?", {detailId});  // copy it as a no-detail receipt too
+    w->DetailFrame()->NewReceipt();
+
+    // What the main window does for the receipt query: the menu item of PopupMenu1.
+    CopySaleId = detailId;
+    CopyBillType = 0;
+    auto *menu = w->findChild<QMenu *>("PopupMenu1");
+    QVERIFY(menu);
+    QAction *copy = nullptr;
+    for (QAction *a : menu->actions())
+      if (a->text() == "复制单据") copy = a;
+    QVERIFY(copy);
+    copy->trigger();
+    TFrame_SS_Sale_ShowDetail1 *f = w->DetailFrame();
+    QCOMPARE(f->BoxCompany->text(), QString("张三丰"));
+    QCOMPARE(f->Cell(0, "房号"), QString("8101"));
+    QCOMPARE(f->Cell(0, "入住时间"), QString("2017-05-24 14:00"));
+    QCOMPARE(f->Cell(1, "房费"), QString("80"));
+    QCOMPARE(f->Edit14->text(), QString("380"));
+    QCOMPARE(f->DateTimePicker1->date(), QDate::currentDate());
+    QCOMPARE(f->Edit1->text(), "SJ" + today() + "0002");
+    QCOMPARE(f->SaleId(), 0);
+    QVERIFY(f->IsChanged());
+    QVERIFY(f->SaveReceipt());
+    QCOMPARE(count("select count(*) from ss_sale"), 2);
+    QCOMPARE(count("select count(*) from ss_saledetail where saleid=2"), 2);
+    QCOMPARE(QueryValue("select billdate from ss_sale where saleid=2").toString(),
+             QDate::currentDate().toString("yyyy-MM-dd"));
+
+    // A no-detail receipt while the detail frame shows: the window switches.
+    CopyBillType = 1;
+    copy->trigger();
+    QVERIFY(w->NoDetailShown());
+    QCOMPARE(QueryValue("select cfgvalues from xt_accountset where accountsetid=4").toString(), QString("1"));
+    QCOMPARE(w->NoDetailFrame()->BoxGoods->text(), QString("8101"));
+    QCOMPARE(w->NoDetailFrame()->Edit1->text(), "SJ" + today() + "0003");
+    QCOMPARE(w->NoDetailFrame()->BoxInDate->text(), QString("2017-05-24 14:00"));
+    delete w;
+  }
+
+  void unsavedChangesAreOffered() {
+    TestAppDir dir;
+    prepare();
+    MessageRecorder messages;
+    TForm_SS_Sale w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
+    QVERIFY(!f->IsChanged());
+    QVERIFY(w.close());  // nothing typed: no question
+    QVERIFY(messages.messages.isEmpty());
+    w.show();
+    fillDetail(f);
+    messages.answerNext(MsgAnswer::Cancel);
+    QVERIFY(!w.close());
+    QCOMPARE(messages.last(), QString("当前数据已更改，是否保存？"));
+    messages.answerNext(MsgAnswer::No);
+    QTest::mouseClick(f->BitBtn4, Qt::LeftButton);  // 新单: discards on No
+    QCOMPARE(f->Cell(0, "房号"), QString());
+    QCOMPARE(count("select count(*) from ss_sale"), 0);
+    fillDetail(f);
+    messages.answerNext(MsgAnswer::Yes);
+    QVERIFY(w.close());  // saved on Yes
+    QCOMPARE(count("select count(*) from ss_sale"), 1);
+  }
+
+  void modifyingNoDetailReceiptKeepsOneLine() {
+    TestAppDir dir;
+    prepare();
+    MessageRecorder messages;
+    qint64 id = 0;
+    {
+      TForm_SS_Sale w;
+      if (!w.NoDetailShown()) w.SwitchMode();
+      TFrame_SS_Sale_HideDetail1 *f = w.NoDetailFrame();
+      f->BoxGoods->setText("8101");
+      f->BoxCompany->setText("张三丰");
+      f->Edit5->setText("2");
+      f->Edit6->setText("150");
+      QCOMPARE(f->edReceivable->text(), QString("300.00"));
+      QVERIFY(f->SaveReceipt());
+      id = f->SaleId();
+    }
+    TFrame_SS_Sale_HideDetail1 f;
+    f.SetMode(true, id);
+    f.LoadLists();
+    f.ResetReceipt();
+    QCOMPARE(f.BitBtn1->text(), QString("保存修改(&S)"));
+    QCOMPARE(f.Edit5->text(), QString("2"));
+    QCOMPARE(f.Edit6->text(), QString("150"));
+    f.Edit5->setText("3");
+    QCOMPARE(f.edReceivable->text(), QString("450.00"));
+    f.Edit14->setText("450");
+    QVERIFY(f.SaveReceipt());
+    QVERIFY(f.Saved());
+    QCOMPARE(count("select count(*) from ss_saledetail"), 1);
+    QCOMPARE(QueryValue("select qty||'/'||amt||'/'||factamt from ss_saledetail").toString(),
+             QString("3.0/450.0/450.0"));
+    QCOMPARE(QueryValue("select amt||'/'||cnamt from ss_sale").toString(), QString("450.0/肆佰伍拾元整"));
+  }
+
+  void tourShotsShowBothFrames() {
+    TestAppDir dir;
+    prepare();
+    MessageRecorder messages;
+    RegisterReceiptsScreens();
+    QStringList names;
+    for (const TourShot &shot : TourShots()) {
+      if (!shot.name.startsWith("23_") && !shot.name.startsWith("24_")) continue;
+      names << shot.name;
+      QWidget *w = shot.make();
+      auto *form = qobject_cast<TForm_SS_Sale *>(w);
+      QVERIFY(form);
+      QCOMPARE(form->NoDetailShown(), shot.name.startsWith("24_"));
+      if (shot.name.endsWith("filled"))
+        QCOMPARE(form->ShownFrame()->edReceivable->text(), QString(shot.name.startsWith("23_") ? "490.00" : "390.00"));
+      QVERIFY(!w->grab().isNull());
+      delete w;
+    }
+    names.removeDuplicates();  // registered once per test that registers
+    QCOMPARE(names.size(), 4);
+    QVERIFY(messages.messages.isEmpty());
+  }
+
+  void failedSaveReportsAndKeepsTheReceipt() {
+    TestAppDir dir;
+    prepare();
+    ExecSql("create trigger fail_lines before insert on ss_saledetail begin select raise(abort,'refused'); end");
+    MessageRecorder messages;
+    TForm_SS_Sale w;
+    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
+    fillDetail(f);
+    f->BoxSKFS->setText("支付宝");
+    QVERIFY(!f->SaveReceipt());
+    QCOMPARE(messages.last(), QString("保存新增失败！"));
+    QCOMPARE(f->SaleId(), 0);
+    QVERIFY(f->BitBtn1->isEnabled());
+    QCOMPARE(f->Cell(1, "房号"), QString("8102"));
+    for (const char *table : {"ss_sale", "ss_saledetail", "xt_log", "aa_chargetype"})
+      QCOMPARE(count(QString("select count(*) from %1").arg(table)), 0);
+    QCOMPARE(count("select count(*) from xt_tablekey where tablename in ('ss_sale','ss_saledetail','xt_log')"), 0);
+    ExecSql("drop trigger fail_lines");
+    QVERIFY(f->SaveReceipt());
+    QCOMPARE(f->SaleId(), 1);
+  }
+};
+
+HOTEL_TEST_MAIN(TestEntryWindow)
+#include "tst_entrywindow.moc"
