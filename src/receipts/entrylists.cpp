@@ -40,16 +40,6 @@ QStringList StaffNamesOfType(const QString &type) {
 QStringList UnitNames() { return names(QStringLiteral("aa_unit"), QString(), {}); }
 QStringList RemarkNames() { return names(QStringLiteral("aa_remark"), QString(), {}); }
 
-QList<QPair<int, QString>> PrintStyles() {
-  QList<QPair<int, QString>> result;
-  QSqlQuery q;
-  if (!OpenSelect(q, QStringLiteral("pr_printcfg"), QStringLiteral("RecID,stylename"),
-                  QStringLiteral("defaultstyle asc,RecID asc"), QString()))
-    return result;
-  while (q.next()) result.append({q.value(0).toInt(), q.value(1).toString()});
-  return result;
-}
-
 QList<QVariantMap> SearchRooms(const QString &text) {
   if (text.isEmpty()) return rows(QStringLiteral("select * from aa_goods order by tablecode"), {});
   const QString t = like(text);

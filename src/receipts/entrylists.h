@@ -11,8 +11,6 @@
 QStringList StaffNamesOfType(const QString &type);
 QStringList UnitNames();
 QStringList RemarkNames();
-// Print styles, default style first: RecID and stylename.
-QList<QPair<int, QString>> PrintStyles();
 
 // Quick searches matching code, name and mnemonic code (customers also
 // contact, telephone, address, identity number and remark); an empty text

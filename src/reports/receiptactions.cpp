@@ -51,12 +51,3 @@ int ReceiptPrintQty(qint64 saleId) {
 
 bool MayPrintReceipt(qint64 saleId) { return Sys.repeatprint || ReceiptPrintQty(saleId) == 0; }
 
-QList<PrintStyle> PrintStyles() {
-  QList<PrintStyle> styles;
-  QSqlQuery q;
-  if (!OpenSelect(q, QStringLiteral("pr_printcfg"), QStringLiteral("RecID,stylename"),
-                  QStringLiteral("defaultstyle asc,RecID asc"), QString()))
-    return styles;
-  while (q.next()) styles.append({q.value(0).toInt(), q.value(1).toString()});
-  return styles;
-}

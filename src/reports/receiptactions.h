@@ -27,12 +27,6 @@ int ReceiptPrintQty(qint64 saleId);
 // off, a receipt printed before is not printed again.
 bool MayPrintReceipt(qint64 saleId);
 
-struct PrintStyle {
-  int recId = 0;
-  QString styleName;
-};
-// Styles of pr_printcfg, the default style first.
-QList<PrintStyle> PrintStyles();
 
 // Refusal of the administrator-only commands.
 inline const QString kNoRightMessage = QStringLiteral(

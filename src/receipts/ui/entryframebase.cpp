@@ -14,6 +14,7 @@
 #include "admin/systemsettings.h"
 #include "app/runtime.h"
 #include "data/messages.h"
+#include "printing/printstyles.h"
 #include "printing/ui/printbill.h"
 #include "receipts/entrylists.h"
 #include "receipts/entryrules.h"
@@ -192,7 +193,7 @@ void EntryFrameBase::LoadLists() {
   loadLineLists(UnitNames(), remarks);
   const QString keep = BoxPrintStyle->currentText();
   BoxPrintStyle->clear();
-  for (const auto &s : PrintStyles()) BoxPrintStyle->addItem(s.second, s.first);
+  for (const StyleRow &s : LoadPrintStyles()) BoxPrintStyle->addItem(s.stylename, s.recId);
   if (BoxPrintStyle->count() > 0) BoxPrintStyle->setCurrentIndex(qMax(0, BoxPrintStyle->findText(keep)));
 }
 

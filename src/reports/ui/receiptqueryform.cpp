@@ -1,5 +1,7 @@
 #include "reports/ui/receiptqueryform.h"
 
+#include "printing/printstyles.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -393,8 +395,8 @@ QList<ReceiptRef> TForm_SS_History::Refs(const QList<int> &rows) const {
 
 void TForm_SS_History::BitBtn1Click() {
   PrintStyleMenu->clear();
-  for (const PrintStyle &style : PrintStyles()) {
-    QAction *a = PrintStyleMenu->addAction(style.styleName);
+  for (const StyleRow &style : LoadPrintStyles()) {
+    QAction *a = PrintStyleMenu->addAction(style.stylename);
     a->setData(style.recId);
     const int id = style.recId;
     connect(a, &QAction::triggered, this, [this, id] { PrintWithStyle(id); });
