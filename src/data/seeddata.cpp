@@ -1,5 +1,6 @@
 #include "data/seeddata.h"
 
+#include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
@@ -70,11 +71,14 @@ bool InsertSeedRows(QSqlDatabase db, QString *error) {
   const QString ruleSql = QStringLiteral(
       "insert into xt_billconfig(billconfigid,billtype,billmark,codetype,separator,startno,example,tablename,"
       "dateseparator,notype)values(?,?,?,?,?,?,?,?,?,?)");
+  // The example shows the first receipt number of the day the file is made.
+  const QString firstReceiptExample =
+      QStringLiteral("SJ") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0001");
   const QVariantList rules[] = {
       {1, "房间编号", "", "自定义", "", "001", "001", "aa_goods", 0, 0},
       {2, "客户编号", "KH", "自定义", "", "0001", "KH0001", "aa_company", 0, 0},
       {3, "员工编号", "YG", "自定义", "", "001", "YG001", "aa_staff", 0, 0},
-      {4, "收据编号", "SJ", "年月日", "", "0001", "SJ202601010001", "ss_sale", 0, -1},
+      {4, "收据编号", "SJ", "年月日", "", "0001", firstReceiptExample, "ss_sale", 0, -1},
   };
   for (const QVariantList &r : rules)
     if (!insert(db, ruleSql, r, error)) return false;
