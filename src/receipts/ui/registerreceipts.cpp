@@ -6,13 +6,18 @@
 #include "app/ui/tourregistry.h"
 #include "receipts/ui/billconfigform.h"
 #include "printing/receiptprint.h"
+#include "data/messages.h"
 #include "receipts/amounts.h"
 #include "receipts/receipt.h"
 #include "receipts/ui/detailentryframe.h"
+#include "receipts/receipthooks.h"
 #include "receipts/ui/entrywidgets.h"
+#include "receipts/ui/modifywindow.h"
 #include "receipts/ui/nodetailentryframe.h"
 #include "receipts/ui/saleentrywindow.h"
+#include "reports/queryhooks.h"
 #include "shell/ui/commandregistry.h"
+#include "shell/ui/mainwindow.h"
 
 namespace {
 void fillSampleHeader(EntryFrameBase *f) {
@@ -70,9 +75,25 @@ QWidget *noDetailFrame(bool filled) {
   f->Edit14->setText(f->edReceivable->text());
   return w;
 }
+// The receipt query modifies receipts in the modify window and copies them
+// through the entry window.
+void InstallQueryHooks() {
+  ReceiptQueryHooks &hooks = QueryHooks();
+  hooks.modifyReceipt = [](QWidget *parent, qint64 saleId, int billType) {
+    return TForm_SS_Edit1::Execute(parent, saleId, billType);
+  };
+  hooks.copyReceipt = [](qint64 saleId, int billType) {
+    CopySaleId = saleId;
+    CopyBillType = billType;
+    // Receipt entry lives in the main window; without one there is nowhere to copy to.
+    if (!Form_Main) return ShowHint(kNotAvailable);
+    Form_Main->CopyReceiptToEntry(false);
+  };
+}
 }  // namespace
 
 void RegisterReceiptsScreens() {
+  InstallQueryHooks();
   // Modal; the main window reloads the switches when this returns true.
   RegisterAction(QStringLiteral("系统设置"), [](QWidget *mainWindow) {
     TForm_XT_Billconfig form(mainWindow);
