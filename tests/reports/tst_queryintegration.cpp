@@ -10,10 +10,12 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 
 #include "admin/systemsettings.h"
 #include "app/runtime.h"
+#include "app/ui/tourregistry.h"
 #include "app/ui/registerscreens.h"
 #include "data/sharedm.h"
 #include "printing/ui/printbill.h"
@@ -26,6 +28,7 @@
 #include "receipts/ui/nodetailentryframe.h"
 #include "receipts/ui/saleentrywindow.h"
 #include "reports/receiptlistmodel.h"
+#include "reports/ui/groupconditionform.h"
 #include "reports/ui/receiptqueryform.h"
 #include "shell/ui/busyhint.h"
 #include "shell/ui/mainwindow.h"
@@ -406,6 +409,40 @@ class TestQueryIntegration : public QObject {
     QVERIFY(seen);
     QCOMPARE(title, QStringLiteral("TForm_SS_PrintNullBill/打印空白单据"));
     QVERIFY(rec.messages.isEmpty());
+  }
+
+  void tourShowsTheAdvancedQueryAndTheExportedWorkbook() {
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) QSKIP("unzip is not installed");
+    MessageRecorder rec;
+    const QList<TourShot> &shots = TourShots();
+    auto make = [&shots](const QString &name) -> QWidget * {
+      for (const TourShot &s : shots)
+        if (s.name == name) return s.make();
+      return nullptr;
+    };
+    std::unique_ptr<QWidget> query(make(QStringLiteral("42_advanced_query")));
+    auto *dialog = qobject_cast<TForm_SS_GroupCondition *>(query.get());
+    QVERIFY(dialog);
+    QVERIFY(dialog->Criteria().company.used());
+
+    std::unique_ptr<QWidget> workbook(make(QStringLiteral("44_export_workbook")));
+    QVERIFY(workbook);
+    auto *cells = workbook->findChild<QTableWidget *>(QStringLiteral("WorkbookCells"));
+    QVERIFY(cells);
+    QCOMPARE(cells->rowCount(), 4);  // header and the three sample receipts
+    QCOMPARE(cells->horizontalHeaderItem(0)->text(), QStringLiteral("A"));
+    QStringList header, texts;
+    for (int c = 0; c < cells->columnCount(); ++c) {
+      header << cells->item(0, c)->text();
+      for (int r = 1; r < cells->rowCount(); ++r)
+        if (cells->item(r, c)) texts << cells->item(r, c)->text();
+    }
+    QVERIFY(header.contains(QStringLiteral("客户名称")));
+    QVERIFY(texts.contains(QStringLiteral("宁波远航物流")));
+    // Written beside the program like any export, not opened.
+    QVERIFY(QFile::exists(AppFile(QStringLiteral("导出数据.xlsx"))));
+    QVERIFY(!workbook->grab().isNull());
+    QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.texts().join('|')));
   }
 
  private:
