@@ -80,9 +80,12 @@ QAction *menuAction(QMenu *menu, const QString &text) {
 void onModal(std::function<void(QWidget *)> act, bool *seen = nullptr) {
   auto *timer = new QTimer;
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, act, seen] {
+  auto waited = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, act, seen, waited] {
     QWidget *w = QApplication::activeModalWidget();
     if (!w || !w->isVisible()) return;
+    // Focus lands once the window is active, which may come a little later.
+    if (!w->isActiveWindow() && ++*waited < 300) return;
     timer->stop();
     timer->deleteLater();
     if (seen) *seen = true;

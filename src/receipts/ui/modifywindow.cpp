@@ -10,7 +10,6 @@ TForm_SS_Edit1::TForm_SS_Edit1(qint64 saleId, int billType, QWidget *parent) : Q
   setWindowTitle(QStringLiteral("修改单据"));
   setMinimumSize(835, 500);
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-  setWindowState(windowState() | Qt::WindowMaximized);
 
   noDetail_ = billType != 0;
   if (noDetail_)
@@ -36,6 +35,7 @@ bool TForm_SS_Edit1::Saved() const { return frame_->Saved(); }
 
 bool TForm_SS_Edit1::Execute(QWidget *parent, qint64 saleId, int billType) {
   TForm_SS_Edit1 window(saleId, billType, parent);
+  window.setWindowState(Qt::WindowMaximized);
   window.exec();
   return window.Saved();
 }

@@ -10,7 +10,9 @@
 #include "receipts/amounts.h"
 #include "receipts/receipt.h"
 #include "receipts/ui/detailentryframe.h"
+#include "data/sharedm.h"
 #include "receipts/receipthooks.h"
+#include "receipts/receiptsave.h"
 #include "receipts/ui/entrywidgets.h"
 #include "receipts/ui/modifywindow.h"
 #include "receipts/ui/nodetailentryframe.h"
@@ -75,6 +77,36 @@ QWidget *noDetailFrame(bool filled) {
   f->Edit14->setText(f->edReceivable->text());
   return w;
 }
+// The newest stored receipt in the modify window; a sample no-detail
+// receipt is stored first when there is none.
+QWidget *modifyWindowSample() {
+  qint64 id = QueryValue(QStringLiteral("select max(saleid) from ss_sale")).toLongLong();
+  if (id <= 0) {
+    Receipt r;
+    r.billType = 1;
+    r.billDate = QDate::currentDate();
+    r.opName = QStringLiteral("管理员");
+    r.companyName = r.linkman = QStringLiteral("张三");
+    r.phone = QStringLiteral("13800000000");
+    ReceiptLine l;
+    l.room = QStringLiteral("8101");
+    l.inDate = QStringLiteral("2017-05-24 14:00");
+    l.outDate = QStringLiteral("2017-05-26 12:00");
+    l.qty = QStringLiteral("2");
+    l.unit = QStringLiteral("晚");
+    l.price = QStringLiteral("150");
+    l.amt = QStringLiteral("300");
+    r.lines << l;
+    r.roomsTotal = 300;
+    r.totalAmt = r.factAmt = QStringLiteral("300");
+    r.cnAmt = AmtToCN(300);
+    QString message;
+    if (StoreReceipt(r, false, &message)) id = r.saleId;
+  }
+  const int billType = QueryValue(QStringLiteral("select billtype from ss_sale where saleid=?"), {id}).toInt();
+  return new TForm_SS_Edit1(id, billType);
+}
+
 // The receipt query modifies receipts in the modify window and copies them
 // through the entry window.
 void InstallQueryHooks() {
@@ -115,4 +147,5 @@ void RegisterReceiptsScreens() {
   RegisterTourShot(QStringLiteral("23_entry_detail_filled"), [] { return detailFrame(true); });
   RegisterTourShot(QStringLiteral("24_entry_nodetail_empty"), [] { return noDetailFrame(false); });
   RegisterTourShot(QStringLiteral("24_entry_nodetail_filled"), [] { return noDetailFrame(true); });
+  RegisterTourShot(QStringLiteral("25_modify_receipt"), modifyWindowSample);
 }
