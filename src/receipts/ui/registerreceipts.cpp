@@ -4,15 +4,15 @@
 #include <QLineEdit>
 
 #include "app/ui/tourregistry.h"
-#include "receipts/ui/billconfigform.h"
-#include "printing/receiptprint.h"
 #include "data/messages.h"
+#include "data/sharedm.h"
+#include "printing/receiptprint.h"
 #include "receipts/amounts.h"
 #include "receipts/receipt.h"
-#include "receipts/ui/detailentryframe.h"
-#include "data/sharedm.h"
 #include "receipts/receipthooks.h"
 #include "receipts/receiptsave.h"
+#include "receipts/ui/billconfigform.h"
+#include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
 #include "receipts/ui/modifywindow.h"
 #include "receipts/ui/nodetailentryframe.h"
@@ -77,6 +77,7 @@ QWidget *noDetailFrame(bool filled) {
   f->Edit14->setText(f->edReceivable->text());
   return w;
 }
+
 // The newest stored receipt in the modify window; a sample no-detail
 // receipt is stored first when there is none.
 QWidget *modifyWindowSample() {
