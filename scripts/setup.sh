@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-translations-l10n qt6-qpa-plugins libgl-dev
   fonts-wqy-microhei
   libxlsxwriter-dev libminizip-dev libpugixml-dev libfreexl-dev libzint-dev
-  poppler-utils xvfb xauth imagemagick
+  poppler-utils xvfb xauth imagemagick unzip
 )
 
 missing=()

@@ -6,6 +6,7 @@
 
 #include "app/runtime.h"
 #include "reports/listexport.h"
+#include "reports/xlsxread.h"
 #include "support/testenv.h"
 
 namespace {
@@ -107,6 +108,21 @@ class TestExcel : public QObject {
     QVERIFY(last.contains(QStringLiteral("[ID]")));
     QVERIFY(last.contains(QStringLiteral("行5")));
     QVERIFY(!last.contains(QStringLiteral("行4")));
+  }
+
+  void workbookReadsBackAsWritten() {
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) QSKIP("unzip is not installed");
+    const QString path = AppFile(QStringLiteral("t.xlsx"));
+    QString error;
+    QVERIFY(WriteXlsx(sampleTable(), path, &error));
+    QList<QStringList> rows;
+    QVERIFY2(ReadXlsxRows(path, 1, 3, &rows, &error), qPrintable(error));
+    QCOMPARE(rows.size(), 3);  // header and the first two rows only
+    QCOMPARE(rows[0], (QStringList{"客户名称", "联系电话", "实收金额", "备注"}));
+    QCOMPARE(rows[1], (QStringList{"张三", "0571888", "12.5", "第一行  第二行"}));
+    QCOMPARE(rows[2], (QStringList{"李\"四\"", "13900001111", "300", "a,b"}));
+    QVERIFY(!ReadXlsxRows(path, 2, 3, &rows, &error));  // no second sheet
+    QVERIFY(!ReadXlsxRows(AppFile(QStringLiteral("none.xlsx")), 1, 3, &rows, &error));
   }
 
   void textFileWhenTheWorkbookFails() {

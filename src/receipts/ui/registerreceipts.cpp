@@ -4,15 +4,22 @@
 #include <QLineEdit>
 
 #include "app/ui/tourregistry.h"
-#include "receipts/ui/billconfigform.h"
+#include "data/messages.h"
+#include "data/sharedm.h"
 #include "printing/receiptprint.h"
 #include "receipts/amounts.h"
 #include "receipts/receipt.h"
+#include "receipts/receipthooks.h"
+#include "receipts/receiptsave.h"
+#include "receipts/ui/billconfigform.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
+#include "receipts/ui/modifywindow.h"
 #include "receipts/ui/nodetailentryframe.h"
 #include "receipts/ui/saleentrywindow.h"
+#include "reports/queryhooks.h"
 #include "shell/ui/commandregistry.h"
+#include "shell/ui/mainwindow.h"
 
 namespace {
 void fillSampleHeader(EntryFrameBase *f) {
@@ -70,9 +77,56 @@ QWidget *noDetailFrame(bool filled) {
   f->Edit14->setText(f->edReceivable->text());
   return w;
 }
+
+// The newest stored receipt in the modify window; a sample no-detail
+// receipt is stored first when there is none.
+QWidget *modifyWindowSample() {
+  qint64 id = QueryValue(QStringLiteral("select max(saleid) from ss_sale")).toLongLong();
+  if (id <= 0) {
+    Receipt r;
+    r.billType = 1;
+    r.billDate = QDate::currentDate();
+    r.opName = QStringLiteral("管理员");
+    r.companyName = r.linkman = QStringLiteral("张三");
+    r.phone = QStringLiteral("13800000000");
+    ReceiptLine l;
+    l.room = QStringLiteral("8101");
+    l.inDate = QStringLiteral("2017-05-24 14:00");
+    l.outDate = QStringLiteral("2017-05-26 12:00");
+    l.qty = QStringLiteral("2");
+    l.unit = QStringLiteral("晚");
+    l.price = QStringLiteral("150");
+    l.amt = QStringLiteral("300");
+    r.lines << l;
+    r.roomsTotal = 300;
+    r.totalAmt = r.factAmt = QStringLiteral("300");
+    r.cnAmt = AmtToCN(300);
+    QString message;
+    if (StoreReceipt(r, false, &message)) id = r.saleId;
+  }
+  const int billType = QueryValue(QStringLiteral("select billtype from ss_sale where saleid=?"), {id}).toInt();
+  return new TForm_SS_Edit1(id, billType);
+}
+
+// The receipt query modifies receipts in the modify window and copies them
+// through the entry window.
+void InstallQueryHooks() {
+  ReceiptQueryHooks &hooks = QueryHooks();
+  hooks.modifyReceipt = [](QWidget *parent, qint64 saleId, int billType) {
+    return TForm_SS_Edit1::Execute(parent, saleId, billType);
+  };
+  hooks.copyReceipt = [](qint64 saleId, int billType) {
+    CopySaleId = saleId;
+    CopyBillType = billType;
+    // Receipt entry lives in the main window; without one there is nowhere to copy to.
+    if (!Form_Main) return ShowHint(kNotAvailable);
+    Form_Main->CopyReceiptToEntry(false);
+  };
+}
 }  // namespace
 
 void RegisterReceiptsScreens() {
+  InstallQueryHooks();
   // Modal; the main window reloads the switches when this returns true.
   RegisterAction(QStringLiteral("系统设置"), [](QWidget *mainWindow) {
     TForm_XT_Billconfig form(mainWindow);
@@ -94,4 +148,5 @@ void RegisterReceiptsScreens() {
   RegisterTourShot(QStringLiteral("23_entry_detail_filled"), [] { return detailFrame(true); });
   RegisterTourShot(QStringLiteral("24_entry_nodetail_empty"), [] { return noDetailFrame(false); });
   RegisterTourShot(QStringLiteral("24_entry_nodetail_filled"), [] { return noDetailFrame(true); });
+  RegisterTourShot(QStringLiteral("25_modify_receipt"), modifyWindowSample);
 }

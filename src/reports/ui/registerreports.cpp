@@ -1,11 +1,55 @@
 #include "reports/ui/registerreports.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+
 #include "app/ui/tourregistry.h"
 #include "reports/gridconfig.h"
+#include "reports/listexport.h"
 #include "reports/ui/gridconfigform.h"
+#include "reports/ui/groupconditionform.h"
 #include "reports/ui/receiptqueryform.h"
 #include "reports/ui/querytoursample.h"
+#include "reports/ui/workbookpreview.h"
 #include "shell/ui/commandregistry.h"
+
+namespace {
+
+QWidget *advancedQuerySample() {
+  auto *form = new TForm_SS_GroupCondition;
+  form->DateTimePicker1->setDate(QDate(QDate::currentDate().year(), 1, 1));
+  form->CheckBoxes[5]->setChecked(true);  // 客户名称
+  form->Edit1->setEditText(QStringLiteral("杭州西湖贸易有限公司"));
+  form->CheckBoxes[13]->setChecked(true);  // 入住房号
+  form->BoxGoods->setEditText(QStringLiteral("301"));
+  return form;
+}
+
+// "导出Excel" of the receipt query over all receipts; the workbook it wrote,
+// read back, instead of the spreadsheet program it would open.
+QWidget *exportedWorkbookSample() {
+  AddTourSampleReceipts();
+  TForm_SS_History form;
+  form.resize(1100, 640);
+  form.FormShow();
+  form.ComboBox2->setCurrentIndex(int(QueryRange::All));
+  emit form.ComboBox2->activated(int(QueryRange::All));
+  const ExportOptions previous = DefaultExportOptions();
+  ExportOptions capture = previous;
+  QString written;
+  capture.open = [&written](const QString &path) {
+    written = path;
+    return true;
+  };
+  SetDefaultExportOptions(capture);
+  form.ExportList();
+  SetDefaultExportOptions(previous);
+  return NewWorkbookPreview(written, 8);
+}
+
+}  // namespace
 
 void RegisterReportsScreens() {
   // The entry frames read their columns when they open, so the main window
@@ -24,6 +68,9 @@ void RegisterReportsScreens() {
     form->FormShow();
     return form;
   });
+
+  RegisterTourShot(QStringLiteral("42_advanced_query"), advancedQuerySample);
+  RegisterTourShot(QStringLiteral("44_export_workbook"), exportedWorkbookSample);
 
   RegisterTourShot(QStringLiteral("43_grid_config"), [] {
     auto *form = new TForm_XT_GridConfig;
