@@ -4,6 +4,7 @@
 // --hold keeps the main window on screen for a while, for a screenshot of a
 // real display.
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QEventLoop>
@@ -21,6 +22,7 @@
 #include "app/ui/tourregistry.h"
 #include "data/messages.h"
 #include "data/sharedm.h"
+#include "receipts/amounts.h"
 #include "shell/ui/busyhint.h"
 #include "shell/ui/commandregistry.h"
 #include "shell/ui/mainwindow.h"
@@ -63,23 +65,28 @@ void insertSampleData() {
   for (const QVariantList &c : customers)
     ExecSql("insert into aa_company(companyid,tablecode,name,namecode,linkman,phone,adr)values(?,?,?,?,?,?,?)",
             QVariantList{NextKey("aa_company")} + c);
+  // Receipts of today, two days ago and eleven days ago, so that every range
+  // of the receipt query shows something.
   struct Receipt {
-    const char *date, *code, *customer, *room, *in, *out;
+    int daysAgo;
+    const char *customer, *room;
     double qty, price;
   };
-  const Receipt receipts[] = {
-      {"2026-12-01 10:12:00", "SJ20261201001", "张三", "101", "2026-12-01 12:00", "2026-12-03 12:00", 2, 168},
-      {"2026-12-05 15:40:00", "SJ20261205001", "李四商贸有限公司", "201", "2026-12-05 14:00", "2026-12-06 12:00", 1, 368},
-      {"2026-12-10 09:05:00", "SJ20261210001", "张三", "102", "2026-12-10 12:00", "2026-12-12 12:00", 2, 198}};
+  const Receipt receipts[] = {{11, "张三", "101", 2, 168}, {2, "李四商贸有限公司", "201", 1, 368}, {0, "张三", "102", 2, 198}};
+  int n = 0;
   for (const Receipt &r : receipts) {
+    const QDate day = QDate::currentDate().addDays(-r.daysAgo);
+    const QString date = day.toString("yyyy-MM-dd");
+    const QString code = "SJ" + day.toString("yyyyMMdd") + QString::number(++n).rightJustified(4, '0');
     const qint64 saleid = NextKey("ss_sale");
     const double amt = r.qty * r.price;
-    ExecSql("insert into ss_sale(saleid,billdate,billcode,opname,companyname,skfsname,amt,totalamt,factamt)"
-            "values(?,?,?,?,?,?,?,?,?)",
-            {saleid, r.date, r.code, OpName, r.customer, "现金", amt, amt, amt});
+    ExecSql("insert into ss_sale(saleid,billdate,billcode,opname,companyname,skfsname,amt,totalamt,factamt,cnamt)"
+            "values(?,?,?,?,?,?,?,?,?,?)",
+            {saleid, date, code, OpName, r.customer, "现金", amt, amt, amt, AmtToCN(amt)});
     ExecSql("insert into ss_saledetail(saledetailid,saleid,tablecode,indate,outdate,qty,unit_name,price,amt,"
             "totalamt,factamt)values(?,?,?,?,?,?,?,?,?,?,?)",
-            {NextKey("ss_saledetail"), saleid, r.room, r.in, r.out, r.qty, "间", r.price, amt, amt, amt});
+            {NextKey("ss_saledetail"), saleid, r.room, date + " 14:00:00",
+             day.addDays(int(r.qty)).toString("yyyy-MM-dd") + " 12:00:00", r.qty, "间", r.price, amt, amt, amt});
   }
   t.Commit();
 }

@@ -38,7 +38,7 @@ struct GridColumn {
 };
 
 const GridColumn kQueryList[] = {
-    {"单据编号", "billcode", 120, false},  {"开单日期", "billdate", 80, false},
+    {"单据编号", "billcode", 170, false},  {"开单日期", "billdate", 90, false},
     {"客户名称", "companyname", 150, false}, {"联系人", "linkman", 70, false},
     {"联系电话", "phone", 100, false},      {"地址", "adr", 120, false},
     {"证件号码", "idcard", 130, false},     {"房费", "amt", 70, true},
@@ -61,7 +61,7 @@ const GridColumn kEntryLines[] = {
 };
 
 const GridColumn kDetailReport[] = {
-    {"单据编号", "billcode", 120, false},  {"开单日期", "billdate", 80, false},
+    {"单据编号", "billcode", 170, false},  {"开单日期", "billdate", 90, false},
     {"客户名称", "companyname", 150, false}, {"联系人", "linkman", 70, false},
     {"联系电话", "phone", 100, false},      {"房号", "tablecode", 70, false},
     {"入住时间", "indate", 125, false},     {"退房时间", "outdate", 125, false},

@@ -22,7 +22,12 @@ QList<ReceiptLineRow> LoadReceiptLines(qint64 saleId, const QList<AppliedColumn>
   while (q.next()) {
     ReceiptLineRow r;
     r.saleDetailId = q.value(0).toLongLong();
-    for (int i = 0; i < shown.size(); ++i) r.cells << (q.value(i + 1).isNull() ? QString() : q.value(i + 1).toString());
+    for (int i = 0; i < shown.size(); ++i) {
+      QString cell = q.value(i + 1).isNull() ? QString() : q.value(i + 1).toString();
+      // Check-in and check-out show to the minute, as they were entered.
+      if (shown[i].field == QLatin1String("indate") || shown[i].field == QLatin1String("outdate")) cell = cell.left(16);
+      r.cells << cell;
+    }
     rows.append(r);
   }
   return rows;

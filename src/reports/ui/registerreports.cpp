@@ -1,5 +1,7 @@
 #include "reports/ui/registerreports.h"
 
+#include <QTableView>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -66,6 +68,11 @@ void RegisterReportsScreens() {
     auto *form = new TForm_SS_History;
     form->resize(1100, 640);
     form->FormShow();
+    // The sample receipts lie on earlier days: show all of them with the
+    // first one's lines below.
+    form->ComboBox2->setCurrentText(QStringLiteral("全部业务"));
+    emit form->ComboBox2->activated(form->ComboBox2->currentIndex());
+    form->ListView1->selectRow(0);
     return form;
   });
 
