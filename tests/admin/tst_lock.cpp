@@ -1,0 +1,218 @@
+// The screen lock (F12 and the idle check) and the change of operator through
+// the main window with the registered login dialog: LockTM is off while the
+// dialog runs, the right password unlocks, Cancel+No stays locked, and a
+// change of operator replaces the run-time values unless cancelled.
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "admin/systemsettings.h"
+#include "admin/ui/registerusers.h"
+#include "app/programexit.h"
+#include "app/runtime.h"
+#include "app/ui/userlogindialog.h"
+#include "data/sharedm.h"
+#include "shell/idlemonitor.h"
+#include "shell/ui/busyhint.h"
+#include "shell/ui/mainwindow.h"
+#include "support/testenv.h"
+
+namespace {
+void addStaff(int id, const QString &name, const QString &pwd, const QString &type, int idlemin) {
+  ExecSql("insert into aa_staff(staffid,name,type,loginflag,loginpwd,idlemin)values(?,?,?,?,?,?)",
+          {id, name, type, YesNo(true), pwd, idlemin});
+}
+
+// Runs `act` on each login dialog that is shown while the test waits; a
+// dialog the script left open is closed, so a failing check can't hang.
+class LoginScript {
+ public:
+  explicit LoginScript(std::function<void(TForm_XT_UserLogin *)> act) : act_(std::move(act)) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto *dlg = qobject_cast<TForm_XT_UserLogin *>(QApplication::activeModalWidget());
+      if (!dlg || !dlg->isVisible() || dlg == last_) return;
+      last_ = dlg;
+      ++shown;
+      lockTimerWasActive = Form_Main && Form_Main->findChild<QTimer *>(QStringLiteral("LockTM"))->isActive();
+      act_(dlg);
+      if (dlg->isVisible()) dlg->done(QDialog::Rejected);
+    });
+    timer_.start();
+  }
+  int shown = 0;
+  bool lockTimerWasActive = true;
+
+ private:
+  std::function<void(TForm_XT_UserLogin *)> act_;
+  QTimer timer_;
+  TForm_XT_UserLogin *last_ = nullptr;
+};
+
+QLineEdit *pwdOf(TForm_XT_UserLogin *d) { return d->findChild<QLineEdit *>(QStringLiteral("MaskEdit1")); }
+QComboBox *nameOf(TForm_XT_UserLogin *d) { return d->findChild<QComboBox *>(QStringLiteral("BoxOp")); }
+QPushButton *okOf(TForm_XT_UserLogin *d) { return d->findChild<QPushButton *>(QStringLiteral("BitBtn1")); }
+QPushButton *cancelOf(TForm_XT_UserLogin *d) { return d->findChild<QPushButton *>(QStringLiteral("BitBtn2")); }
+
+void login(TForm_XT_UserLogin *d, const QString &pwd) {
+  pwdOf(d)->clear();
+  QTest::keyClicks(pwdOf(d), pwd);
+  QTest::mouseClick(okOf(d), Qt::LeftButton);
+}
+
+struct MainWindow {
+  TestAppDir dir;
+  MessageRecorder rec;
+  TForm_Main *w = nullptr;
+  int exits = 0;
+  ProgramExitHook previousExit;
+  MainWindow() {
+    addStaff(2, QStringLiteral("张三"), QStringLiteral("pw"), QStringLiteral("收银员"), 5);
+    addStaff(3, QStringLiteral("李四"), QStringLiteral("1"), QStringLiteral("管理员"), 7);
+    OpName = QStringLiteral("张三");
+    OpType = QStringLiteral("收银员");
+    OpIdleMin = 5;
+    LoginOK = true;
+    previousExit = SetProgramExitHook([this] { ++exits; });
+    w = new TForm_Main;
+    w->resize(1000, 700);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+  }
+  ~MainWindow() {
+    delete w;
+    SetProgramExitHook(previousExit);
+  }
+  QTimer *lockTM() const { return w->findChild<QTimer *>(QStringLiteral("LockTM")); }
+  void trigger(const QString &caption) { w->findChild<QAction *>(caption)->trigger(); }
+};
+}  // namespace
+
+class TestLock : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    SetBusyHintHandler([](bool, const QString &) {});
+    RegisterUsersScreens();
+  }
+
+  void lockNeedsTheRightPasswordAndReloadsSettings() {
+    MainWindow m;
+    QVERIFY(m.lockTM()->isActive());
+    LoginScript script([&m](TForm_XT_UserLogin *d) {
+      QCOMPARE(d->windowTitle(), QStringLiteral("离开锁定"));
+      QCOMPARE(nameOf(d)->currentText(), QStringLiteral("张三"));
+      QVERIFY(!nameOf(d)->isEnabled());
+      // Settings changed meanwhile are read again after the unlock.
+      ExecSql("update xt_accountset set cfgvalues=? where cfgkey='softname'", {QStringLiteral("锁定后名称")});
+      login(d, "wrong");
+      QCOMPARE(m.rec.last(), QStringLiteral("姓名或密码有误，请重新输入！"));
+      QVERIFY(d->isVisible());
+      // Cancel and No: still locked.
+      m.rec.answerNext(MsgAnswer::No);
+      QTest::mouseClick(cancelOf(d), Qt::LeftButton);
+      QCOMPARE(m.rec.last(), QStringLiteral("是否确定退出？"));
+      QVERIFY(d->isVisible());
+      QCOMPARE(m.exits, 0);
+      login(d, "pw");
+      QVERIFY(!d->isVisible());
+    });
+    m.trigger(QStringLiteral("离开锁定"));
+    QCOMPARE(script.shown, 1);
+    QVERIFY(!script.lockTimerWasActive);
+    QVERIFY(LoginOK);
+    QCOMPARE(OpName, QStringLiteral("张三"));
+    QVERIFY(m.lockTM()->isActive());
+    QCOMPARE(Sys.softname, QStringLiteral("锁定后名称"));
+    QCOMPARE(m.exits, 0);
+  }
+
+  void lockCancelYesEndsTheProgramWithoutTheExitQuestion() {
+    MainWindow m;
+    LoginScript script([&m](TForm_XT_UserLogin *d) {
+      m.rec.answerNext(MsgAnswer::Yes);
+      QTest::mouseClick(cancelOf(d), Qt::LeftButton);
+    });
+    m.trigger(QStringLiteral("离开锁定"));
+    QCOMPARE(m.exits, 1);
+    QCOMPARE(m.rec.texts(), QStringList{"是否确定退出？"});
+  }
+
+  void changeOfOperatorReplacesTheRunTimeValues() {
+    MainWindow m;
+    QCOMPARE(m.w->StatusText(5), QStringLiteral("姓名：张三"));
+    LoginScript script([](TForm_XT_UserLogin *d) {
+      QCOMPARE(d->windowTitle(), QStringLiteral("系统登陆"));
+      QVERIFY(nameOf(d)->isEnabled());
+      nameOf(d)->setEditText(QStringLiteral("李四"));
+      login(d, "1");
+    });
+    m.trigger(QStringLiteral("更换操作员"));
+    QCOMPARE(script.shown, 1);
+    QVERIFY(!script.lockTimerWasActive);
+    QCOMPARE(OpName, QStringLiteral("李四"));
+    QCOMPARE(OpType, QStringLiteral("管理员"));
+    QCOMPARE(OpIdleMin, 7);
+    QCOMPARE(m.w->StatusText(5), QStringLiteral("姓名：李四"));
+    QCOMPARE(m.w->StatusText(6), QStringLiteral("类型：管理员"));
+    QVERIFY(m.lockTM()->isActive());
+    QVERIFY(m.rec.messages.isEmpty());
+  }
+
+  void cancelledChangeKeepsTheOperator() {
+    MainWindow m;
+    LoginScript script([](TForm_XT_UserLogin *d) {
+      nameOf(d)->setEditText(QStringLiteral("李四"));
+      QTest::keyClicks(pwdOf(d), "1");
+      QTest::mouseClick(cancelOf(d), Qt::LeftButton);
+    });
+    m.trigger(QStringLiteral("更换操作员"));
+    QCOMPARE(script.shown, 1);
+    QCOMPARE(OpName, QStringLiteral("张三"));
+    QCOMPARE(OpType, QStringLiteral("收银员"));
+    QCOMPARE(OpIdleMin, 5);
+    QCOMPARE(m.w->StatusText(5), QStringLiteral("姓名：张三"));
+    QCOMPARE(m.w->StatusText(6), QStringLiteral("类型：收银员"));
+    // The idle lock keeps watching the operator who stayed.
+    QVERIFY(m.lockTM()->isActive());
+    QCOMPARE(m.exits, 0);
+  }
+
+  void idleMinutesLockTheScreen() {
+    MainWindow m;
+    LoginScript script([](TForm_XT_UserLogin *d) {
+      QCOMPARE(d->windowTitle(), QStringLiteral("离开锁定"));
+      login(d, "pw");
+    });
+    OpIdleMin = 1;
+    IdleMonitor &idle = IdleMonitor::instance();
+    idle.touch();
+    idle.backdate(59000);
+    m.w->CheckIdleLock();
+    QCOMPARE(script.shown, 0);
+    idle.backdate(1000);  // a full minute without input
+    m.w->CheckIdleLock();
+    QCOMPARE(script.shown, 1);
+    QVERIFY(!script.lockTimerWasActive);
+    QVERIFY(m.lockTM()->isActive());
+    // Unlocking counts as input: no second lock right away.
+    m.w->CheckIdleLock();
+    QCOMPARE(script.shown, 1);
+
+    // Zero minutes: never locked by itself; F12 still locks.
+    OpIdleMin = 0;
+    idle.backdate(100000000);
+    m.w->CheckIdleLock();
+    QCOMPARE(script.shown, 1);
+    QCOMPARE(m.w->findChild<QAction *>(QStringLiteral("离开锁定"))->shortcut(), QKeySequence(Qt::Key_F12));
+    m.trigger(QStringLiteral("离开锁定"));
+    QCOMPARE(script.shown, 2);
+    // The unlock took the operator's stored idle minutes again.
+    QCOMPARE(OpIdleMin, 5);
+  }
+};
+
+HOTEL_TEST_MAIN(TestLock)
+#include "tst_lock.moc"
