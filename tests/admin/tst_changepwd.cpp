@@ -106,7 +106,7 @@ class TestChangePwd : public QObject {
     } else {
       QVERIFY(d.dlg.isVisible());
       QCOMPARE(storedPwd(name), stored);
-      QTRY_COMPARE(QApplication::focusWidget()->objectName(), focus);
+      QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
     }
     QCOMPARE(storedPwd(QStringLiteral("李四")).toString(), QStringLiteral("keep"));
   }

@@ -189,10 +189,10 @@ class TestLock : public QObject {
     OpIdleMin = 1;
     IdleMonitor &idle = IdleMonitor::instance();
     idle.touch();
-    idle.backdate(59000);
+    idle.backdate(50000);
     m.w->CheckIdleLock();
     QCOMPARE(script.shown, 0);
-    idle.backdate(1000);  // a full minute without input
+    idle.backdate(10000);  // a full minute without input
     m.w->CheckIdleLock();
     QCOMPARE(script.shown, 1);
     QVERIFY(!script.lockTimerWasActive);

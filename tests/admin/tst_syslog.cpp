@@ -151,16 +151,17 @@ class TestSysLog : public QObject {
     tick(form, 1);
     QCOMPARE(form.Model()->TickedRows(), (QList<int>{0, 1, 2}));
     QCOMPARE(form.PanelText(2), QStringLiteral("已勾选：3"));
+    auto run = [&form](const QString &caption) { form.PopupMenu1->findChild<QAction *>(caption)->trigger(); };
+    run(QStringLiteral("全清"));
+    QCOMPARE(form.PanelText(2), QStringLiteral("已勾选：0"));
     // Space toggles the current row only.
     form.ListView1->setCurrentIndex(form.Model()->index(4, 0));
     QTest::keyClick(form.ListView1, Qt::Key_Space);
+    QCOMPARE(form.Model()->TickedRows(), QList<int>{4});
     QCOMPARE(form.PanelText(2), QStringLiteral("已勾选：1"));
     QCOMPARE(form.PanelText(1), QStringLiteral("当前行：5"));
-    auto run = [&form](const QString &caption) { form.PopupMenu1->findChild<QAction *>(caption)->trigger(); };
     run(QStringLiteral("反选"));
     QCOMPARE(form.Model()->TickedRows(), (QList<int>{0, 1, 2, 3}));
-    run(QStringLiteral("全清"));
-    QCOMPARE(form.PanelText(2), QStringLiteral("已勾选：0"));
     run(QStringLiteral("全选"));
     QCOMPARE(form.PanelText(2), QStringLiteral("已勾选：5"));
   }
