@@ -1,6 +1,7 @@
 #include "app/ui/registerscreens.h"
 
 #include "admin/ui/registeradmin.h"
+#include "admin/ui/registermaintenance.h"
 #include "app/ui/registerlogin.h"
 #include "masterdata/ui/registermasterdata.h"
 #include "printing/ui/registerprinting.h"
@@ -15,4 +16,5 @@ void RegisterAllScreens() {
   RegisterLoginScreens();
   RegisterAdminScreens();
   RegisterPrintingScreens();
+  RegisterMaintenanceScreens();
 }
