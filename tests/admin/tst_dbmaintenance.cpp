@@ -2,6 +2,8 @@
 // driven through the commands with answered message boxes.
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <memory>
 #include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -372,6 +374,22 @@ class TestDbMaintenance : public QObject {
     }
     QCOMPARE(QueryValue("pragma freelist_count").toInt(), 0);
     QCOMPARE(dump(), before);
+  }
+
+  void backupDialogsProposeTodaysFileAndFilterBackups() {
+    TestAppDir dir;
+    const QString name = QDate::currentDate().toString("yyyy-MM-dd") + "_data.bak";
+    QCOMPARE(SuggestedBackupName(), name);
+    std::unique_ptr<QFileDialog> save(NewBackupFileDialog(nullptr, true, AppFile(name)));
+    save->setOption(QFileDialog::DontUseNativeDialog);
+    QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(save->nameFilters(), QStringList{"*.bak (*.bak *.BAK)"});
+    QCOMPARE(save->defaultSuffix(), QString("bak"));
+    QCOMPARE(QFileInfo(save->selectedFiles().value(0)).fileName(), name);
+    std::unique_ptr<QFileDialog> open(NewBackupFileDialog(nullptr, false, QString()));
+    QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
+    QCOMPARE(open->fileMode(), QFileDialog::ExistingFile);
+    QCOMPARE(open->nameFilters(), QStringList{"*.bak (*.bak *.BAK)"});
   }
 
   void repairOfAHealthyFileSaysSo() {
