@@ -13,6 +13,9 @@
 #include "admin/datafileswap.h"
 #include "admin/dbmaintenance.h"
 #include "admin/ui/dbmaintenancecommands.h"
+#include "admin/ui/registermaintenance.h"
+#include "app/ui/tourregistry.h"
+#include "shell/ui/commandregistry.h"
 #include "app/programexit.h"
 #include "app/runtime.h"
 #include "data/sharedm.h"
@@ -390,6 +393,19 @@ class TestDbMaintenance : public QObject {
     QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
     QCOMPARE(open->fileMode(), QFileDialog::ExistingFile);
     QCOMPARE(open->nameFilters(), QStringList{"*.bak (*.bak *.BAK)"});
+  }
+
+  void commandsAndTourShotAreRegistered() {
+    TestAppDir dir;
+    RegisterMaintenanceScreens();
+    for (const char *command : {"清空数据库", "备份数据库", "恢复数据库", "压缩数据库", "修复数据库"})
+      QVERIFY2(FindAction(command), command);
+    QWidget *shot = nullptr;
+    for (const TourShot &s : TourShots())
+      if (s.name == "66_backup_dialog") shot = s.make();
+    QVERIFY(qobject_cast<QFileDialog *>(shot));
+    QCOMPARE(shot->objectName(), QString("SaveDialog1"));
+    delete shot;
   }
 
   void repairOfAHealthyFileSaysSo() {
