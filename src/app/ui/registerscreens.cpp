@@ -1,6 +1,7 @@
 #include "app/ui/registerscreens.h"
 
 #include "admin/ui/registeradmin.h"
+#include "admin/ui/registermaintenance.h"
 #include "admin/ui/registerusers.h"
 #include "app/ui/registerlogin.h"
 #include "masterdata/ui/registermasterdata.h"
@@ -17,4 +18,5 @@ void RegisterAllScreens() {
   RegisterAdminScreens();
   RegisterPrintingScreens();
   RegisterUsersScreens();
+  RegisterMaintenanceScreens();
 }

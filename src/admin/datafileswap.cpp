@@ -1,0 +1,131 @@
+#include "admin/datafileswap.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <cstdio>
+#include <utility>
+
+#include "data/schema.h"
+#include "data/sharedm.h"
+#include "shell/autobackup.h"
+
+namespace {
+
+DataFileOpener &opener() {
+  static DataFileOpener o = [](const QString &path, QString *error) { return ShareDM1().Open(path, error); };
+  return o;
+}
+
+// rename() replaces an existing target in one step.
+bool replaceFile(const QString &from, const QString &to) {
+  return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+}  // namespace
+
+DataFileOpener SetDataFileOpener(DataFileOpener o) { return std::exchange(opener(), std::move(o)); }
+
+bool CheckCandidateFile(const QString &path, QString *error) {
+  auto fail = [error](const QString &why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (!QFileInfo(path).isFile()) return fail(QStringLiteral("文件不存在"));
+  const QString conn = QStringLiteral("candidate-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  QString why;
+  bool ok = false;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!db.open()) {
+      why = db.lastError().text();
+    } else {
+      QSqlQuery q(db);
+      if (!q.exec(QStringLiteral("pragma integrity_check"))) {
+        why = q.lastError().text();
+      } else if (!q.next() || q.value(0).toString() != QLatin1String("ok")) {
+        why = QStringLiteral("文件已损坏（") + q.value(0).toString() + QStringLiteral("）");
+      } else {
+        q.finish();
+        ok = CheckDataFile(db, &why);
+      }
+      q = QSqlQuery();
+      db.close();
+    }
+  }
+  QSqlDatabase::removeDatabase(conn);
+  if (!ok) return fail(why.trimmed().isEmpty() ? QStringLiteral("无法读取文件") : why.trimmed());
+  return true;
+}
+
+QString SafetyCopyPath(const QString &label) {
+  const QString stem = AutoBackupDir() + QLatin1Char('/') +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hhmmss_")) + label;
+  QString path = stem + QStringLiteral(".bak");
+  for (int n = 2; QFileInfo::exists(path); ++n) path = stem + QStringLiteral("_%1.bak").arg(n);
+  return path;
+}
+
+SwapResult InstallDataFile(const QString &candidate, const QString &safetyCopy, QString *error) {
+  const QString data = ShareDM1().FilePath();
+  auto say = [error](const QString &why) {
+    if (error) *error = why;
+  };
+  // Every way out: the candidate does not stay behind, and the old file is
+  // open again when it is still (or again) in place.
+  auto keepOld = [&](const QString &why) {
+    QFile::remove(candidate);
+    QString openError;
+    if (opener()(data, &openError)) {
+      say(why);
+      return SwapResult::KeptOld;
+    }
+    say(why + QStringLiteral("\n数据文件未被替换，但无法重新打开：") + openError);
+    return SwapResult::NotOpen;
+  };
+
+  if (data.isEmpty() || !ShareDM1().IsOpen()) {
+    QFile::remove(candidate);
+    say(QStringLiteral("数据库未打开"));
+    return SwapResult::NotOpen;
+  }
+  ShareDM1().Close();
+  // A journal left beside the file would be played into the new file.
+  for (const char *suffix : {"-journal", "-wal"}) {
+    if (QFileInfo::exists(data + QLatin1String(suffix)))
+      return keepOld(QStringLiteral("数据文件正在被使用（存在日志文件 ") + data + QLatin1String(suffix) +
+                     QStringLiteral("）"));
+  }
+  if (!QDir().mkpath(QFileInfo(safetyCopy).absolutePath()) || !QFile::copy(data, safetyCopy)) {
+    QFile::remove(safetyCopy);
+    return keepOld(QStringLiteral("无法保存当前数据文件的备份：") + safetyCopy);
+  }
+  if (!replaceFile(candidate, data)) return keepOld(QStringLiteral("无法替换数据文件：") + data);
+
+  QString openError;
+  if (opener()(data, &openError)) return SwapResult::Installed;
+
+  // The new file does not open: the old one goes back into place.
+  const QString back = data + QStringLiteral(".putback.tmp");
+  QFile::remove(back);
+  if (!QFile::copy(safetyCopy, back) || !replaceFile(back, data)) {
+    QFile::remove(back);
+    say(QStringLiteral("新数据文件无法打开：") + openError + QStringLiteral("\n原数据已保存在：") + safetyCopy);
+    return SwapResult::NotOpen;
+  }
+  QString reopenError;
+  if (opener()(data, &reopenError)) {
+    say(QStringLiteral("新数据文件无法打开：") + openError);
+    return SwapResult::KeptOld;
+  }
+  say(QStringLiteral("新数据文件无法打开：") + openError + QStringLiteral("\n原数据已放回，但无法重新打开：") +
+      reopenError + QStringLiteral("\n原数据另存在：") + safetyCopy);
+  return SwapResult::NotOpen;
+}

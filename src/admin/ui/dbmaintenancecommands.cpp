@@ -1,0 +1,121 @@
+#include "admin/ui/dbmaintenancecommands.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <memory>
+#include <utility>
+
+#include "admin/dbmaintenance.h"
+#include "admin/dbrepair.h"
+#include "admin/systemsettings.h"
+#include "app/programexit.h"
+#include "app/runtime.h"
+#include "data/messages.h"
+#include "shell/ui/busyhint.h"
+
+namespace {
+
+QString dialogChooser(QWidget *parent, bool forSaving, const QString &suggested) {
+  std::unique_ptr<QFileDialog> dialog(NewBackupFileDialog(parent, forSaving, suggested));
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return QString();
+  return dialog->selectedFiles().first();
+}
+
+BackupFileChooser &chooser() {
+  static BackupFileChooser c = dialogChooser;
+  return c;
+}
+
+bool confirmed(const QString &question) {
+  return ShowMessage(MsgKind::OkCancel, QStringLiteral("提示"), question) == MsgAnswer::Ok;
+}
+
+}  // namespace
+
+BackupFileChooser SetBackupFileChooser(BackupFileChooser c) { return std::exchange(chooser(), std::move(c)); }
+
+QFileDialog *NewBackupFileDialog(QWidget *parent, bool forSaving, const QString &suggested) {
+  auto *dialog = new QFileDialog(parent, forSaving ? QStringLiteral("备份数据库") : QStringLiteral("恢复数据库"));
+  dialog->setObjectName(forSaving ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
+  dialog->setNameFilter(QStringLiteral("*.bak (*.bak *.BAK)"));
+  dialog->setDirectory(AppPath);
+  if (forSaving) {
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(QStringLiteral("bak"));
+    dialog->selectFile(suggested);
+  } else {
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+  }
+  return dialog;
+}
+
+bool RunClearDatabase(QWidget *) {
+  if (!confirmed(QStringLiteral("清空数据后将不能恢复，请谨慎操作，确定继续吗？"))) return false;
+  if (!ClearBusinessData()) {
+    ShowHint(QStringLiteral("清空数据失败！"));
+    return false;
+  }
+  LoadSystemSettings();
+  ShowHint(QStringLiteral("清空数据成功！"));
+  return true;
+}
+
+bool RunBackupDatabase(QWidget *parent) {
+  const QString target = chooser()(parent, true, AppFile(SuggestedBackupName()));
+  if (target.isEmpty()) return false;
+  ShowBusyHint(QStringLiteral("正在备份数据，请稍候......"));
+  QString error;
+  const bool ok = BackupDataFile(target, &error);
+  HideBusyHint();
+  ShowHint(ok ? QStringLiteral("备份成功！") : QStringLiteral("备份失败！\n\n原因：") + error);
+  return false;
+}
+
+bool RunRestoreDatabase(QWidget *parent) {
+  if (!confirmed(QStringLiteral("只能用于同一个版本的数据恢复，不同版本的数据不能恢复\n\n"
+                                "★★特别提醒：该功能不可用于数据升级★★\n\n"
+                                "数据更新将会覆盖现有所有数据，确定继续吗？")))
+    return false;
+  const QString source = chooser()(parent, false, QString());
+  if (source.isEmpty() || !QFileInfo::exists(source)) return false;
+  ShowBusyHint(QStringLiteral("正在恢复数据，请稍候......"));
+  QString message;
+  const RestoreResult result = RestoreDataFile(source, &message);
+  HideBusyHint();
+  switch (result) {
+    case RestoreResult::Restored:
+      LoadSystemSettings();
+      ShowHint(QStringLiteral("恢复成功！系统将退出，请重新打开系统！"));
+      // Without the exit question and without the automatic backup.
+      EndProgram();
+      return true;
+    case RestoreResult::Refused:
+      ShowHint(message);
+      return false;
+    case RestoreResult::Failed:
+    case RestoreResult::NotOpen:
+      break;
+  }
+  ShowHint(QStringLiteral("恢复过程中出现异常！请退出系统再试一次。\n\n原因：") + message);
+  return false;
+}
+
+bool RunCompactDatabase(QWidget *) {
+  ShowBusyHint(QStringLiteral("正在压缩数据，请稍候......"));
+  const bool ok = CompactDataFile();
+  HideBusyHint();
+  ShowHint(ok ? QStringLiteral("压缩成功！") : QStringLiteral("压缩失败！"));
+  return false;
+}
+
+bool RunRepairDatabase(QWidget *) {
+  if (!confirmed(QStringLiteral("确定要修复数据库吗？"))) return false;
+  ShowBusyHint(QStringLiteral("正在修复数据，请稍候......"));
+  const RepairReport report = RepairDataFile();
+  HideBusyHint();
+  if (report.outcome == RepairReport::Repaired) LoadSystemSettings();
+  ShowHint(RepairMessage(report));
+  return report.outcome == RepairReport::Repaired;
+}
