@@ -3,6 +3,7 @@
 #include "admin/ui/registeradmin.h"
 #include "app/ui/registerlogin.h"
 #include "masterdata/ui/registermasterdata.h"
+#include "masterdata/ui/registersmalllists.h"
 #include "printing/ui/registerprinting.h"
 #include "receipts/ui/registerreceipts.h"
 #include "reports/ui/registerreports.h"
@@ -11,6 +12,7 @@
 void RegisterAllScreens() {
   RegisterReportsScreens();
   RegisterMasterdataScreens();
+  RegisterSmallListsScreens();
   RegisterReceiptsScreens();
   RegisterLoginScreens();
   RegisterAdminScreens();
