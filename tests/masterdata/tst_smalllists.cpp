@@ -2,6 +2,7 @@
 // rules, sorting, and each list driven offscreen.
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -133,8 +134,10 @@ class TestSmallLists : public QObject {
     QVERIFY(s.Before("b", "A"));
     s.Click(0, false);  // second: A to Z
     QVERIFY(s.Before("a", "B"));
-    s.Click(1, true);  // numbers, the flag keeps flipping: high to low now
-    QVERIFY(s.Before("10", "9"));
+    s.Click(1, true);  // numbers; the flag flips again: low to high, as a first click would
+    QVERIFY(s.Before("9", "10"));
+    s.Click(1, true);
+    QVERIFY(s.Before("10", "9.5"));
   }
 
   void listDrivenOffscreen_data() { AddKinds(); }
@@ -167,7 +170,9 @@ class TestSmallLists : public QObject {
       Type(d->Edit1, "现金");
       QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
       QCOMPARE(messages.last(), k.duplicateMessage);
+      QCOMPARE(d->Edit2->text(), QString("XJ"));  // made from the name, as leaving the field would
       d->Edit1->clear();
+      d->Edit2->clear();
       Type(d->Edit1, tricky);
       QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
       QVERIFY(d->isVisible());

@@ -1,6 +1,7 @@
 #include "masterdata/ui/smalllistform.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,7 @@
 #include "masterdata/ui/staffform.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -13,9 +14,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/runtime.h"
 #include "data/messages.h"
+#include "data/sharedm.h"
 #include "masterdata/smalllist.h"
 #include "masterdata/ui/smalllistview.h"
 #include "reports/listexport.h"
@@ -253,8 +256,9 @@ TForm_AA_Staff_Edit1::TForm_AA_Staff_Edit1(QTreeWidget *list, bool changeMode, Q
 
   auto *fields = new QGridLayout;
   int r = 0;
-  for (auto [label, field] : {std::pair<QLabel *, QWidget *>{Label4, Edit1}, {Label3, Edit5}, {Label5, Edit2},
-                              {Label6, ComboBox1}}) {
+  const std::initializer_list<std::pair<QLabel *, QWidget *>> rows = {
+      {Label4, Edit1}, {Label3, Edit5}, {Label5, Edit2}, {Label6, ComboBox1}};
+  for (auto [label, field] : rows) {
     label->setBuddy(field);
     fields->addWidget(label, r, 0, Qt::AlignRight);
     fields->addWidget(field, r, 1);
