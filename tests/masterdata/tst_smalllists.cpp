@@ -276,6 +276,33 @@ class TestSmallLists : public QObject {
     QCOMPARE(CodeOf(UnitKind(), "标准间"), QString("STD"));
   }
 
+  void walkingTheList() {
+    TestAppDir dir;
+    MessageRecorder messages;
+    for (const char *n : {"间", "天", "晚"}) SaveSmallListRow(UnitKind(), false, {}, QString::fromUtf8(n), "");
+    TForm_AA_Unit form;
+    form.show();
+    const QStringList names = Column0(form.ListView1);
+    OnDialog([&](TForm_AA_SmallList_Edit1 *d) {
+      QCOMPARE(d->Edit1->text(), names.at(0));
+      QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);  // already the first row
+      QCOMPARE(d->Edit1->text(), names.at(0));
+      QTest::mouseClick(d->SpeedButton2, Qt::LeftButton);
+      QCOMPARE(d->Edit1->text(), names.at(1));
+      // A change offered for saving on the way: Yes saves it first.
+      d->Edit1->setText("钟点");
+      QTest::mouseClick(d->SpeedButton2, Qt::LeftButton);
+      QCOMPARE(messages.last(), QString("当前数据已更改，是否保存？"));
+      QCOMPARE(d->Edit1->text(), names.at(2));
+      QTest::mouseClick(d->BitBtn3, Qt::LeftButton);
+      QVERIFY(!d->isVisible());
+    });
+    QTest::mouseClick(form.SpBtEdit, Qt::LeftButton);
+    QCOMPARE(Column0(form.ListView1), (QStringList{names.at(0), "钟点", names.at(2)}));
+    QCOMPARE(QueryValue("select count(*) from aa_unit where name=?", {names.at(1)}).toInt(), 0);
+    QCOMPARE(QueryValue("select count(*) from aa_unit where name='钟点'").toInt(), 1);
+  }
+
   void headerClickSorts() {
     TestAppDir dir;
     for (const char *n : {"b", "C", "a"}) SaveSmallListRow(UnitKind(), false, {}, n, "");
