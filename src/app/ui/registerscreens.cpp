@@ -5,6 +5,7 @@
 #include "admin/ui/registerusers.h"
 #include "app/ui/registerlogin.h"
 #include "masterdata/ui/registermasterdata.h"
+#include "masterdata/ui/registersmalllists.h"
 #include "printing/ui/registerprinting.h"
 #include "receipts/ui/registerreceipts.h"
 #include "reports/ui/registerreports.h"
@@ -13,6 +14,7 @@
 void RegisterAllScreens() {
   RegisterReportsScreens();
   RegisterMasterdataScreens();
+  RegisterSmallListsScreens();
   RegisterReceiptsScreens();
   RegisterLoginScreens();
   RegisterAdminScreens();

@@ -1,0 +1,140 @@
+#include "masterdata/staffstore.h"
+
+#include <QSqlQuery>
+
+#include "data/sharedm.h"
+#include "receipts/billnumbering.h"
+
+namespace StaffMsg {
+const QString NoRights = QStringLiteral(
+    "操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请在基础数据->员工目录->员工资料中增加管理员权限！");
+const QString LastAdminDelete = QStringLiteral(
+    "操作被阻止！\r\n原因：员工目录中至少要有一个类型为“管理员”的员工！\r\n"
+    "建议：先新增或修改一个员工的类型为“管理员”！\r\n"
+    "如果员工有多个类型可以填写为“管理员/主管/会计/收款人”等！");
+const QString LastAdminDemote = QStringLiteral(
+    "操作被阻止！\r\n原因：员工目录中至少要有一个类型为“管理员”的员工！\r\n"
+    "建议：类型中选择“管理员”！\r\n"
+    "如果该员工有多个类型可以填写为“管理员/主管/会计/收款人”等！");
+}  // namespace StaffMsg
+
+namespace {
+const QString kAdmin = QStringLiteral("管理员");
+const QString kSaveFailed = QStringLiteral("保存失败！");
+
+// Codes compare like names: letters without regard to case.
+bool CodeTaken(const QString &code, qint64 exceptId) {
+  return QueryValue(QStringLiteral("select count(staffid) as iCnt from aa_staff where tablecode=? collate nocase"
+                                   " and staffid<>?"),
+                    {code, exceptId})
+             .toLongLong() > 0;
+}
+
+StaffSaveResult Fail(StaffSaveResult r, const QString &message, StaffSaveResult::Field focus) {
+  r.message = message;
+  r.focus = focus;
+  return r;
+}
+}  // namespace
+
+QStringList StaffTypes() {
+  return {kAdmin, QStringLiteral("主管"), QStringLiteral("会计"), QStringLiteral("收款人")};
+}
+
+bool IsAdministratorType(const QString &type) { return type.contains(kAdmin); }
+
+bool LoadStaffList(QList<StaffRow> *rows) {
+  rows->clear();
+  QSqlQuery q = NewQuery();
+  if (!OpenSelect(q, QStringLiteral("aa_staff"), QStringLiteral("*"), QStringLiteral("tablecode asc"), QString()))
+    return false;
+  while (q.next()) {
+    StaffRow r;
+    r.staffid = q.value(QStringLiteral("staffid")).toLongLong();
+    r.tablecode = q.value(QStringLiteral("tablecode")).toString();
+    r.name = q.value(QStringLiteral("name")).toString();
+    r.namecode = q.value(QStringLiteral("namecode")).toString();
+    r.type = q.value(QStringLiteral("type")).toString();
+    r.loginflag = IsYes(q.value(QStringLiteral("loginflag")));
+    rows->append(r);
+  }
+  return true;
+}
+
+qint64 OtherAdministratorCount(qint64 staffid) {
+  return QueryValue(QStringLiteral("select count(staffid) as iCnt from aa_staff where instr(type,?)>0 and staffid<>?"),
+                    {kAdmin, staffid})
+      .toLongLong();
+}
+
+bool IsLastAdministrator(qint64 staffid) {
+  // The stored type decides, not what a list happens to show.
+  const QString type = QueryValue(QStringLiteral("select type from aa_staff where staffid=?"), {staffid}).toString();
+  return IsAdministratorType(type) && OtherAdministratorCount(staffid) == 0;
+}
+
+StaffDelete DeleteStaff(qint64 staffid) {
+  try {
+    Transaction t;
+    if (IsLastAdministrator(staffid)) return StaffDelete::LastAdministrator;
+    ExecSql(QStringLiteral("delete from aa_staff where staffid=?"), {staffid});
+    return t.Commit() ? StaffDelete::Deleted : StaffDelete::Failed;
+  } catch (const DbError &) {
+    return StaffDelete::Failed;
+  }
+}
+
+StaffSaveResult SaveStaff(bool changeMode, const StaffRow &old, const StaffRow &entered) {
+  StaffSaveResult r;
+  r.row = entered;
+  r.row.tablecode = entered.tablecode.trimmed();
+  r.row.staffid = changeMode ? old.staffid : 0;
+  const StaffRow &e = r.row;
+  if (changeMode && e.tablecode.isEmpty()) return Fail(r, QStringLiteral("编号不能为空！"), StaffSaveResult::Code);
+  if (e.name.trimmed().isEmpty()) return Fail(r, QStringLiteral("姓名不能为空！"), StaffSaveResult::Name);
+  try {
+    if (changeMode) {
+      if (!IsAdministratorType(e.type) && OtherAdministratorCount(e.staffid) == 0)
+        return Fail(r, StaffMsg::LastAdminDemote, StaffSaveResult::Type);
+      QStringList assignments;
+      QVariantList binds;
+      auto add = [&](bool changed, const char *column, const QVariant &value) {
+        if (!changed) return;
+        assignments << QLatin1String(column) + QStringLiteral("=?");
+        binds << value;
+      };
+      const bool codeChanged = e.tablecode != old.tablecode;
+      add(codeChanged, "tablecode", e.tablecode);
+      add(e.name != old.name, "name", e.name);
+      add(e.namecode != old.namecode, "namecode", e.namecode);
+      add(e.type != old.type, "type", e.type);
+      add(e.loginflag != old.loginflag, "loginflag", YesNo(e.loginflag));
+      if (assignments.isEmpty()) return r;
+      if (codeChanged && CodeTaken(e.tablecode, e.staffid))
+        return Fail(r, QStringLiteral("编号重复！"), StaffSaveResult::Code);
+      binds << e.staffid;
+      if (!ExecUpdate(QStringLiteral("aa_staff"), assignments.join(QLatin1Char(',')), QStringLiteral("staffid=?"), binds))
+        return Fail(r, kSaveFailed, StaffSaveResult::Code);
+    } else {
+      if (CodeTaken(e.tablecode, 0)) return Fail(r, QStringLiteral("编号重复！"), StaffSaveResult::Code);
+      Transaction t;
+      if (r.row.tablecode.isEmpty()) {
+        r.row.tablecode = NextCode(RuleStaff);
+        // No rule, no code: a person without a code could not be changed later.
+        if (r.row.tablecode.isEmpty()) return Fail(r, kSaveFailed, StaffSaveResult::Code);
+      }
+      r.row.staffid = NextKey(QStringLiteral("aa_staff"));
+      ExecSql(QStringLiteral("insert into aa_staff(tablecode,name,namecode,type,loginflag,staffid)values(?,?,?,?,?,?)"),
+              {r.row.tablecode, e.name, e.namecode, e.type, YesNo(e.loginflag), r.row.staffid});
+      if (!t.Commit()) {
+        r.row.staffid = 0;
+        return Fail(r, kSaveFailed, StaffSaveResult::Code);
+      }
+    }
+  } catch (const DbError &) {
+    if (!changeMode) r.row.staffid = 0;
+    return Fail(r, kSaveFailed, StaffSaveResult::Code);
+  }
+  r.written = true;
+  return r;
+}

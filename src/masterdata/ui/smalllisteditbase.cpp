@@ -1,0 +1,133 @@
+#include "masterdata/ui/smalllisteditbase.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "data/messages.h"
+#include "masterdata/ui/smalllistview.h"
+
+SmallListEditBase::SmallListEditBase(QTreeWidget *list, bool changeMode, QWidget *parent)
+    : QDialog(parent), List(list), ChangeMode(changeMode) {
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  SpeedButton1 = new QToolButton(this);
+  SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+  SpeedButton1->setText(QStringLiteral("前一记录(&B)"));
+  SpeedButton2 = new QToolButton(this);
+  SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+  SpeedButton2->setText(QStringLiteral("后一记录(&N)"));
+  for (QToolButton *b : {SpeedButton1, SpeedButton2}) {
+    b->setAutoRaise(true);
+    b->setStyleSheet(QStringLiteral("color: blue;"));
+  }
+  BitBtn1 = new QPushButton(QStringLiteral("保存新增(&S)"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn2 = new QPushButton(QStringLiteral("保存退出(&A)"), this);
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  BitBtn3 = new QPushButton(QStringLiteral("取消退出(&C)"), this);
+  BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+  for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3}) b->setAutoDefault(false);
+
+  connect(SpeedButton1, &QToolButton::clicked, this, [this] { Navigate(-1); });
+  connect(SpeedButton2, &QToolButton::clicked, this, [this] { Navigate(1); });
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { SaveData(true); });
+  connect(BitBtn2, &QPushButton::clicked, this, [this] {
+    if (SaveData(false)) done(QDialog::Accepted);
+  });
+  connect(BitBtn3, &QPushButton::clicked, this, [this] {
+    Cancelled = true;
+    reject();
+  });
+}
+
+QHBoxLayout *SmallListEditBase::ButtonRow() {
+  auto *row = new QHBoxLayout;
+  row->addWidget(SpeedButton1);
+  row->addWidget(SpeedButton2);
+  row->addStretch(1);
+  row->addWidget(BitBtn1);
+  row->addWidget(BitBtn2);
+  row->addWidget(BitBtn3);
+  return row;
+}
+
+void SmallListEditBase::SetEnterChain(const QList<QWidget *> &fields) {
+  chain_ = fields;
+  for (QWidget *w : fields) w->installEventFilter(this);
+}
+
+void SmallListEditBase::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  if (started_) return;
+  started_ = true;
+  LoadFrom(ChangeMode ? SelectedRow(List) : nullptr);
+}
+
+bool SmallListEditBase::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    const int at = chain_.indexOf(static_cast<QWidget *>(watched));
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && at >= 0) {
+      if (at + 1 < chain_.size()) {
+        chain_.at(at + 1)->setFocus();
+      } else {
+        for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3}) {
+          if (b->isEnabled() && b->isVisible()) {
+            b->setFocus();
+            break;
+          }
+        }
+      }
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+bool SmallListEditBase::SaveData(bool asNew) {
+  const bool changeMode = ChangeMode && !asNew;
+  QTreeWidgetItem *row = changeMode ? SelectedRow(List) : nullptr;
+  if (changeMode && !row) return false;
+  if (!SaveRow(changeMode, row)) return false;
+  if (changeMode) {
+    LoadFrom(row);
+  } else {
+    // The emptied fields are a new record: a later 保存退出 adds it rather
+    // than overwriting the row just added.
+    ChangeMode = false;
+    LoadFrom(nullptr);
+  }
+  return true;
+}
+
+void SmallListEditBase::Navigate(int step) {
+  if (List->topLevelItemCount() == 0 || !CanLeave()) return;
+  ChangeMode = true;
+  QTreeWidgetItem *current = SelectedRow(List);
+  const int at = current ? List->indexOfTopLevelItem(current) : -1;
+  const int next = at < 0 ? 0 : at + step;
+  if (next >= 0 && next < List->topLevelItemCount()) SelectRow(List, List->topLevelItem(next));
+  List->setFocus();
+  LoadFrom(SelectedRow(List));
+}
+
+// Unsaved changes: Yes saves in the current mode, No lets go, Cancel stays.
+bool SmallListEditBase::CanLeave() {
+  if (Cancelled || !IsChanged()) return true;
+  const QPushButton *saveButton = ChangeMode ? BitBtn2 : BitBtn1;
+  if (!saveButton->isEnabled()) return true;
+  switch (AskYesNoCancel(QStringLiteral("当前数据已更改，是否保存？"))) {
+    case MsgAnswer::Yes:
+      return SaveData(false);
+    case MsgAnswer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SmallListEditBase::reject() {
+  if (CanLeave()) QDialog::reject();
+}
