@@ -6,6 +6,7 @@
 #include "printing/ui/registerprinting.h"
 #include "receipts/ui/registerreceipts.h"
 #include "reports/ui/registerreports.h"
+#include "sms/ui/registersms.h"
 
 // Each area adds its registration call here.
 void RegisterAllScreens() {
@@ -15,4 +16,5 @@ void RegisterAllScreens() {
   RegisterLoginScreens();
   RegisterAdminScreens();
   RegisterPrintingScreens();
+  RegisterSmsScreens();
 }
