@@ -12,6 +12,9 @@
 
 #include "admin/systemsettings.h"
 #include "app/runtime.h"
+#include "receipts/ui/detailentryframe.h"
+#include "receipts/ui/entrywidgets.h"
+#include "receipts/ui/saleentrywindow.h"
 #include "sms/smsfixture.h"
 #include "sms/smsmessage.h"
 #include "sms/ui/smsconfigdialog.h"
@@ -32,6 +35,39 @@ class TestSmsScreens : public QObject {
   Q_OBJECT
  private slots:
   void init() { UseSmsAccount(); }
+
+  void receiptEntryQueuesAfterSave_data() {
+    QTest::addColumn<int>("sendType");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("never") << 0 << 0;
+    QTest::newRow("after save") << 1 << 1;
+    QTest::newRow("after print only") << 2 << 0;
+  }
+  void receiptEntryQueuesAfterSave() {
+    QFETCH(int, sendType);
+    QFETCH(int, rows);
+    TestAppDir dir;
+    dir.loginAsAdmin();
+    MessageRecorder rec;
+    LoadSystemSettings();
+    UseSmsAccount();
+    SmsSendType = sendType;
+    OpDefaultPrint = false;
+    TForm_SS_Sale w;
+    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
+    f->BoxCompany->setText("赵六");
+    f->Edit7->setText("赵六");
+    f->Edit8->setText("13900001111");
+    f->SetCell(0, "房号", "9001");
+    f->SetCell(0, "数量", "2");
+    f->SetCell(0, "单价", "50");
+    f->RecalcLine(0, "数量");
+    QVERIFY(f->SaveReceipt());
+    QCOMPARE(QueryValue("select count(*) from sm_sms").toInt(), rows);
+    if (rows)
+      QCOMPARE(QueryValue("select mobile||'/'||linkman||'/'||referbilltype from sm_sms").toString(),
+               QString("13900001111/赵六/1"));
+  }
 
   void settingsDialogSaves() {
     TestAppDir dir;
