@@ -15,7 +15,12 @@
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
 #include "receipts/ui/saleentrywindow.h"
+#include "shell/ui/busyhint.h"
+#include "shell/ui/mainwindow.h"
+#include "sms/fakegateway.h"
 #include "sms/smsfixture.h"
+#include "sms/smsgateway.h"
+#include "sms/smsworker.h"
 #include "sms/smsmessage.h"
 #include "sms/ui/smsconfigdialog.h"
 #include "sms/ui/smsqueryform.h"
@@ -35,6 +40,37 @@ class TestSmsScreens : public QObject {
   Q_OBJECT
  private slots:
   void init() { UseSmsAccount(); }
+
+  void mainWindowRunsAndStopsTheWorker() {
+    TestAppDir dir;
+    dir.loginAsAdmin();
+    MessageRecorder rec;
+    SetBusyHintHandler([](bool, const QString &) {});
+    FakeGateway gw;
+    gw.answer("/send/getfee.aspx", "id=42");
+    gw.answer("/send/gsend.aspx", "num=1");
+    SetSmsGatewayBase(1, gw.base());
+    SmsGatewayTimeoutMs = 2000;
+    TMyThread::PollIntervalMs = 20;
+    WriteConfigInt("SM_WebType", 1);
+    ExecSql("update sm_smsconfig set webname='hotel',webpwd='pw'");
+    ExecSql("update xt_accountset set cfgvalues='1' where cfgkey='smstate'");
+    auto *w = new TForm_Main;
+    w->show();
+    QCOMPARE(w->StatusText(1), QString("短信功能已开启"));
+    QCOMPARE(w->StatusText(3), QString("剩余条数：42"));
+    QVERIFY(SmsWorkerRunning());
+    {
+      Transaction t;
+      InsertSmsRow("hi", "13800138000", "", "", 5, 0);
+      t.Commit();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(QueryValue("select billstate from sm_sms").toInt(), 1, 10000);
+    QVERIFY(w->close());  // "是否确定退出？" answered Yes
+    QVERIFY(!SmsWorkerRunning());
+    QCOMPARE(SmsGatewayState.load(), 0);
+    delete w;
+  }
 
   void receiptEntryQueuesAfterSave_data() {
     QTest::addColumn<int>("sendType");
