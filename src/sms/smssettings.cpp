@@ -1,9 +1,11 @@
 #include "sms/smssettings.h"
 
 #include <QMutexLocker>
+#include <QSettings>
 #include <QSqlQuery>
 
 #include "admin/systemsettings.h"
+#include "app/runtime.h"
 #include "data/sharedm.h"
 #include "sms/smsgateway.h"
 
@@ -93,6 +95,12 @@ void ApplySmsConfig(const SmsConfigRow &row) {
 void LoadSmsSettings() {
   SmsOn = Sys.smstate;
   SmsWebType = ReadConfigInt(QStringLiteral("SM_WebType"), 0);
+  // The gateways' addresses may be given per installation ("http://host").
+  QSettings ini(AppFile(QStringLiteral("config.ini")), QSettings::IniFormat);
+  for (int i = 0; i < 2; ++i) {
+    const QString base = ini.value(QStringLiteral("Other/SM_Url%1").arg(i + 1)).toString().trimmed();
+    if (!base.isEmpty()) SetSmsGatewayBase(i, base);
+  }
   SmsConfigRow row;
   row.templet = QStringList(6, QString());
   ReadSmsConfig(&row);  // no row: everything stays empty, nothing is queued

@@ -1,5 +1,6 @@
 // The gateway calls against a fake gateway on 127.0.0.1, and the worker that
 // sends queued rows.
+#include <QSettings>
 #include <QSqlQuery>
 
 #include "admin/systemsettings.h"
@@ -162,8 +163,12 @@ class TestSmsGateway : public QObject {
     TestAppDir dir;
     FakeGateway gw;
     gw.answer(kBalance2, "id=42");
-    SetSmsGatewayBase(1, gw.base());
+    SetSmsGatewayBase(1, "http://127.0.0.1:1");
     WriteConfigInt("SM_WebType", 1);
+    {
+      QSettings ini(dir.file("config.ini"), QSettings::IniFormat);
+      ini.setValue("Other/SM_Url2", gw.base());  // the installation's gateway address
+    }
     ExecSql("update sm_smsconfig set webname='hotel',webpwd='pw',sendtype=2,signature='【签】'");
     LoadSystemSettings();  // SMS off: no query, idle
     QCOMPARE(SmsGatewayState.load(), 0);
