@@ -5,6 +5,7 @@
 
 #include "app/runtime.h"
 #include "data/sharedm.h"
+#include "sms/smssettings.h"
 
 SystemSettings Sys;
 
@@ -81,6 +82,7 @@ void LoadSystemSettings() {
   s.autoupdate = ReadConfigInt(QStringLiteral("Autoupdate"), 0);
   s.smWebType = ReadConfigInt(QStringLiteral("SM_WebType"), 0);
   Sys = s;
+  LoadSmsSettings();
 }
 
 QString MainCaption() {

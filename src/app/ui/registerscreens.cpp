@@ -9,6 +9,7 @@
 #include "printing/ui/registerprinting.h"
 #include "receipts/ui/registerreceipts.h"
 #include "reports/ui/registerreports.h"
+#include "sms/ui/registersms.h"
 
 // Each area adds its registration call here.
 void RegisterAllScreens() {
@@ -21,4 +22,5 @@ void RegisterAllScreens() {
   RegisterPrintingScreens();
   RegisterUsersScreens();
   RegisterMaintenanceScreens();
+  RegisterSmsScreens();
 }

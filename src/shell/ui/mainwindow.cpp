@@ -30,6 +30,8 @@
 #include "shell/ui/busyhint.h"
 #include "shell/ui/commandregistry.h"
 #include "shell/ui/toolicons.h"
+#include "sms/smssettings.h"
+#include "sms/smsworker.h"
 
 TForm_Main *Form_Main = nullptr;
 
@@ -138,6 +140,8 @@ TForm_Main::TForm_Main(QWidget *parent) : QMainWindow(parent) {
   });
 
   buildStatusBar();
+  connect(&SmsStatusHub::instance(), &SmsStatusHub::panelText, this,
+          [this](int panel, const QString &text) { SetStatusText(panel, text); });
 
   lockTM_ = new QTimer(this);
   lockTM_->setObjectName(QStringLiteral("LockTM"));
@@ -150,6 +154,7 @@ TForm_Main::TForm_Main(QWidget *parent) : QMainWindow(parent) {
 }
 
 TForm_Main::~TForm_Main() {
+  StopSmsWorker();
   // The children go after the tab strip: they must not reach back to it.
   for (QMdiSubWindow *child : mdi_->findChildren<QMdiSubWindow *>()) child->disconnect(this);
   if (Form_Main == this) Form_Main = nullptr;
@@ -255,6 +260,7 @@ void TForm_Main::FormShow() {
   showOperatorPanels();
   IdleMonitor::instance().touch();
   lockTM_->start();
+  StartSmsWorker();
   MainShown = true;
 }
 
@@ -584,6 +590,7 @@ void TForm_Main::closeEvent(QCloseEvent *event) {
       return;
     }
   }
+  StopSmsWorker();  // idle first, then the worker ends before the data file is copied
   ShowBusyHint(QStringLiteral("正在备份数据，请稍候......"));
   // A failed backup must not keep the operator from leaving; it leaves no
   // file behind and the previous backup of the day stays.

@@ -1,0 +1,26 @@
+#pragma once
+// Message texts from a receipt and the queuing of messages into sm_sms.
+#include <QString>
+
+// The first 11 characters when the text is longer than 10 characters, begins
+// with 13, 15, 17 or 18 and characters 3-11 are digits; else empty.
+QString ExtractMobile(const QString &text);
+// "mobile,linkman" of a receipt, or the mobile alone (possibly empty).
+QString ReceiptRecipient(qint64 saleId);
+// 0-4 formats 1-5, 5 the detail-line format, anything else empty.
+QString TemplateByIndex(int index);
+// The template with the receipt's placeholders replaced.
+QString FillSmsTemplate(qint64 saleId, const QString &templ);
+
+// Splits a recipient line "mobile[,person]" at its first comma; the mobile
+// goes through ExtractMobile.
+void SplitRecipient(const QString &line, QString *mobile, QString *person);
+
+// One queued row of sm_sms inside the caller's transaction on ShareConn;
+// referBillId <= 0 with source 5 means "the row's own smsid". Throws DbError.
+qint64 InsertSmsRow(const QString &content, const QString &mobile, const QString &person, const QString &billCode,
+                    int referBillType, qint64 referBillId);
+
+// Queues the customer's message for a stored receipt, when SMS is on and an
+// account is set; source = SmsSendType. Reports nothing.
+void QueueReceiptSms(qint64 saleId, const QString &billCode);

@@ -1,0 +1,75 @@
+#pragma once
+// SMS run-time values (sm_smsconfig, the smstate switch, config.ini
+// SM_WebType), the gateway state shared by the screens and the SMS worker,
+// and the hub that carries status-bar texts to the user-interface thread.
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+
+extern bool SmsOn;
+extern int SmsWebType;          // 0 first gateway, anything else the second
+extern int SmsSendType;         // 0 never, 1 after save, 2 after print
+extern int SmsDefaultTemplet;   // 0-4: formats 1-5
+extern QString SmsUser;
+extern QString SmsPwd;
+extern QStringList SmsTemplet;  // six texts: formats 1-5 and the detail-line format
+extern QString SmsCompanyName;
+extern QString SmsSignature;
+
+// 0 idle, 1 polling, 2 a message was taken, 3 gateway error.
+extern std::atomic<int> SmsGatewayState;
+// Result of the last sending-window test; picks panel 2's success text.
+extern std::atomic<bool> SmsWindowOpen;
+
+inline const QString kGatewayUnknown = QStringLiteral("网关状态：未知");
+inline const QString kCountUnknown = QStringLiteral("剩余条数：未知");
+inline const QString kGatewayNormal = QStringLiteral("网关状态：正常");
+inline const QString kGatewayClosedHours = QStringLiteral("网关状态：本时间段停止发送短信");
+
+// Carries status-panel texts (panels 1-3) from any thread. The main window
+// connects to panelText; the signal is queued when emitted off its thread.
+class SmsStatusHub : public QObject {
+  Q_OBJECT
+ public:
+  static SmsStatusHub &instance();
+  void setPanel(int panel, const QString &text);
+  QString panel(int panel) const;  // last text set, for tests and late joiners
+
+ signals:
+  void panelText(int panel, const QString &text);
+
+ private:
+  mutable QMutex mutex_;
+  QString texts_[4];
+};
+
+void SetSmsPanel(int panel, const QString &text);
+
+// The SMS values from sm_smsconfig (lowest smsconfigid) and config.ini, then
+// the panels and the state; with SMS on and an account set it queries the
+// balance at once. Called by LoadSystemSettings.
+void LoadSmsSettings();
+
+// Held while the account values are replaced or read by the worker.
+QMutex &SmsSettingsMutex();
+
+// The row values the settings dialog shows and saves.
+struct SmsConfigRow {
+  qint64 id = 0;
+  int sendType = 0;
+  int defaultTemplet = 0;
+  QString user;
+  QString pwd;
+  QStringList templet;  // six texts
+  QString companyName;
+  QString signature;
+};
+
+// First row of sm_smsconfig as the database returns it; false when none.
+bool ReadSmsConfig(SmsConfigRow *row, bool lowestKey = true);
+// Writes the row back (bound values); false after a rollback.
+bool SaveSmsConfig(const SmsConfigRow &row);
+// Copies the row into the run-time values.
+void ApplySmsConfig(const SmsConfigRow &row);

@@ -1,0 +1,36 @@
+#pragma once
+// Sample receipts and SMS settings for the SMS tests.
+#include <QSqlQuery>
+
+#include "data/sharedm.h"
+#include "sms/smssettings.h"
+
+inline qint64 AddSampleReceipt(qint64 saleId, const QString &phone, const QString &linkman = QStringLiteral("林先生")) {
+  ExecSql(QStringLiteral(
+              "insert into ss_sale(saleid,billtype,billdate,billcode,opname,companyname,linkman,phone,adr,idcard,"
+              "zgname,kjname,skrname,skfsname,remark,amt,otheramt,yjamt,discamt,totalamt,factamt,cnamt)"
+              "values(?,0,'2026-03-05',?,'管理员','东方公司',?,?,'南街1号','350100','主管甲','会计乙','收款丙',"
+              "'现金','住两晚',300,20.5,100,0,320.5,320.5,'叁佰贰拾元伍角')"),
+          {saleId, QStringLiteral("SJ%1").arg(saleId), linkman, phone});
+  return saleId;
+}
+
+inline void AddSampleLine(qint64 saleId, qint64 lineId, const QString &room, const QString &in, const QString &out) {
+  ExecSql(QStringLiteral("insert into ss_saledetail(saledetailid,saleid,tablecode,indate,outdate,qty,unit_name,price,"
+                         "amt,remark)values(?,?,?,?,?,2,'天',150,300,'')"),
+          {lineId, saleId, room, in, out});
+}
+
+// SMS on with an account, formats as given, on gateway webType.
+inline void UseSmsAccount(int webType = 1) {
+  SmsOn = true;
+  SmsWebType = webType;
+  SmsUser = QStringLiteral("acct");
+  SmsPwd = QStringLiteral("pw");
+  SmsSendType = 1;
+  SmsDefaultTemplet = 0;
+  SmsTemplet = QStringList{QStringLiteral("<客户名称>您好，实收<实收金额>元"), QString(), QString(), QString(),
+                           QString(), QStringLiteral("<房号>")};
+  SmsCompanyName = QStringLiteral("岚禾");
+  SmsSignature = QStringLiteral("【岚禾】");
+}

@@ -1,0 +1,251 @@
+// The SMS screens driven offscreen: settings, single sending and the record
+// list.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QTreeWidget>
+
+#include "admin/systemsettings.h"
+#include "app/runtime.h"
+#include "receipts/ui/detailentryframe.h"
+#include "receipts/ui/entrywidgets.h"
+#include "receipts/ui/saleentrywindow.h"
+#include "shell/ui/busyhint.h"
+#include "shell/ui/mainwindow.h"
+#include "sms/fakegateway.h"
+#include "sms/smsfixture.h"
+#include "sms/smsgateway.h"
+#include "sms/smsworker.h"
+#include "sms/smsmessage.h"
+#include "sms/ui/smsconfigdialog.h"
+#include "sms/ui/smsqueryform.h"
+#include "sms/ui/smssenddialog.h"
+#include "support/testenv.h"
+
+namespace {
+void addSms(qint64 id, const QString &op, const QString &created, int billstate, int sendtimes,
+            const QString &mobile, const QString &content) {
+  ExecSql("insert into sm_sms(smsid,opname,createdate,billstate,sendtimes,content,mobile,linkman,billcode)"
+          "values(?,?,?,?,?,?,?,'',?)",
+          {id, op, created, billstate, sendtimes, content, mobile, QStringLiteral("SJ%1").arg(id)});
+}
+}  // namespace
+
+class TestSmsScreens : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { UseSmsAccount(); }
+
+  void mainWindowRunsAndStopsTheWorker() {
+    TestAppDir dir;
+    dir.loginAsAdmin();
+    MessageRecorder rec;
+    SetBusyHintHandler([](bool, const QString &) {});
+    FakeGateway gw;
+    gw.answer("/send/getfee.aspx", "id=42");
+    gw.answer("/send/gsend.aspx", "num=1");
+    SetSmsGatewayBase(1, gw.base());
+    SmsGatewayTimeoutMs = 2000;
+    TMyThread::PollIntervalMs = 20;
+    WriteConfigInt("SM_WebType", 1);
+    ExecSql("update sm_smsconfig set webname='hotel',webpwd='pw'");
+    ExecSql("update xt_accountset set cfgvalues='1' where cfgkey='smstate'");
+    auto *w = new TForm_Main;
+    w->show();
+    QCOMPARE(w->StatusText(1), QString("短信功能已开启"));
+    QCOMPARE(w->StatusText(3), QString("剩余条数：42"));
+    QVERIFY(SmsWorkerRunning());
+    {
+      Transaction t;
+      InsertSmsRow("hi", "13800138000", "", "", 5, 0);
+      t.Commit();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(QueryValue("select billstate from sm_sms").toInt(), 1, 10000);
+    QVERIFY(w->close());  // "是否确定退出？" answered Yes
+    QVERIFY(!SmsWorkerRunning());
+    QCOMPARE(SmsGatewayState.load(), 0);
+    delete w;
+  }
+
+  void receiptEntryQueuesAfterSave_data() {
+    QTest::addColumn<int>("sendType");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("never") << 0 << 0;
+    QTest::newRow("after save") << 1 << 1;
+    QTest::newRow("after print only") << 2 << 0;
+  }
+  void receiptEntryQueuesAfterSave() {
+    QFETCH(int, sendType);
+    QFETCH(int, rows);
+    TestAppDir dir;
+    dir.loginAsAdmin();
+    MessageRecorder rec;
+    LoadSystemSettings();
+    UseSmsAccount();
+    SmsSendType = sendType;
+    OpDefaultPrint = false;
+    TForm_SS_Sale w;
+    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
+    f->BoxCompany->setText("赵六");
+    f->Edit7->setText("赵六");
+    f->Edit8->setText("13900001111");
+    f->SetCell(0, "房号", "9001");
+    f->SetCell(0, "数量", "2");
+    f->SetCell(0, "单价", "50");
+    f->RecalcLine(0, "数量");
+    QVERIFY(f->SaveReceipt());
+    QCOMPARE(QueryValue("select count(*) from sm_sms").toInt(), rows);
+    if (rows)
+      QCOMPARE(QueryValue("select mobile||'/'||linkman||'/'||referbilltype from sm_sms").toString(),
+               QString("13900001111/赵六/1"));
+  }
+
+  void settingsDialogSaves() {
+    TestAppDir dir;
+    MessageRecorder rec;
+    TForm_SM_Config dlg;
+    dlg.show();
+    QCOMPARE(dlg.Memo[0]->toPlainText().left(3), QString("尊敬的"));
+    dlg.BoxSendType->setCurrentIndex(2);
+    dlg.BoxDefaulttemplet->setCurrentIndex(1);
+    dlg.Edit3->clear();
+    QTest::keyClicks(dlg.Edit3, "hotel");
+    QTest::keyClicks(dlg.MaskEdit2, "p'w");
+    dlg.Memo[1]->setPlainText("格式二<客户名称>");
+    dlg.Edit1->setText("岚禾");  // keyClicks types ASCII only
+    dlg.Edit2->setText("【岚禾】");
+    dlg.Gateway[1]->setChecked(true);
+    QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
+    QVERIFY(dlg.Saved);
+    QVERIFY(rec.messages.isEmpty());
+    QSqlQuery q = ExecSql("select sendtype,defaulttemplet,webname,webpwd,templet2,companyname,signature "
+                          "from sm_smsconfig where smsconfigid=1");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 2);
+    QCOMPARE(q.value(1).toInt(), 1);
+    QCOMPARE(q.value(2).toString(), QString("hotel"));
+    QCOMPARE(q.value(3).toString(), QString("p'w"));
+    QCOMPARE(q.value(4).toString(), QString("格式二<客户名称>"));
+    QCOMPARE(q.value(5).toString(), QString("岚禾"));
+    QCOMPARE(q.value(6).toString(), QString("【岚禾】"));
+    QCOMPARE(SmsSendType, 2);
+    QCOMPARE(SmsUser, QString("hotel"));
+    QCOMPARE(SmsWebType, 1);
+    QCOMPARE(ReadConfigInt("SM_WebType", 0), 1);
+  }
+
+  void settingsSaveFailureKeepsValues() {
+    TestAppDir dir;
+    MessageRecorder rec;
+    TForm_SM_Config dlg;
+    dlg.show();
+    ExecSql("drop table sm_smsconfig");
+    QTest::keyClicks(dlg.Edit3, "x");
+    QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
+    QCOMPARE(rec.last(), QString("保存失败！"));
+    QVERIFY(!dlg.Saved);
+    QCOMPARE(SmsUser, QString("acct"));
+  }
+
+  void singleSmsQueuesValidLines() {
+    TestAppDir dir;
+    dir.loginAsAdmin();
+    MessageRecorder rec;
+    TForm_SM_Send1 dlg;
+    dlg.show();
+    QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
+    QCOMPARE(rec.last(), QString("手机号码不能为空，请重新输入！"));
+    dlg.RichEdit1->setPlainText("13800138000,林先生\n\n0591-888");
+    QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
+    QCOMPARE(rec.last(), QString("发送内容不能为空，请重新输入！"));
+    dlg.RichEdit2->setPlainText("明天\r\n见");
+    QCOMPARE(dlg.LB_CharCnt->text(), QString("4"));
+    QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
+    QCOMPARE(rec.last(), QString("加入发送队列成功！"));
+    QVERIFY(dlg.RichEdit1->toPlainText().isEmpty());
+    QSqlQuery q = ExecSql("select linkman,content,referbilltype,referbillid,smsid from sm_sms");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString("林先生"));
+    QCOMPARE(q.value(1).toString(), QString("明天见【岚禾】"));
+    QCOMPARE(q.value(2).toInt(), 5);
+    QCOMPARE(q.value(3).toLongLong(), q.value(4).toLongLong());
+    QVERIFY(!q.next());
+    dlg.RichEdit1->setPlainText("12345");
+    dlg.RichEdit2->setPlainText("x");
+    QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
+    QCOMPARE(rec.last(), QString("请输入正确的接收手机号码！"));
+  }
+
+  void singleSmsForReceipt() {
+    TestAppDir dir;
+    MessageRecorder rec;
+    AddSampleReceipt(7, "13800138000");
+    TForm_SM_Send1 dlg;
+    dlg.ReceiptAttached = true;
+    dlg.SaleId = 7;
+    dlg.BillCode = "SJ7";
+    dlg.show();
+    QCOMPARE(dlg.RichEdit1->toPlainText(), QString("13800138000,林先生"));
+    QCOMPARE(dlg.RichEdit2->toPlainText(), QString("东方公司您好，实收320.5元"));
+    QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
+    QCOMPARE(QueryValue("select referbilltype||'/'||referbillid||'/'||billcode from sm_sms").toString(),
+             QString("3/7/SJ7"));
+  }
+
+  void recordListFiltersAndDeletes() {
+    TestAppDir dir;
+    dir.loginAsAdmin();
+    MessageRecorder rec;
+    const QString now = NowText();
+    addSms(1, "管理员", now, 0, 0, "13800000001", "早安");
+    addSms(2, "管理员", now, 2, 4, "13800000002", "晚安");
+    addSms(3, "管理员", "2001-01-01 10:00:00", 1, 1, "13800000003", "旧的");
+    addSms(4, "别人", now, 1, 1, "13800000004", "早安");
+    TForm_SM_Query1 form;
+    form.show();
+    QCOMPARE(form.ListView1->topLevelItemCount(), 2);
+    QCOMPARE(form.ListView1->topLevelItem(0)->text(0), QString("发送失败"));
+    QCOMPARE(form.ListView1->topLevelItem(1)->text(0), QString("发送队列中"));
+    QCOMPARE(form.Memo1->toPlainText(), QString());
+    form.ComboBox2->setCurrentIndex(2);
+    form.Edit1->setText("早");
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    QCOMPARE(form.ListView1->topLevelItemCount(), 1);
+    form.Edit1->clear();
+    QTest::mouseClick(form.SpeedButton3, Qt::LeftButton);
+    QCOMPARE(form.ListView1->topLevelItemCount(), 3);
+    form.SetAllChecks(1);
+    form.ListView1->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    QCOMPARE(form.CheckedCount(), 2);
+    rec.answerNext(MsgAnswer::No);
+    QTest::mouseClick(form.SpBtDelete, Qt::LeftButton);
+    QCOMPARE(QueryValue("select count(*) from sm_sms").toInt(), 4);
+    QTest::mouseClick(form.SpBtDelete, Qt::LeftButton);
+    QCOMPARE(rec.last(), QString("是否确定删除？"));
+    QCOMPARE(form.ListView1->topLevelItemCount(), 1);
+    QCOMPARE(QueryValue("select group_concat(smsid) from (select smsid from sm_sms order by smsid)").toString(),
+             QString("2,4"));
+  }
+
+  void deleteRefusedForOperators() {
+    TestAppDir dir;
+    OpName = "张三";
+    OpType = "操作员";
+    MessageRecorder rec;
+    addSms(1, "张三", NowText(), 0, 0, "13800000001", "早安");
+    TForm_SM_Query1 form;
+    form.show();
+    form.SetAllChecks(1);
+    QTest::mouseClick(form.SpBtDelete, Qt::LeftButton);
+    QVERIFY(rec.last().startsWith("操作被阻止！"));
+    QCOMPARE(QueryValue("select count(*) from sm_sms").toInt(), 1);
+  }
+};
+
+HOTEL_TEST_MAIN(TestSmsScreens)
+#include "tst_smsscreens.moc"
