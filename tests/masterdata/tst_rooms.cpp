@@ -3,10 +3,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
+#include <memory>
 #include <QPushButton>
 
 #include "masterdata/masterlist.h"
+#include "app/ui/tourregistry.h"
+#include "masterdata/ui/form_aa_company.h"
 #include "masterdata/ui/form_aa_goods.h"
+#include "masterdata/ui/registermasterdata.h"
+#include "shell/ui/commandregistry.h"
 #include "masterdata/ui/form_aa_goods_edit1.h"
 #include "masterdata/ui/form_aa_tree_select1.h"
 #include "masterfixture.h"
@@ -71,6 +76,29 @@ class TestRooms : public QObject {
     QCOMPARE(window.TickCount(), 0);
     QTest::keyClick(&window, Qt::Key_Escape);
     QTRY_VERIFY(guard.isNull());
+  }
+
+  void registeredWithTheMainWindowAndTour() {
+    TestAppDir dir;
+    RegisterMasterdataScreens();
+    std::unique_ptr<QWidget> rooms(FindChild("房间目录")());
+    QVERIFY(qobject_cast<TForm_AA_Goods *>(rooms.get()));
+    rooms->setAttribute(Qt::WA_DeleteOnClose, false);
+    std::unique_ptr<QWidget> customers(FindChild("客户目录")());
+    QVERIFY(qobject_cast<TForm_AA_Company *>(customers.get()));
+    customers->setAttribute(Qt::WA_DeleteOnClose, false);
+    QStringList shots;
+    for (const TourShot &shot : TourShots())
+      if (shot.name.startsWith("52_") || shot.name.startsWith("53_")) {
+        shots << shot.name;
+        std::unique_ptr<QWidget> w(shot.make());
+        QVERIFY(w);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        QVERIFY(!w->grab().isNull());
+      }
+    QCOMPARE(shots.size(), 5);
+    QVERIFY(RoomCount() > 0);
   }
 
   void search_data() {
@@ -406,6 +434,15 @@ class TestRooms : public QObject {
     QCOMPARE(EditOf(&dialog, "Edit1")->maxLength(), 50);
     QCOMPARE(EditOf(&dialog, "Edit1")->placeholderText(), QString("新增时房号为空系统自动编号"));
     QCOMPARE(dialog.size(), QSize(347, 478));
+    // Enter moves through the fields in input order, over the category box.
+    QTest::keyClick(EditOf(&dialog, "Edit1"), Qt::Key_Return);
+    QCOMPARE(dialog.focusWidget(), EditOf(&dialog, "Edit5"));
+    QTest::keyClick(EditOf(&dialog, "Edit2"), Qt::Key_Return);
+    QCOMPARE(dialog.focusWidget(), dialog.BoxType->Box);
+    QTest::keyClick(dialog.BoxType->Box, Qt::Key_Return);
+    QCOMPARE(dialog.focusWidget(), EditOf(&dialog, "Edit4"));
+    QTest::keyClick(EditOf(&dialog, "Edit6"), Qt::Key_Return);
+    QCOMPARE(dialog.focusWidget(), dialog.BitBtn1);
   }
 
   void tensOfThousandsOfRooms() {
@@ -423,6 +460,13 @@ class TestRooms : public QObject {
     window.ListView1->ClickColumn(6);
     QCOMPARE(window.ListView1->Model()->Row(0).cells.at(6), QString("0"));
     QCOMPARE(window.ListView1->Model()->Row(19999).cells.at(6), QString("499"));
+    MessageRecorder messages;
+    for (int r = 0; r < 300; ++r) window.ListView1->Model()->SetTicked(r, true);
+    QTest::mouseClick(window.SpBtDelete, Qt::LeftButton);
+    QCOMPARE(RoomCount(), 19700);
+    QCOMPARE(window.Panel1->text(), QString("总记录：19700"));
+    QCOMPARE(window.TickCount(), 0);
+    QCOMPARE(window.ListView1->Model()->Row(0).cells.at(6), QString("7"));  // 40 rooms per price
   }
 };
 

@@ -89,6 +89,26 @@ void MasterListModel::RemoveRow(int row) {
   if (row < rows_.size()) emit dataChanged(index(row, 0), index(rows_.size() - 1, columnCount() - 1));
 }
 
+void MasterListModel::RemoveRows(QList<int> rows) {
+  if (rows.isEmpty()) return;
+  std::sort(rows.begin(), rows.end());
+  beginResetModel();
+  QVector<MasterRow> kept;
+  kept.reserve(rows_.size() - rows.size());
+  int next = 0;
+  for (int i = 0; i < rows_.size(); ++i) {
+    if (next < rows.size() && rows.at(next) == i) {
+      ++next;
+      continue;
+    }
+    kept.append(std::move(rows_[i]));
+  }
+  rows_ = std::move(kept);
+  ticks_ = 0;
+  for (const MasterRow &r : rows_) ticks_ += r.ticked ? 1 : 0;
+  endResetModel();
+}
+
 int MasterListModel::RowOfKey(qint64 key) const {
   for (int i = 0; i < rows_.size(); ++i)
     if (rows_.at(i).key == key) return i;

@@ -28,6 +28,8 @@ class MasterListModel : public QAbstractTableModel {
   void SetRow(int row, const MasterRow &data);  // keeps the tick
   void AppendRow(const MasterRow &data);
   void RemoveRow(int row);
+  // Removes many rows at once (a batch delete of thousands stays quick).
+  void RemoveRows(QList<int> rows);
   int RowOfKey(qint64 key) const;
 
   bool IsTicked(int row) const { return rows_.at(row).ticked; }

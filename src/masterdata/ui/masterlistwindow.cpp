@@ -140,6 +140,7 @@ MasterListWindow::MasterListWindow(const MasterKind &kind, const MasterListSetup
           [this] { LoadCategoryTree(TreeView1, true, kind_.typeTable, kind_.typeKey); });
   connect(TreeView1, &QTreeWidget::itemClicked, this, &MasterListWindow::TreeClicked);
   connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this, &MasterListWindow::ComboChanged);
+  ComboBox1->installEventFilter(this);
   connect(SpeedButton3, &QPushButton::clicked, this, &MasterListWindow::Search);
   connect(Edit1, &QLineEdit::returnPressed, this, &MasterListWindow::Search);
   connect(SpBtAdd, &QPushButton::clicked, this, &MasterListWindow::AddRecord);
@@ -171,6 +172,17 @@ void MasterListWindow::showEvent(QShowEvent *event) {
   LoadList();
   ComboBox1->setCurrentIndex(0);
   Edit1->setFocus();
+}
+
+bool MasterListWindow::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == ComboBox1 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      Edit1->setFocus();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void MasterListWindow::keyPressEvent(QKeyEvent *event) {
@@ -272,14 +284,16 @@ void MasterListWindow::DeleteBatch() {
   TForm_Importprocess *progress = Form_Importprocess();
   progress->Start(rows.size());
   QString failures;
+  QList<int> deleted;
   for (int r : rows) {
     const MasterRow &row = model->Row(r);
     if (DeleteMasterRow(kind_, row.key))
-      model->RemoveRow(r);
+      deleted << r;
     else
       failures += row.code + MasterMsg::DeleteFailed + QStringLiteral("\r\n");
     progress->Step();
   }
+  model->RemoveRows(deleted);
   if (model->rowCount() > 0) ListView1->SelectRow(0);
   RefreshPanels();
   progress->Finish();

@@ -81,6 +81,7 @@ class MasterListWindow : public QWidget {
   virtual void OpenDialog(bool change, qint64 defaultTypeId, const QString &defaultTypeName) = 0;
   void showEvent(QShowEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
   void RefreshPanels();
