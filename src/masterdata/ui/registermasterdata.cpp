@@ -6,6 +6,14 @@
 #include "app/ui/tourregistry.h"
 #include "data/sharedm.h"
 #include "masterdata/categorystore.h"
+#include "masterdata/masterrecord.h"
+#include "masterdata/namecode.h"
+#include "masterdata/ui/form_aa_company.h"
+#include "masterdata/ui/form_aa_company_edit1.h"
+#include "masterdata/ui/form_aa_company_select1.h"
+#include "masterdata/ui/form_aa_goods.h"
+#include "masterdata/ui/form_aa_goods_edit1.h"
+#include "masterdata/ui/masterlistview.h"
 #include "masterdata/ui/form_aa_tree.h"
 #include "masterdata/ui/form_aa_tree_edit1.h"
 #include "shell/ui/commandregistry.h"
@@ -29,6 +37,36 @@ void EnsureSampleRoomCategories() {
     InsertCategory(table, CategoryValues(QString::fromUtf8(name), standard), QString(), key, standard);
   InsertCategory(table, CategoryValues(QStringLiteral("商务套房"), suite), QString(), key, suite);
   InsertCategory(table, CategoryValues(QStringLiteral("家庭套房"), suite), QString(), key, suite);
+}
+
+// A few rooms and customers for the tour, when their tables are still empty.
+void EnsureSampleRecords(const MasterKind &kind, const QList<QStringList> &records) {
+  try {
+    if (QueryValue(QStringLiteral("select count(*) from ") + kind.table).toLongLong() > 0) return;
+  } catch (const DbError &) {
+    return;
+  }
+  for (QStringList values : records) {
+    MasterRecordEdit edit(kind);
+    values[2] = MakeNameCode(values.at(1));
+    edit.Save(true, values, 0);
+  }
+}
+
+void EnsureSampleRooms() {
+  EnsureSampleRoomCategories();
+  EnsureSampleRecords(RoomKind(), {{"101", "标准间", "", "1楼", "间/天", "168", ""},
+                                   {"102", "标准间", "", "1楼", "间/天", "168", ""},
+                                   {"201", "豪华大床房", "", "2楼", "间/天", "268", "含早餐"},
+                                   {"301", "商务套房", "", "3楼", "间/天", "588", "含早餐"},
+                                   {"302", "钟点房", "", "3楼", "小时", "50", ""}});
+}
+
+void EnsureSampleCustomers() {
+  EnsureSampleRecords(CustomerKind(),
+                      {{"", "张三", "", "", "13800000001", "北京市朝阳区", "", ""},
+                       {"", "李四", "", "", "13900000002", "上海市浦东新区", "", "常客"},
+                       {"", "王五旅行社", "", "王经理", "02088888888", "广州市天河区", "", "团队"}});
 }
 }  // namespace
 
@@ -60,5 +98,48 @@ void RegisterMasterdataScreens() {
     dialog->State.KeyField = QStringLiteral("goodstypeid");
     dialog->Edit1->setText(QStringLiteral("大床房"));
     return dialog;
+  });
+
+  RegisterChild(QStringLiteral("房间目录"), [] { return new TForm_AA_Goods; });
+  RegisterChild(QStringLiteral("客户目录"), [] { return new TForm_AA_Company; });
+  RegisterTourShot(QStringLiteral("52_room_list"), []() -> QWidget * {
+    EnsureSampleRooms();
+    auto *window = new TForm_AA_Goods;
+    window->resize(1000, 600);
+    window->show();
+    return window;
+  });
+  RegisterTourShot(QStringLiteral("52_room_dialog"), []() -> QWidget * {
+    EnsureSampleRooms();
+    auto *window = new TForm_AA_Goods;
+    window->show();
+    auto *dialog = new TForm_AA_Goods_Edit1(window->ListView1);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QObject::destroyed, window, &QObject::deleteLater);
+    dialog->SetChangeMode(true);
+    return dialog;
+  });
+  RegisterTourShot(QStringLiteral("53_customer_list"), []() -> QWidget * {
+    EnsureSampleCustomers();
+    auto *window = new TForm_AA_Company;
+    window->resize(1000, 600);
+    window->show();
+    return window;
+  });
+  RegisterTourShot(QStringLiteral("53_customer_dialog"), []() -> QWidget * {
+    EnsureSampleCustomers();
+    auto *window = new TForm_AA_Company;
+    window->show();
+    auto *dialog = new TForm_AA_Company_Edit1(window->ListView1);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QObject::destroyed, window, &QObject::deleteLater);
+    dialog->SetChangeMode(true);
+    return dialog;
+  });
+  RegisterTourShot(QStringLiteral("53_customer_picker"), []() -> QWidget * {
+    EnsureSampleCustomers();
+    auto *picker = new TForm_AA_Company_Select1;
+    picker->resize(1000, 600);
+    return picker;
   });
 }

@@ -1,3 +1,3 @@
 #pragma once
-// Master-data screens: category windows for now.
+// Master-data screens: category windows, room and customer lists.
 void RegisterMasterdataScreens();

@@ -1,0 +1,95 @@
+#pragma once
+// The list of a master-data window (rooms, customers, staff): a check box
+// per row, odd rows on the info-tip colour, ticked and selected rows aqua,
+// a click on a column header sorts (number columns as numbers, the others
+// as text; one direction flag for all columns flips before every sort),
+// ticking by mouse or Space (copied to every selected row), and the counts
+// the status panels show. Holds tens of thousands of rows.
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <QVector>
+
+#include "masterdata/masterlist.h"
+
+class MasterListModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  MasterListModel(const QStringList &headers, const QList<bool> &numberColumns, QObject *parent = nullptr);
+
+  int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex &index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+  Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+  void SetRows(QVector<MasterRow> rows);
+  const MasterRow &Row(int row) const { return rows_.at(row); }
+  void SetRow(int row, const MasterRow &data);  // keeps the tick
+  void AppendRow(const MasterRow &data);
+  void RemoveRow(int row);
+  // Removes many rows at once (a batch delete of thousands stays quick).
+  void RemoveRows(QList<int> rows);
+  int RowOfKey(qint64 key) const;
+
+  bool IsTicked(int row) const { return rows_.at(row).ticked; }
+  void SetTicked(int row, bool on);
+  int TickCount() const { return ticks_; }
+  void TickAll();
+  void UntickAll();
+  void InvertTicks();
+
+  bool IsNumberColumn(int column) const { return numberColumns_.value(column); }
+  // Sorts by `column`: text columns compare case-insensitively, number
+  // columns by value; `flip` reverses the sense (see MasterListView).
+  void SortBy(int column, bool asText, bool flip);
+
+ signals:
+  // The operator ticked or unticked a row by mouse.
+  void TickedByUser(int row, bool on);
+
+ private:
+  QStringList headers_;
+  QList<bool> numberColumns_;
+  QVector<MasterRow> rows_;
+  int ticks_ = 0;
+};
+
+class MasterListView : public QTableView {
+  Q_OBJECT
+ public:
+  MasterListView(const QStringList &headers, const QList<int> &widths, const QList<bool> &numberColumns,
+                 QWidget *parent = nullptr);
+
+  MasterListModel *Model() const { return model_; }
+
+  // Sort state: the last clicked column, whether it sorts as text, and the
+  // one direction flag (true when the view is made, flipped before a sort).
+  int SortColumn = -1;
+  bool SortAsText = true;
+  bool SortFlip = true;
+  // Sorts as a click on the column header does.
+  void ClickColumn(int column);
+
+  // Replaces the rows and selects the first one.
+  void SetRows(QVector<MasterRow> rows);
+  // Position (0-based) of the selected row, -1 for none.
+  int CurrentRowIndex() const;
+  void SelectRow(int row);
+  QList<int> SelectedRowIndexes() const;
+  // Ticks or unticks `row` as the operator does, together with every other
+  // selected row when `row` is one of several selected.
+  void TickLikeUser(int row, bool on);
+
+ signals:
+  // Row counts or the current row changed: the status panels follow.
+  void CountsChanged();
+  void RowActivated(int row);
+
+ protected:
+  void keyPressEvent(QKeyEvent *event) override;
+
+ private:
+  MasterListModel *model_;
+  bool spreading_ = false;
+};
