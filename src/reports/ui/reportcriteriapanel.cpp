@@ -82,25 +82,36 @@ ReportCriteriaPanel::ReportCriteriaPanel(QWidget *parent) : QWidget(parent) {
       {"收款人：", BoxSKR, nullptr},                    {"收款方式：", BoxSKFS, nullptr},
       {"入住房号：", BoxGoods, nullptr},
   };
-  // Each criterion: its check box on one line, the input below it.
+  // Text criteria: check box and input on one line; a date range takes a
+  // second line for its two pickers.
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  auto *grid = new QGridLayout;
+  grid->setVerticalSpacing(4);
+  int line = 0;
   int i = 0;
   for (const Row &row : rows) {
     auto *box = new QCheckBox(QString::fromUtf8(row.caption));
     box->setObjectName(QStringLiteral("CheckBox%1").arg(++i));
     CheckBoxes.append(box);
-    layout->addWidget(box);
     if (row.to) {
+      grid->addWidget(box, line++, 0, 1, 2);
       auto *range = new QHBoxLayout;
       range->addWidget(row.from, 1);
       range->addWidget(new QLabel(QStringLiteral("至")));
       range->addWidget(row.to, 1);
-      layout->addLayout(range);
+      grid->addLayout(range, line++, 0, 1, 2);
     } else {
-      layout->addWidget(row.from);
+      grid->addWidget(box, line, 0);
+      grid->addWidget(row.from, line++, 1);
     }
   }
+  grid->setColumnStretch(1, 1);
+  layout->addLayout(grid);
+  const QDate today = QDate::currentDate();
+  const QDate first(today.year(), today.month(), 1);
+  for (QDateEdit *e : {DateTimePicker1, DateTimePicker3, DateTimePicker5}) e->setDate(first);
+  for (QDateEdit *e : {DateTimePicker2, DateTimePicker4, DateTimePicker6}) e->setDate(today);
   CheckBoxes[0]->setChecked(true);
 
   extra_ = new QVBoxLayout;

@@ -79,7 +79,7 @@ ReportWindow::ReportWindow(const QString &objectName, const QString &caption, QW
   scroll->setWidget(Panel);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setFixedWidth(Panel->sizeHint().width() + 60);
+  scroll->setFixedWidth(320);
 
   model_ = new ReportTableModel(this);
   ListView1 = new QTableView;
