@@ -184,7 +184,7 @@ class TestSummary : public QObject {
     AddFixtureSale({today, "W2", "甲", "", "", "", "", "", 0}, {{"101", 2, 10, 20}});
     AddFixtureSale({first.addDays(-1), "W0", "丙", "", "", "", "", "", 0}, {{"101", 5, 10, 50}});
     TForm_SS_Total1 form;
-    form.resize(1000, 600);
+    form.resize(1100, 720);
     form.show();  // shows this month by date
     QCOMPARE(form.Panel->DateTimePicker1->date(), first);
     QCOMPARE(form.Panel->DateTimePicker6->date(), today);
@@ -194,7 +194,9 @@ class TestSummary : public QObject {
     QCOMPARE(panelText(form, 2), QStringLiteral("当前行：1"));
 
     // Customer grouping with the customer criterion typed in.
-    QTest::mouseClick(form.findChild<QRadioButton *>("RadioGroup1Item2"), Qt::LeftButton);
+    auto *radio = form.findChild<QRadioButton *>("RadioGroup1Item2");
+    // On the indicator: the button's middle lies beyond its short text.
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
     QCOMPARE(form.Grouping(), 2);
     form.Panel->CheckBoxes[5]->setChecked(true);
     form.Panel->Edit1->setEditText("乙");
