@@ -17,13 +17,15 @@ struct Grouping {
 };
 
 // The room grouping names the room's unit from the room list: one unit per
-// room, even when the list holds a room number twice.
+// room, even when the list holds a room number twice. It groups by
+// "+a.tablecode" so that SQLite reads the lines in table order and sorts the
+// groups, instead of fetching every line through the room-number index.
 const Grouping kGroupings[] = {
     {"日期汇总", "a.billdate", "b.billdate as billdate", "b.billdate", "billdate", ""},
     {"房号汇总",
      "a.tablecode,(select g.unit_name from aa_goods g where g.tablecode=a.tablecode order by g.goodsid limit 1) "
      "as unit_name",
-     "a.tablecode as tablecode", "a.tablecode", "tablecode", " order by a.tablecode"},
+     "a.tablecode as tablecode", "+a.tablecode", "tablecode", " order by a.tablecode"},
     {"客户汇总", "a.companyname", "b.companyname as companyname", "b.companyname", "companyname", ""},
     {"主管汇总", "a.zgname", "b.zgname as zgname", "b.zgname", "zgname", ""},
     {"会计汇总", "a.kjname", "b.kjname as kjname", "b.kjname", "kjname", ""},
