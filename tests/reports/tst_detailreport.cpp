@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -225,6 +226,28 @@ class TestDetailReport : public QObject {
     QCOMPARE(form.Model()->headerData(0, Qt::Horizontal).toString(), QString("票号"));
     QCOMPARE(ReportColumnOf(form.Model()->Table().columns, "adr"), -1);
     QCOMPARE(form.Model()->rowCount(), 5);
+  }
+
+  void refreshKeepsTheConditionAndEscCloses() {
+    const QDate today = QDate::currentDate();
+    AddFixtureSale({today, "R-1", "甲", "", "", "", "", "", 0}, {{"101", 1, 1, 1}});
+    auto *form = new TForm_SS_Detail1;
+    QPointer<TForm_SS_Detail1> alive(form);
+    form->show();
+    QCOMPARE(form->Model()->rowCount(), 2);
+    // Criteria changed but not queried: "刷新" runs the shown condition.
+    form->Panel->CheckBoxes[3]->setChecked(true);
+    form->Panel->Edit2->setText("nothing like this");
+    AddFixtureSale({today, "R-2", "乙", "", "", "", "", "", 0}, {{"102", 1, 1, 1}});
+    QAction *refresh = nullptr;
+    for (QAction *a : form->PopupMenu1->actions())
+      if (a->text() == QStringLiteral("刷新")) refresh = a;
+    QVERIFY(refresh);
+    QCOMPARE(refresh->shortcut(), QKeySequence(Qt::Key_F5));
+    refresh->trigger();
+    QCOMPARE(form->Model()->rowCount(), 3);
+    QTest::keyClick(form->ListView1, Qt::Key_Escape);
+    QTRY_VERIFY(alive.isNull());  // closed and freed
   }
 
   void columnConfigurationNeedsAnAdministrator() {
