@@ -10,11 +10,15 @@
 #include "app/ui/tourregistry.h"
 #include "reports/gridconfig.h"
 #include "reports/listexport.h"
+#include "reports/ui/detailform.h"
 #include "reports/ui/gridconfigform.h"
 #include "reports/ui/groupconditionform.h"
 #include "reports/ui/receiptqueryform.h"
+#include "reports/ui/summaryform.h"
 #include "reports/ui/querytoursample.h"
 #include "reports/ui/workbookpreview.h"
+#include "reports/summaryreport.h"
+#include "reports/ui/reportcriteriapanel.h"
 #include "shell/ui/commandregistry.h"
 
 namespace {
@@ -78,6 +82,31 @@ void RegisterReportsScreens() {
 
   RegisterTourShot(QStringLiteral("42_advanced_query"), advancedQuerySample);
   RegisterTourShot(QStringLiteral("44_export_workbook"), exportedWorkbookSample);
+
+  RegisterChild(QStringLiteral("单据汇总"), [] { return new TForm_SS_Total1; });
+  RegisterChild(QStringLiteral("单据明细"), [] { return new TForm_SS_Detail1; });
+
+  // The sample receipts lie on earlier days of the month or before: both
+  // reports are shown over all dates.
+  RegisterTourShot(QStringLiteral("45_summary_report"), [] {
+    AddTourSampleReceipts();
+    auto *form = new TForm_SS_Total1;
+    form->resize(1100, 640);
+    form->FormShow();
+    form->SetGrouping(kByCustomer);
+    form->Panel->TickAll(false);
+    form->QueryClick();
+    return form;
+  });
+  RegisterTourShot(QStringLiteral("46_detail_report"), [] {
+    AddTourSampleReceipts();
+    auto *form = new TForm_SS_Detail1;
+    form->resize(1100, 640);
+    form->FormShow();
+    form->Panel->TickAll(false);
+    form->QueryClick();
+    return form;
+  });
 
   RegisterTourShot(QStringLiteral("43_grid_config"), [] {
     auto *form = new TForm_XT_GridConfig;

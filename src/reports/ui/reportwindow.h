@@ -1,0 +1,79 @@
+#pragma once
+// What the summary and detail report windows share: the criteria panel on
+// the left, the report table with its totals row, sorting by a clicked
+// header, "刷新", "表格列配置", "导出" and the status panels.
+#include <QAbstractTableModel>
+#include <QWidget>
+
+#include "reports/querycondition.h"
+#include "reports/reporttable.h"
+
+class QLabel;
+class QMenu;
+class QTableView;
+class ReportCriteriaPanel;
+
+// A report table for a view: hidden values stay in the table, odd rows on
+// the info-tip colour, rows with an empty hidden value money green.
+class ReportTableModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+  void SetTable(const ReportTable &table);
+  const ReportTable &Table() const { return table_; }
+  void Sort(int column, bool asText, bool ascending);
+
+  int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+ private:
+  ReportTable table_;
+};
+
+class ReportWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // Sets the first dates and runs the report with receipts of this month.
+  void FormShow();
+  // Runs the current condition again ("刷新").
+  void Run();
+  // "查询": the ticked criteria become the condition.
+  void QueryClick();
+  void ConfigureColumns();
+  void ExportList();
+  // Header click: SortFlip flips, right-aligned columns sort as numbers.
+  void SortByColumn(int column);
+
+  const SqlCondition &Condition() const { return condition_; }
+  int CurrentRow() const { return currentRow_; }
+  ReportTableModel *Model() const { return model_; }
+
+  ReportCriteriaPanel *Panel = nullptr;
+  QTableView *ListView1 = nullptr;
+  QMenu *PopupMenu1 = nullptr;
+
+ protected:
+  ReportWindow(const QString &objectName, const QString &caption, QWidget *parent);
+  virtual ReportTable RunReport(const SqlCondition &condition) = 0;
+  // Runs the configuration window; false when nothing changed or it may not run.
+  virtual bool OpenColumnConfig() = 0;
+  // Pickers the window sets on show besides the bill date.
+  virtual void SetFirstDates(const QDate &first, const QDate &today);
+
+  void showEvent(QShowEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+
+ private:
+  void UpdatePanels();
+
+  ReportTableModel *model_ = nullptr;
+  SqlCondition condition_;
+  int currentRow_ = 0;
+  bool shown_ = false;
+  int sortColumn_ = -1;
+  bool sortAsText_ = true;
+  bool sortFlip_ = true;
+  QLabel *panels_[2] = {nullptr, nullptr};
+};

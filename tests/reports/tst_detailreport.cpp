@@ -1,0 +1,267 @@
+// The detail report: header and line fields side by side, the totals row,
+// the payment-method split, the column configuration and the window.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "admin/systemsettings.h"
+#include "app/runtime.h"
+#include "data/sharedm.h"
+#include "reports/detailreport.h"
+#include "reports/listexport.h"
+#include "reports/receiptactions.h"
+#include "reports/reportcriteria.h"
+#include "reports/ui/groupconditionform.h"
+#include "reports/ui/detailform.h"
+#include "reports/ui/reportcriteriapanel.h"
+#include "reports/reportfixture.h"
+#include "support/testenv.h"
+
+namespace {
+
+const QDate kDay(2024, 6, 10);
+
+QStringList captions(const ReportTable &t) {
+  QStringList l;
+  for (const ReportColumn &c : t.columns) l << c.caption;
+  return l;
+}
+
+QString cell(const ReportTable &t, int row, const QString &field) {
+  return t.rows[row].cells.value(ReportColumnOf(t.columns, field));
+}
+
+QTimer *onModal(std::function<void(QWidget *)> act) {
+  auto *timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (QWidget *w = QApplication::activeModalWidget()) {
+      timer->stop();
+      timer->deleteLater();
+      act(w);
+    }
+  });
+  timer->start();
+  return timer;
+}
+
+}  // namespace
+
+class TestDetailReport : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    dir_.reset(new TestAppDir);
+    dir_->loginAsAdmin();
+    Sys = SystemSettings();
+  }
+  void cleanup() { dir_.reset(); }
+
+  void linesCarryTheirOwnAndTheReceiptsFields() {
+    FixtureLine a{"102", 2, 80, 160};
+    a.remark = "加床";
+    FixtureLine b{"101", 1, 120.5, 120.5};
+    const qint64 id = AddFixtureSale({kDay, "D-1", "甲", "张", "李", "王", "现金", "团队", 9999}, {a, b});
+    AddFixtureSale({kDay.addDays(1), "D-2", "乙", "", "", "", "", "", 0}, {{"103", 1, 1, 1}});
+    const ReportTable t = RunDetailReport(BillDateCondition(kDay, kDay), 0, QString());
+    QCOMPARE(t.rows.size(), 3);
+    // Ordered by receipt number, then room.
+    QCOMPARE(cell(t, 0, "tablecode"), QString("101"));
+    QCOMPARE(cell(t, 1, "tablecode"), QString("102"));
+    QCOMPARE(cell(t, 1, "a.amt"), QString("160"));  // the line's charge, not the receipt's 9999
+    QCOMPARE(cell(t, 1, "a.remark"), QString("加床"));
+    QCOMPARE(cell(t, 1, "b.remark"), QString("团队"));
+    QCOMPARE(cell(t, 1, "billcode"), QString("D-1"));
+    QCOMPARE(cell(t, 1, "companyname"), QString("甲"));
+    QCOMPARE(t.rows[0].key, QString::number(id));
+
+    // Totals: amounts and quantities summed, the unit price and texts "-".
+    const ReportRow &total = t.rows.last();
+    QVERIFY(total.key.isEmpty());
+    QCOMPARE(cell(t, 2, "qty"), QString("3"));
+    QCOMPARE(cell(t, 2, "a.amt"), QString("280.5"));
+    QCOMPARE(cell(t, 2, "a.totalamt"), QString("282.5"));
+    QCOMPARE(cell(t, 2, "price"), QString("-"));
+    QCOMPARE(cell(t, 2, "billcode"), QString("-"));
+  }
+
+  void noLinesNoTotalsRow() {
+    QVERIFY(RunDetailReport(BillDateCondition(kDay, kDay), 2, ",").rows.isEmpty());
+  }
+
+  void splitPayment_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QStringList>("parts");
+    QTest::newRow("two") << "现金,微信" << "," << QStringList{"现金", "微信"};
+    QTest::newRow("empty") << "" << "," << QStringList{};
+    QTest::newRow("trailing separator") << "现金," << "," << QStringList{"现金", ""};
+    QTest::newRow("empty middle") << "现金,,微信" << "," << QStringList{"现金", "", "微信"};
+    QTest::newRow("blanks skipped") << "  现金 ,  微信" << "," << QStringList{"现金", "微信"};
+    QTest::newRow("blank ends a part") << "现金 微信" << "," << QStringList{"现金", "微信"};
+    QTest::newRow("quoted") << "\"刷 卡,银联\",现金" << "," << QStringList{"刷 卡,银联", "现金"};
+    QTest::newRow("other separator") << "现金+微信+支付宝" << "+" << QStringList{"现金", "微信", "支付宝"};
+  }
+  void splitPayment() {
+    QFETCH(QString, text);
+    QFETCH(QString, separator);
+    QFETCH(QStringList, parts);
+    QCOMPARE(SplitPayment(text, separator.at(0)), parts);
+  }
+
+  void splitColumnsFollowTheSettings_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("split");
+    QTest::newRow("0") << 0 << "/" << QStringList{};
+    QTest::newRow("2") << 2 << "/" << QStringList{"现金", "微信"};
+    QTest::newRow("6") << 6 << "/" << QStringList{"现金", "微信", "支付宝", "", "", ""};
+    QTest::newRow("empty word") << 3 << "" << QStringList{};
+    QTest::newRow("first character") << 3 << "/;" << QStringList{"现金", "微信", "支付宝"};
+  }
+  void splitColumnsFollowTheSettings() {
+    QFETCH(int, count);
+    QFETCH(QString, word);
+    QFETCH(QStringList, split);
+    AddFixtureSale({kDay, "P", "甲", "", "", "", "现金/微信/支付宝", "", 0}, {{"101", 1, 10, 10}});
+    Sys.splitcnt = count;
+    Sys.splitword = word;
+    const ReportTable t = RunDetailReport(BillDateCondition(kDay, kDay));
+    const int configured = AppliedGridColumns(kGridDetailReport).size();
+    QCOMPARE(t.columns.size(), configured + split.size());
+    QCOMPARE(t.rows.size(), 2);
+    QCOMPARE(t.rows[0].cells.mid(configured), split);
+    for (int i = 0; i < split.size(); ++i) {
+      QCOMPARE(t.columns[configured + i].caption, QStringLiteral("收款方式%1").arg(i + 1));
+      QCOMPARE(t.rows[1].cells[configured + i], QString("-"));
+    }
+  }
+
+  void configuredColumnsAreApplied() {
+    AddFixtureSale({kDay, "G", "甲", "", "", "", "", "", 0}, {{"101", 1, 10, 10}});
+    ExecSql("update g_config set colwidth=-1 where gridname='单据明细' and colname='adr'");
+    ExecSql("update g_config set colcaption='顾客',colno=0 where gridname='单据明细' and colname='companyname'");
+    const ReportTable t = RunDetailReport(BillDateCondition(kDay, kDay), 0, QString());
+    QCOMPARE(t.columns.first().caption, QString("顾客"));
+    QCOMPARE(t.rows[0].cells.first(), QString("甲"));
+    QVERIFY(!captions(t).contains("地址"));
+    QCOMPARE(ReportColumnOf(t.columns, "adr"), -1);
+  }
+
+  void textCriteriaAreLiteral() {
+    AddFixtureSale({kDay, "A'1", "甲", "", "", "", "", "", 0}, {{"5%", 1, 1, 1}});
+    AddFixtureSale({kDay, "A1", "乙", "", "", "", "", "", 0}, {{"55", 1, 1, 1}});
+    ReportCriteria k;
+    k.billCode = {true, "A'"};
+    QCOMPARE(RunDetailReport(ReportCondition(k), 0, QString()).rows.size(), 2);
+    k.billCode = {};
+    k.room = {true, "5%"};
+    const ReportTable t = RunDetailReport(ReportCondition(k), 0, QString());
+    QCOMPARE(t.rows.size(), 2);
+    QCOMPARE(cell(t, 0, "billcode"), QString("A'1"));
+  }
+
+  void windowRunsSortsExportsAndConfigures() {
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    Sys.splitcnt = 2;
+    Sys.splitword = ",";
+    AddFixtureSale({first, "M-1", "甲", "", "", "", "现金,微信", "", 0}, {{"101", 1, 50, 50}, {"102", 2, 30, 60}});
+    AddFixtureSale({today, "M-2", "乙", "", "", "", "挂账", "", 0}, {{"103", 1, 5, 5}});
+    AddFixtureSale({first.addDays(-1), "M-0", "丙", "", "", "", "", "", 0}, {{"104", 1, 7, 7}});
+    TForm_SS_Detail1 form;
+    form.resize(1100, 600);
+    form.show();
+    QCOMPARE(form.Model()->rowCount(), 4);
+    QCOMPARE(form.findChild<QLabel *>("StatusPanel1")->text(), QString("总记录：4"));
+    QCOMPARE(form.findChild<QLabel *>("StatusPanel2")->text(), QString("当前行：1"));
+    const ReportTable &t = form.Model()->Table();
+    const int configured = AppliedGridColumns(kGridDetailReport).size();
+    QCOMPARE(form.Model()->headerData(configured, Qt::Horizontal).toString(), QString("收款方式1"));
+    QCOMPARE(t.rows[0].cells.mid(configured), (QStringList{"现金", "微信"}));
+    QCOMPARE(t.rows[3].cells[ReportColumnOf(t.columns, "a.factamt")], QString("115"));
+
+    // 查询 with the room typed in.
+    form.Panel->CheckBoxes[10]->setChecked(true);
+    QTest::keyClicks(form.Panel->BoxGoods->lineEdit(), "10");
+    form.Panel->CheckBoxes[0]->setChecked(false);
+    QTest::mouseClick(form.Panel->BtnQuery, Qt::LeftButton);
+    QCOMPARE(form.Model()->rowCount(), 5);
+
+    // Export as shown.
+    ExportTable exported;
+    ExportOptions o;
+    o.writeWorkbook = [&](const ExportTable &e, const QString &, QString *) {
+      exported = e;
+      return true;
+    };
+    o.open = [](const QString &) { return true; };
+    const ExportOptions previous = DefaultExportOptions();
+    SetDefaultExportOptions(o);
+    form.ExportList();
+    SetDefaultExportOptions(previous);
+    QCOMPARE(exported.rowCount, 5);
+    QCOMPARE(exported.captions.first(), QString("单据编号"));
+    QCOMPARE(exported.row(4).first(), QString("-"));
+
+    // Column configuration: a new caption and a hidden column, then a rerun
+    // with the same condition.
+    onModal([](QWidget *w) {
+      auto *grid = w->findChild<QTableWidget *>("StringGrid1");
+      for (int r = 0; r < grid->rowCount(); ++r) {
+        if (grid->item(r, 0)->text() == "单据编号") grid->item(r, 1)->setText("票号");
+        if (grid->item(r, 0)->text() == "地址") grid->item(r, 2)->setText("-1");
+      }
+      w->findChild<QPushButton *>("BitBtn1")->click();
+    });
+    form.ConfigureColumns();
+    QCOMPARE(form.Model()->headerData(0, Qt::Horizontal).toString(), QString("票号"));
+    QCOMPARE(ReportColumnOf(form.Model()->Table().columns, "adr"), -1);
+    QCOMPARE(form.Model()->rowCount(), 5);
+  }
+
+  void refreshKeepsTheConditionAndEscCloses() {
+    const QDate today = QDate::currentDate();
+    AddFixtureSale({today, "R-1", "甲", "", "", "", "", "", 0}, {{"101", 1, 1, 1}});
+    auto *form = new TForm_SS_Detail1;
+    QPointer<TForm_SS_Detail1> alive(form);
+    form->show();
+    QCOMPARE(form->Model()->rowCount(), 2);
+    // Criteria changed but not queried: "刷新" runs the shown condition.
+    form->Panel->CheckBoxes[3]->setChecked(true);
+    form->Panel->Edit2->setText("nothing like this");
+    AddFixtureSale({today, "R-2", "乙", "", "", "", "", "", 0}, {{"102", 1, 1, 1}});
+    QAction *refresh = nullptr;
+    for (QAction *a : form->PopupMenu1->actions())
+      if (a->text() == QStringLiteral("刷新")) refresh = a;
+    QVERIFY(refresh);
+    QCOMPARE(refresh->shortcut(), QKeySequence(Qt::Key_F5));
+    refresh->trigger();
+    QCOMPARE(form->Model()->rowCount(), 3);
+    QTest::keyClick(form->ListView1, Qt::Key_Escape);
+    QTRY_VERIFY(alive.isNull());  // closed and freed
+  }
+
+  void columnConfigurationNeedsAnAdministrator() {
+    OpType = "收款人";
+    MessageRecorder rec;
+    TForm_SS_Detail1 form;
+    form.FormShow();
+    form.ConfigureColumns();
+    QCOMPARE(rec.texts(), QStringList{kNoRightMessage});
+  }
+
+ private:
+  std::unique_ptr<TestAppDir> dir_;
+};
+
+HOTEL_TEST_MAIN(TestDetailReport)
+#include "tst_detailreport.moc"
