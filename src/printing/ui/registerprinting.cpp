@@ -5,6 +5,8 @@
 #include "app/runtime.h"
 #include "printing/ui/printbill.h"
 #include "reports/queryhooks.h"
+#include "data/sharedm.h"
+#include "receipts/receipthooks.h"
 #include "app/ui/tourregistry.h"
 #include "printing/ui/printconfig.h"
 #include "shell/ui/commandregistry.h"
@@ -28,16 +30,34 @@ QWidget *PreviewOf(const QString &relative) {
   return preview;
 }
 
+int PrintCount(qint64 saleId) {
+  try {
+    const QVariant v = QueryValue(QStringLiteral("select printqty from ss_sale where saleid=?"), {saleId});
+    return v.isValid() ? v.toInt() : -1;
+  } catch (const DbError &) {
+    return -1;
+  }
+}
+
 // The receipt query prints through PrintBill.
 void InstallPrintingHooks() {
   ReceiptQueryHooks &hooks = QueryHooks();
+  // A receipt that was really printed (its counter went up) queues its SMS
+  // when the send type asks for one after printing.
   hooks.printBill = [](qint64 saleId, const QString &billCode, int styleId) {
+    const int before = PrintCount(saleId);
     PrintBill(false, saleId, billCode, styleId, 1, QApplication::activeWindow());
+    if (SmsSendType == 2 && PrintCount(saleId) > before) QueueReceiptSms(saleId, billCode);
   };
   hooks.printBillsContinuous = [](const QList<ReceiptRef> &receipts, int styleId) {
     QList<BillToPrint> bills;
     for (const ReceiptRef &r : receipts) bills.append({r.saleId, r.billCode});
-    PrintBillsContinuous(bills, styleId, [](int) {}, QApplication::activeWindow());
+    PrintBillsContinuous(
+        bills, styleId,
+        [&bills](int index) {
+          if (SmsSendType == 2) QueueReceiptSms(bills[index].saleid, bills[index].billcode);
+        },
+        QApplication::activeWindow());
   };
   hooks.printBlankForms = [](QWidget *parent) {
     TForm_SS_PrintNullBill dialog(parent);

@@ -462,6 +462,10 @@ void TForm_Main::RunAction(const QString &caption) {
     LoadCompanyInfo();
   } else if (caption == QStringLiteral("系统设置") || caption == QStringLiteral("短信参数设置")) {
     ApplySystemSettings();
+  } else if (caption == QStringLiteral("清空数据库") || caption == QStringLiteral("修复数据库")) {
+    // The data under every setting may have changed.
+    LoadCompanyInfo();
+    ApplySystemSettings();
   }
 }
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "data/messages.h"
+#include "masterdata/ui/form_aa_company_select1.h"
 #include "reports/queryhooks.h"
 #include "sms/smsmessage.h"
 #include "sms/smsrecords.h"
@@ -101,7 +102,7 @@ TForm_SM_Send1::TForm_SM_Send1(QWidget *parent) : QDialog(parent) {
   connect(BoxPhrase, &QComboBox::activated, this,
           [this](int index) { RichEdit2->setPlainText(BoxPhrase->itemText(index)); });
   // The customer picker belongs to the customer list, which is not there yet.
-  connect(SpeedButton1, &QPushButton::clicked, this, [] { ShowHint(kNotAvailable); });
+  connect(SpeedButton1, &QPushButton::clicked, this, [this] { ImportCustomers(); });
   connect(SpeedButton4, &QPushButton::clicked, this, &TForm_SM_Send1::ImportText);
   connect(SpeedButton2, &QPushButton::clicked, RichEdit1, &QPlainTextEdit::clear);
   connect(SpeedButton3, &QPushButton::clicked, RichEdit2, &QPlainTextEdit::clear);
@@ -170,4 +171,23 @@ void TForm_SM_Send1::BitBtn4Click() {
     ShowHint(QStringLiteral("请输入正确的接收手机号码！"));
   }
   RichEdit1->setFocus();
+}
+
+// "导入客户": every ticked customer with a usable mobile number adds a line
+// "mobile[,contact]".
+void TForm_SM_Send1::ImportCustomers() {
+  QVector<MasterRow> rows;
+  if (!PickCustomers(this, &rows)) return;
+  const int linkmanCell = 4, phoneCell = 5;  // columns of the customer list
+  QStringList lines;
+  for (const MasterRow &row : rows) {
+    const QString mobile = ExtractMobile(row.cells.value(phoneCell));
+    if (mobile.isEmpty()) continue;
+    const QString linkman = row.cells.value(linkmanCell).trimmed();
+    lines << (linkman.isEmpty() ? mobile : mobile + QLatin1Char(',') + linkman);
+  }
+  if (lines.isEmpty()) return;
+  QString text = RichEdit1->toPlainText();
+  if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
+  RichEdit1->setPlainText(text + lines.join(QLatin1Char('\n')));
 }

@@ -40,5 +40,6 @@ class TForm_SM_Send1 : public QDialog {
 
  private:
   void ImportText();
+  void ImportCustomers();
   bool shown_ = false;
 };
