@@ -6,6 +6,7 @@
 #include "printing/ui/printbill.h"
 #include "reports/queryhooks.h"
 #include "data/sharedm.h"
+#include "receipts/entrylists.h"
 #include "receipts/receipthooks.h"
 #include "app/ui/tourregistry.h"
 #include "printing/ui/printconfig.h"
@@ -30,24 +31,15 @@ QWidget *PreviewOf(const QString &relative) {
   return preview;
 }
 
-int PrintCount(qint64 saleId) {
-  try {
-    const QVariant v = QueryValue(QStringLiteral("select printqty from ss_sale where saleid=?"), {saleId});
-    return v.isValid() ? v.toInt() : -1;
-  } catch (const DbError &) {
-    return -1;
-  }
-}
-
 // The receipt query prints through PrintBill.
 void InstallPrintingHooks() {
   ReceiptQueryHooks &hooks = QueryHooks();
   // A receipt that was really printed (its counter went up) queues its SMS
   // when the send type asks for one after printing.
   hooks.printBill = [](qint64 saleId, const QString &billCode, int styleId) {
-    const int before = PrintCount(saleId);
+    const int before = ReceiptPrintCount(saleId);
     PrintBill(false, saleId, billCode, styleId, 1, QApplication::activeWindow());
-    if (SmsSendType == 2 && PrintCount(saleId) > before) QueueReceiptSms(saleId, billCode);
+    if (SmsSendType == 2 && ReceiptPrintCount(saleId) > before) QueueReceiptSms(saleId, billCode);
   };
   hooks.printBillsContinuous = [](const QList<ReceiptRef> &receipts, int styleId) {
     QList<BillToPrint> bills;

@@ -374,10 +374,12 @@ void EntryFrameBase::PrintPreview() {
     ShowHint(QStringLiteral("请先保存新增后再打印预览！"));
     return;
   }
-  if (!Sys.repeatprint && ReceiptPrintCount(saleId_) != 0) return;
+  const int printedBefore = ReceiptPrintCount(saleId_);
+  if (!Sys.repeatprint && printedBefore != 0) return;
   if (BoxPrintStyle->count() == 0) return;
   PrintBill(false, saleId_, billNumber_, BoxPrintStyle->currentData().toInt(), 1, this);
-  if (SmsSendType == 2) QueueReceiptSms(saleId_, billNumber_);
+  // Only a print that was recorded sends its SMS.
+  if (SmsSendType == 2 && ReceiptPrintCount(saleId_) > printedBefore) QueueReceiptSms(saleId_, billNumber_);
 }
 
 void EntryFrameBase::NewReceipt() {
