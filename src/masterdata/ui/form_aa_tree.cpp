@@ -1,5 +1,7 @@
 #include "masterdata/ui/form_aa_tree.h"
 
+#include "masterdata/ui/namedcontrols.h"
+
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -14,23 +16,6 @@
 #include "masterdata/ui/categorytreeview.h"
 #include "masterdata/ui/form_aa_tree_edit1.h"
 
-namespace {
-QToolButton *SpeedButton(QWidget *parent, const char *name, const QString &text) {
-  auto *b = new QToolButton(parent);
-  b->setObjectName(QLatin1String(name));
-  b->setText(text);
-  b->setAutoRaise(true);
-  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  b->setMinimumWidth(64);
-  return b;
-}
-
-QAction *MenuItem(QObject *parent, const char *name, const QString &text) {
-  auto *a = new QAction(text, parent);
-  a->setObjectName(QLatin1String(name));
-  return a;
-}
-}  // namespace
 
 TForm_AA_Tree::TForm_AA_Tree(const QString &tableName, const QString &keyField, const QString &caption,
                              QWidget *parent)

@@ -1,5 +1,7 @@
 #include "masterdata/ui/staffform.h"
 
+#include "masterdata/ui/namedcontrols.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QCheckBox>
@@ -24,21 +26,6 @@
 #include "reports/listexport.h"
 
 namespace {
-QToolButton *SpeedButton(QWidget *parent, const char *name, const QString &text) {
-  auto *b = new QToolButton(parent);
-  b->setObjectName(QLatin1String(name));
-  b->setText(text);
-  b->setAutoRaise(true);
-  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  b->setMinimumWidth(64);
-  return b;
-}
-
-QAction *MenuItem(QObject *parent, const char *name, const QString &text) {
-  auto *a = new QAction(text, parent);
-  a->setObjectName(QLatin1String(name));
-  return a;
-}
 
 bool AdministratorOrRefuse() {
   if (IsAdministrator()) return true;
