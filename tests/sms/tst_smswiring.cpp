@@ -138,7 +138,7 @@ class TestSmsWiring : public QObject {
     AddSampleReceipt(8, "13900139000", "");
     QueryHooks().printBillsContinuous({{7, "SJ7"}, {8, "SJ8"}}, kHalfStyle);
     QCOMPARE(printer.jobs, 1);
-    QCOMPARE(QueryValue("select group_concat(x,';') from (select mobile||','||linkman||','||referbillid as x "
+    QCOMPARE(QueryValue("select group_concat(x,';') from (select mobile||','||ifnull(linkman,'')||','||referbillid as x "
                         "from sm_sms order by referbillid)")
                  .toString(),
              QString("13800138000,林先生,7;13900139000,,8"));
