@@ -108,6 +108,9 @@ void StopSmsWorker() {
   gWorker->wait();
   delete gWorker;
   gWorker = nullptr;
+  // A gateway call that was under way when the stop came has set its own
+  // state on return; the closing program stays idle.
+  SmsGatewayState = 0;
 }
 
 bool SmsWorkerRunning() { return gWorker != nullptr; }
