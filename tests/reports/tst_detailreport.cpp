@@ -189,6 +189,13 @@ class TestDetailReport : public QObject {
     QCOMPARE(form.Model()->RowCells(0).mid(configured), (QStringList{"现金", "微信"}));
     QCOMPARE(form.Model()->RowCells(3)[ReportColumnOf(form.Model()->Columns(), "a.factamt")], QString("115"));
 
+    // A header click sorts amounts small to large; the totals row stays last.
+    const int amt = ReportColumnOf(form.Model()->Columns(), "a.amt");
+    form.SortByColumn(amt);
+    QCOMPARE(form.Model()->index(0, amt).data().toString(), QString("5"));
+    QCOMPARE(form.Model()->index(2, amt).data().toString(), QString("60"));
+    QCOMPARE(form.Model()->index(3, amt).data().toString(), QString("115"));
+
     // 查询 with the room typed in.
     form.Panel->CheckBoxes[10]->setChecked(true);
     QTest::keyClicks(form.Panel->BoxGoods->lineEdit(), "10");
