@@ -1,7 +1,7 @@
 // Times the summary and detail reports over a large receipt store: one
 // million receipts of three room lines each by default (or the count given
 // as the first argument), about 900 a day. Reports run over this month (what
-// the windows show when opened) and, for the summary, over all dates.
+// the windows show when opened) and over all dates.
 // Each figure is the best of three runs. Not part of ctest; run
 // `build/bench_reports [count]`.
 #include <QApplication>
@@ -13,6 +13,7 @@
 
 #include "data/sharedm.h"
 #include "reports/detailreport.h"
+#include "reports/detailreportmodel.h"
 #include "reports/reportcriteria.h"
 #include "reports/summaryreport.h"
 #include "support/testenv.h"
@@ -115,5 +116,17 @@ int main(int argc, char **argv) {
   room.room = {true, QStringLiteral("8150")};
   ms = bestOf([&] { rows = RunDetailReport(ReportCondition(room), 0, QString()).rows.size(); });
   std::printf("detail  room 8150, all dates      %6d rows  %9.1f ms\n", rows, ms);
+  // All dates: the whole table in memory, against the paged model reading
+  // its keys, the totals and the first and last screen of lines.
+  ms = bestOf([&] { rows = RunDetailReport(SqlCondition(), 2, QStringLiteral(",")).rows.size(); });
+  std::printf("detail  all dates, in memory      %6d rows  %9.1f ms\n", rows, ms);
+  ms = bestOf([&] {
+    DetailReportModel model;
+    model.Load(SqlCondition(), 2, QStringLiteral(","));
+    rows = model.rowCount();
+    for (int r = 0; r < 40 && r < rows; ++r) model.RowCells(r);
+    for (int r = qMax(0, rows - 40); r < rows; ++r) model.RowCells(r);
+  });
+  std::printf("detail  all dates, paged          %6d rows  %9.1f ms\n", rows, ms);
   return 0;
 }

@@ -36,11 +36,37 @@ bool isBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
 
 }  // namespace
 
-QString DetailSql(const QString &condition) {
-  QString sql = QStringLiteral("select ") + selectList() +
-                QStringLiteral(" from ss_saledetail a left join ss_sale b on a.saleid=b.saleid where 1=1");
+QString DetailFrom(const QString &condition) {
+  QString sql = QStringLiteral(" from ss_saledetail a left join ss_sale b on a.saleid=b.saleid where 1=1");
   if (!condition.isEmpty()) sql += QStringLiteral(" and ") + condition;
-  return sql + QStringLiteral(" order by b.billcode,a.tablecode");
+  return sql;
+}
+
+QString DetailSql(const QString &condition) {
+  return QStringLiteral("select ") + selectList() + DetailFrom(condition) +
+         QStringLiteral(" order by b.billcode,a.tablecode");
+}
+
+QHash<QString, QString> DetailFieldExpressions() {
+  const QStringList lines = columnsOf(QStringLiteral("ss_saledetail"));
+  const QStringList heads = columnsOf(QStringLiteral("ss_sale"));
+  const QSet<QString> lineSet(lines.begin(), lines.end());
+  const QSet<QString> headSet(heads.begin(), heads.end());
+  QHash<QString, QString> exprs;
+  for (const QString &c : lines)
+    exprs.insert((headSet.contains(c) ? QStringLiteral("a.") + c : c).toLower(), QStringLiteral("a.") + c);
+  for (const QString &c : heads)
+    exprs.insert((lineSet.contains(c) ? QStringLiteral("b.") + c : c).toLower(), QStringLiteral("b.") + c);
+  return exprs;
+}
+
+QList<ReportColumn> DetailColumns(int splitCount) {
+  QList<ReportColumn> columns = ReportTable::FromGrid(AppliedGridColumns(kGridDetailReport));
+  for (ReportColumn &c : columns)
+    if (c.field == QStringLiteral("price")) c.totalled = false;
+  for (int i = 1; i <= splitCount; ++i)
+    columns.append({QString(), QStringLiteral("收款方式") + QString::number(i), 80, false, false});
+  return columns;
 }
 
 QStringList SplitPayment(const QString &text, QChar separator) {
@@ -88,13 +114,9 @@ ReportTable RunDetailReport(const SqlCondition &condition) {
 }
 
 ReportTable RunDetailReport(const SqlCondition &condition, int splitCount, const QString &splitWord) {
-  if (splitWord.isEmpty()) splitCount = 0;
-  QList<ReportColumn> columns = ReportTable::FromGrid(AppliedGridColumns(kGridDetailReport));
-  for (ReportColumn &c : columns)
-    if (c.field == QStringLiteral("price")) c.totalled = false;
-  const int configured = columns.size();
-  for (int i = 1; i <= splitCount; ++i)
-    columns.append({QString(), QStringLiteral("收款方式") + QString::number(i), 80, false, false});
+  if (splitWord.isEmpty() || splitCount < 0) splitCount = 0;
+  const QList<ReportColumn> columns = DetailColumns(splitCount);
+  const int configured = columns.size() - splitCount;
   ReportTable table;
   table.Reset(columns);
   const QChar separator = splitWord.isEmpty() ? QChar() : splitWord.at(0);

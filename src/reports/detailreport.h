@@ -2,6 +2,7 @@
 // The detail report "单据明细": every room line meeting a condition with its
 // receipt header beside it, the payment-method text optionally spread over
 // several columns.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,14 @@
 // The statement; columns both tables have are named with their table prefix
 // ("a.amt", "b.remark", "b.saleid"), the others plainly ("billcode", "qty").
 QString DetailSql(const QString &condition);
+// " from … where …" of the statement, for reads of keys, pages and totals.
+QString DetailFrom(const QString &condition);
+// Each result name of the statement (lower case) with its column in SQL
+// ("billcode" → "b.billcode", "a.amt" → "a.amt").
+QHash<QString, QString> DetailFieldExpressions();
+// The configured columns ("price" not totalled), then splitCount split
+// columns "收款方式1" ….
+QList<ReportColumn> DetailColumns(int splitCount);
 
 // Splits a payment text at the separator like delimited text: parts end at
 // the separator or at a blank or control character, runs of blanks between

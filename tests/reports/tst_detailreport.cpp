@@ -16,6 +16,7 @@
 #include "app/runtime.h"
 #include "data/sharedm.h"
 #include "reports/detailreport.h"
+#include "reports/detailreportmodel.h"
 #include "reports/listexport.h"
 #include "reports/receiptactions.h"
 #include "reports/reportcriteria.h"
@@ -183,11 +184,17 @@ class TestDetailReport : public QObject {
     QCOMPARE(form.Model()->rowCount(), 4);
     QCOMPARE(form.findChild<QLabel *>("StatusPanel1")->text(), QString("总记录：4"));
     QCOMPARE(form.findChild<QLabel *>("StatusPanel2")->text(), QString("当前行：1"));
-    const ReportTable &t = form.Model()->Table();
     const int configured = AppliedGridColumns(kGridDetailReport).size();
     QCOMPARE(form.Model()->headerData(configured, Qt::Horizontal).toString(), QString("收款方式1"));
-    QCOMPARE(t.rows[0].cells.mid(configured), (QStringList{"现金", "微信"}));
-    QCOMPARE(t.rows[3].cells[ReportColumnOf(t.columns, "a.factamt")], QString("115"));
+    QCOMPARE(form.Model()->RowCells(0).mid(configured), (QStringList{"现金", "微信"}));
+    QCOMPARE(form.Model()->RowCells(3)[ReportColumnOf(form.Model()->Columns(), "a.factamt")], QString("115"));
+
+    // A header click sorts amounts small to large; the totals row stays last.
+    const int amt = ReportColumnOf(form.Model()->Columns(), "a.amt");
+    form.SortByColumn(amt);
+    QCOMPARE(form.Model()->index(0, amt).data().toString(), QString("5"));
+    QCOMPARE(form.Model()->index(2, amt).data().toString(), QString("60"));
+    QCOMPARE(form.Model()->index(3, amt).data().toString(), QString("115"));
 
     // 查询 with the room typed in.
     form.Panel->CheckBoxes[10]->setChecked(true);
@@ -224,8 +231,46 @@ class TestDetailReport : public QObject {
     });
     form.ConfigureColumns();
     QCOMPARE(form.Model()->headerData(0, Qt::Horizontal).toString(), QString("票号"));
-    QCOMPARE(ReportColumnOf(form.Model()->Table().columns, "adr"), -1);
+    QCOMPARE(ReportColumnOf(form.Model()->Columns(), "adr"), -1);
     QCOMPARE(form.Model()->rowCount(), 5);
+  }
+
+  void largeResultIsReadAPageAtATime() {
+    // 30 lines over 3 pages of 10, amounts whose text order is not their
+    // number order, and a receipt outside the dates.
+    const QStringList payments = {"现金,微信", "挂账", ""};
+    for (int i = 0; i < 10; ++i)
+      AddFixtureSale({kDay, QStringLiteral("P-%1").arg(i, 2, 10, QChar('0')), "甲", "", "", "", payments[i % 3], "", 0},
+                     {{"301", 1, 5, 5.0 + i}, {"302", 2, 40, 80}, {"303", 1, 300, 300}});
+    AddFixtureSale({kDay.addDays(1), "Q", "乙", "", "", "", "", "", 0}, {{"101", 1, 1000, 1000}});
+    const SqlCondition day = BillDateCondition(kDay, kDay);
+    const ReportTable whole = RunDetailReport(day, 2, ",");
+    DetailReportModel model(nullptr, 10);
+    QVERIFY(model.Load(day, 2, ","));
+    QCOMPARE(model.LineCount(), 30);
+    QCOMPARE(model.rowCount(), 31);
+    QCOMPARE(model.PagesRead(), 0);  // keys and totals only
+    const int amt = ReportColumnOf(model.Columns(), "a.amt");
+    QCOMPARE(model.RowCells(30)[amt], QString("3895"));
+    QCOMPARE(model.RowCells(30), whole.rows[30].cells);
+    // The last page first, then the rest: the same cells and keys.
+    QCOMPARE(model.index(29, amt).data().toString(), QString("300"));
+    QCOMPARE(model.PagesRead(), 1);
+    for (int r = 30; r >= 0; --r) {
+      QCOMPARE(model.RowCells(r), whole.rows[r].cells);
+      QCOMPARE(model.index(r, 0).data(Qt::UserRole).toString(), whole.rows[r].key);
+    }
+    QCOMPARE(model.PagesRead(), 3);
+
+    // Sorted in the database: amounts as numbers, the totals row stays last.
+    model.Sort(amt, false, true);
+    QCOMPARE(model.RowCells(0)[amt], QString("5"));
+    QCOMPARE(model.RowCells(9)[amt], QString("14"));
+    QCOMPARE(model.RowCells(10)[amt], QString("80"));
+    QCOMPARE(model.RowCells(29)[amt], QString("300"));
+    QCOMPARE(model.RowCells(30)[amt], QString("3895"));
+    model.Sort(ReportColumnOf(model.Columns(), "billcode"), true, false);
+    QCOMPARE(model.RowCells(0)[ReportColumnOf(model.Columns(), "billcode")], QString("P-09"));
   }
 
   void refreshKeepsTheConditionAndEscCloses() {

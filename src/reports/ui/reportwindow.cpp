@@ -85,7 +85,6 @@ ReportWindow::ReportWindow(const QString &objectName, const QString &caption, QW
   ListView1 = new QTableView;
   ListView1->setObjectName(QStringLiteral("ListView1"));
   ListView1->setToolTip(QStringLiteral("单击右键操作"));
-  ListView1->setModel(model_);
   ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
   ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -145,6 +144,14 @@ ReportWindow::ReportWindow(const QString &objectName, const QString &caption, QW
   connect(ListView1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &pos) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(pos)); });
   connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { SortByColumn(c); });
+  UseModel(model_);
+}
+
+void ReportWindow::UseModel(ReportViewModel *model) {
+  view_ = model;
+  QItemSelectionModel *previous = ListView1->selectionModel();
+  ListView1->setModel(model);
+  delete previous;  // the view does not free it
   connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex &current) {
             currentRow_ = current.isValid() ? current.row() + 1 : 0;
@@ -152,6 +159,10 @@ ReportWindow::ReportWindow(const QString &objectName, const QString &caption, QW
           });
   UpdatePanels();
 }
+
+ReportTable ReportWindow::RunReport(const SqlCondition &) { return {}; }
+
+void ReportWindow::Load(const SqlCondition &condition) { model_->SetTable(RunReport(condition)); }
 
 void ReportWindow::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
@@ -187,27 +198,27 @@ void ReportWindow::QueryClick() {
 void ReportWindow::Run() {
   BusyHintShow();
   currentRow_ = 0;
-  model_->SetTable(RunReport(condition_));
-  const ReportTable &t = model_->Table();
-  for (int i = 0; i < t.columns.size(); ++i) ListView1->setColumnWidth(i, t.columns[i].width);
+  Load(condition_);
+  const QList<ReportColumn> &columns = view_->Columns();
+  for (int i = 0; i < columns.size(); ++i) ListView1->setColumnWidth(i, columns[i].width);
   sortColumn_ = -1;
-  if (model_->rowCount() > 0) ListView1->selectRow(0);
-  currentRow_ = model_->rowCount() > 0 ? 1 : 0;
+  if (view_->rowCount() > 0) ListView1->selectRow(0);
+  currentRow_ = view_->rowCount() > 0 ? 1 : 0;
   UpdatePanels();
   BusyHintHide();
 }
 
 void ReportWindow::SortByColumn(int column) {
-  const ReportTable &t = model_->Table();
-  if (column < 0 || column >= t.columns.size()) return;
+  const QList<ReportColumn> &columns = view_->Columns();
+  if (column < 0 || column >= columns.size()) return;
   sortColumn_ = column;
-  sortAsText_ = column == 0 || !t.columns[column].rightAligned;
+  sortAsText_ = column == 0 || !columns[column].rightAligned;
   sortFlip_ = !sortFlip_;
   // One flag for every column: cleared gives text Z→A and numbers small→large.
   const bool ascending = sortAsText_ ? sortFlip_ : !sortFlip_;
-  model_->Sort(column, sortAsText_, ascending);
-  if (model_->rowCount() > 0) ListView1->selectRow(0);
-  currentRow_ = model_->rowCount() > 0 ? 1 : 0;
+  view_->Sort(column, sortAsText_, ascending);
+  if (view_->rowCount() > 0) ListView1->selectRow(0);
+  currentRow_ = view_->rowCount() > 0 ? 1 : 0;
   UpdatePanels();
 }
 
@@ -219,6 +230,6 @@ void ReportWindow::ConfigureColumns() {
 void ReportWindow::ExportList() { ExportViewToExcel(ListView1, ListView1->horizontalHeader()); }
 
 void ReportWindow::UpdatePanels() {
-  panels_[0]->setText(QStringLiteral("总记录：") + QString::number(model_->rowCount()));
+  panels_[0]->setText(QStringLiteral("总记录：") + QString::number(view_->rowCount()));
   panels_[1]->setText(QStringLiteral("当前行：") + QString::number(currentRow_));
 }

@@ -7,6 +7,7 @@
 
 #include "reports/querycondition.h"
 #include "reports/reporttable.h"
+#include "reports/reportviewmodel.h"
 
 class QLabel;
 class QMenu;
@@ -15,13 +16,14 @@ class ReportCriteriaPanel;
 
 // A report table for a view: hidden values stay in the table, odd rows on
 // the info-tip colour, rows with an empty hidden value money green.
-class ReportTableModel : public QAbstractTableModel {
+class ReportTableModel : public ReportViewModel {
   Q_OBJECT
  public:
-  using QAbstractTableModel::QAbstractTableModel;
+  using ReportViewModel::ReportViewModel;
   void SetTable(const ReportTable &table);
   const ReportTable &Table() const { return table_; }
-  void Sort(int column, bool asText, bool ascending);
+  const QList<ReportColumn> &Columns() const override { return table_.columns; }
+  void Sort(int column, bool asText, bool ascending) override;
 
   int rowCount(const QModelIndex &parent = QModelIndex()) const override;
   int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -56,7 +58,13 @@ class ReportWindow : public QWidget {
 
  protected:
   ReportWindow(const QString &objectName, const QString &caption, QWidget *parent);
-  virtual ReportTable RunReport(const SqlCondition &condition) = 0;
+  // The report of a condition for the in-memory table model.
+  virtual ReportTable RunReport(const SqlCondition &condition);
+  // Fills the shown model with the report of a condition; by default the
+  // table model with RunReport.
+  virtual void Load(const SqlCondition &condition);
+  // Shows another model instead of the table model (from a constructor).
+  void UseModel(ReportViewModel *model);
   // Runs the configuration window; false when nothing changed or it may not run.
   virtual bool OpenColumnConfig() = 0;
   // Pickers the window sets on show besides the bill date.
@@ -69,6 +77,7 @@ class ReportWindow : public QWidget {
   void UpdatePanels();
 
   ReportTableModel *model_ = nullptr;
+  ReportViewModel *view_ = nullptr;  // the model shown
   SqlCondition condition_;
   int currentRow_ = 0;
   bool shown_ = false;
