@@ -3,15 +3,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "data/namelists.h"
 #include "data/sharedm.h"
 
 namespace {
 QStringList names(const QString &table, const QString &condition, const QVariantList &binds) {
-  QStringList result;
-  QSqlQuery q;
-  if (!OpenSelect(q, table, QStringLiteral("name"), QStringLiteral("name asc"), condition, binds)) return result;
-  while (q.next()) result << q.value(0).toString();
-  return result;
+  return ReadNameList(table, QStringLiteral("name"), QStringLiteral("name asc"), condition, binds);
 }
 
 QList<QVariantMap> rows(const QString &sql, const QVariantList &binds) {

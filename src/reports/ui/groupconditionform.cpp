@@ -1,5 +1,8 @@
 #include "reports/ui/groupconditionform.h"
 
+#include "data/namelists.h"
+#include "receipts/entrylists.h"
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -16,18 +19,11 @@ namespace {
 
 std::function<QStringList()> namesOf(const QString &table, const QString &field, const QString &condition,
                                      const QString &order, const QVariantList &binds = {}) {
-  return [=] {
-    QStringList names;
-    QSqlQuery q;
-    if (OpenSelect(q, table, field, order, condition, binds))
-      while (q.next()) names << q.value(0).toString();
-    return names;
-  };
+  return [=] { return ReadNameList(table, field, order, condition, binds); };
 }
 
 std::function<QStringList()> staffOfType(const QString &type) {
-  return namesOf(QStringLiteral("aa_staff"), QStringLiteral("name"), QStringLiteral(" and type like ?"),
-                 QStringLiteral("name asc"), {QLatin1Char('%') + type + QLatin1Char('%')});
+  return [type] { return StaffNamesOfType(type); };
 }
 
 QDateEdit *dateEdit(const QString &name) {

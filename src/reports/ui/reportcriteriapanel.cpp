@@ -1,5 +1,8 @@
 #include "reports/ui/reportcriteriapanel.h"
 
+#include "data/namelists.h"
+#include "receipts/entrylists.h"
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -17,18 +20,11 @@ namespace {
 
 std::function<QStringList()> namesOf(const QString &table, const QString &field, const QString &order,
                                      const QString &condition = QString(), const QVariantList &binds = {}) {
-  return [=] {
-    QStringList names;
-    QSqlQuery q;
-    if (OpenSelect(q, table, field, order, condition, binds))
-      while (q.next()) names << q.value(0).toString();
-    return names;
-  };
+  return [=] { return ReadNameList(table, field, order, condition, binds); };
 }
 
 std::function<QStringList()> staffOfType(const QString &type) {
-  return namesOf(QStringLiteral("aa_staff"), QStringLiteral("name"), QStringLiteral("name asc"),
-                 QStringLiteral(" and type like ?"), {QLatin1Char('%') + type + QLatin1Char('%')});
+  return [type] { return StaffNamesOfType(type); };
 }
 
 QDateEdit *dateEdit(const QString &name) {
