@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $BUILD_DIR). Usage: build.sh [Release|Debug|RelWithDebInfo]
+# Configures and builds into build/ (or $BUILD_DIR).
+# Usage: build.sh [Release|Debug|RelWithDebInfo] [target …]
+# With targets only those are built (run.sh builds just the program).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 TYPE="${1:-RelWithDebInfo}"
+shift || true
 LAUNCHER=()
 if command -v ccache >/dev/null; then
   # Paths below the checkout's parent are hashed relative, so several
@@ -12,4 +15,6 @@ if command -v ccache >/dev/null; then
   LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$TYPE" "${LAUNCHER[@]}" >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+TARGETS=()
+for t in "$@"; do TARGETS+=(--target "$t"); done
+cmake --build "$BUILD_DIR" -j "$(nproc)" "${TARGETS[@]}"

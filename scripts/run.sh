@@ -4,5 +4,5 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$ROOT/scripts/setup.sh"
-BUILD_DIR="$ROOT/build-release" bash "$ROOT/scripts/build.sh" Release
+BUILD_DIR="$ROOT/build-release" bash "$ROOT/scripts/build.sh" Release hotelreceipt
 exec "$ROOT/build-release/bin/hotelreceipt" "$@"

@@ -496,36 +496,49 @@ void TForm_Main::openOrSay(const QUrl &url) {
   if (!openUrl || !openUrl(url)) ShowHint(QStringLiteral("无法打开：") + url.toDisplayString());
 }
 
-void TForm_Main::RunBuiltin(const QString &caption) {
+QHash<QString, std::function<void()>> TForm_Main::builtinCommands() {
   const QString home = QString::fromUtf8(kMakerWebAddress);
-  if (caption == QStringLiteral("退出系统")) {
-    close();
-  } else if (caption == QStringLiteral("同步标准时间")) {
-    SyncStandardTime();
-  } else if (caption == QStringLiteral("在线升级")) {
-    StartUpgradeCheck(true);
-  } else if (caption == QStringLiteral("安装目录")) {
-    openOrSay(QUrl::fromLocalFile(AppPath));
-  } else if (caption == QStringLiteral("常见问题") || caption == QStringLiteral("最新功能") ||
-             caption == QStringLiteral("官方网站")) {
-    openOrSay(QUrl(home));
-  } else if (caption == QStringLiteral("在线反馈")) {
-    openOrSay(QUrl(home + QStringLiteral("/feedback")));
-  } else if (caption == QStringLiteral("自述文件")) {
-    const QString file = AppFile(QStringLiteral("自述文件.txt"));
-    if (!QFileInfo::exists(file)) {
-      ShowHint(QStringLiteral("找不到自述文件：") + file);
-      return;
-    }
-    openOrSay(QUrl::fromLocalFile(file));
-  } else if (caption == QStringLiteral("计算器")) {
-    const char *const programs[] = {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"};
-    for (const char *name : programs) {
-      const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-      if (!path.isEmpty() && QProcess::startDetached(path, {})) return;
-    }
-    ShowHint(QStringLiteral("没有找到计算器程序，请先安装一个计算器（例如 gnome-calculator）。"));
+  const auto openHome = [this, home] { openOrSay(QUrl(home)); };
+  return {
+      {QStringLiteral("退出系统"), [this] { close(); }},
+      {QStringLiteral("同步标准时间"), [this] { SyncStandardTime(); }},
+      {QStringLiteral("在线升级"), [this] { StartUpgradeCheck(true); }},
+      {QStringLiteral("安装目录"), [this] { openOrSay(QUrl::fromLocalFile(AppPath)); }},
+      {QStringLiteral("常见问题"), openHome},
+      {QStringLiteral("最新功能"), openHome},
+      {QStringLiteral("官方网站"), openHome},
+      {QStringLiteral("在线反馈"), [this, home] { openOrSay(QUrl(home + QStringLiteral("/feedback"))); }},
+      {QStringLiteral("自述文件"), [this] { openReadMe(); }},
+      {QStringLiteral("计算器"), [this] { startCalculator(); }},
+  };
+}
+
+QStringList TForm_Main::BuiltinCommands() { return builtinCommands().keys(); }
+
+void TForm_Main::RunBuiltin(const QString &caption) {
+  const auto handler = builtinCommands().value(caption);
+  if (handler)
+    handler();
+  else
+    ShowHint(QStringLiteral("“") + caption + QStringLiteral("”功能尚未提供，将在后续版本中开放。"));
+}
+
+void TForm_Main::openReadMe() {
+  const QString file = AppFile(QStringLiteral("自述文件.txt"));
+  if (!QFileInfo::exists(file)) {
+    ShowHint(QStringLiteral("找不到自述文件：") + file);
+    return;
   }
+  openOrSay(QUrl::fromLocalFile(file));
+}
+
+void TForm_Main::startCalculator() {
+  const char *const programs[] = {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"};
+  for (const char *name : programs) {
+    const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+    if (!path.isEmpty() && QProcess::startDetached(path, {})) return;
+  }
+  ShowHint(QStringLiteral("没有找到计算器程序，请先安装一个计算器（例如 gnome-calculator）。"));
 }
 
 void TForm_Main::CopyReceiptToEntry(bool entryOpen) {

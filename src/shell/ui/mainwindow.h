@@ -2,6 +2,7 @@
 // The program's main window: menu and tool bar built from the command table,
 // MDI children with a tab strip, status bar, idle-lock timer, upgrade check,
 // time synchronisation and the automatic backup at exit.
+#include <QHash>
 #include <QMainWindow>
 #include <QTabBar>
 #include <QUrl>
@@ -43,6 +44,8 @@ class TForm_Main : public QMainWindow {
 
   // Runs a command of the menu or tool bar by its caption.
   void RunCommand(const QString &caption);
+  // Captions of the commands the window carries out itself.
+  QStringList BuiltinCommands();
 
   // Brings the child of that caption forward and selects its tab.
   void BringForward(QMdiSubWindow *child);
@@ -101,6 +104,9 @@ class TForm_Main : public QMainWindow {
   void AddChildTab(QMdiSubWindow *child);
   void RunAction(const QString &caption);
   void RunBuiltin(const QString &caption);
+  QHash<QString, std::function<void()>> builtinCommands();
+  void openReadMe();
+  void startCalculator();
   void RunLockAction(const QString &caption);
   void placeCloseButton();
   void onTabChanged(int index);
