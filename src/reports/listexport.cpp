@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QUrl>
 #include <cmath>
 #include <xlsxwriter.h>
@@ -23,6 +24,11 @@ const QString kProcessingData = QStringLiteral("正在处理数据，请稍候..
 ExportOptions &defaults() {
   static ExportOptions options;
   return options;
+}
+
+ExportPathChooser &installedChooser() {
+  static ExportPathChooser chooser;
+  return chooser;
 }
 
 bool openWithDesktop(const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
@@ -117,11 +123,25 @@ QString ColumnLetters(int column) {
   return letters;
 }
 
-QString FreeExportPath(const QString &extension) {
-  const QString base = AppFile(QStringLiteral("导出数据"));
+QString FreeExportPath(const QString &extension) { return FreePathLike(AppFile(QStringLiteral("导出数据")), extension); }
+
+QString FreePathLike(const QString &base, const QString &extension) {
   QString path = base + QLatin1Char('.') + extension;
   for (int k = 1; QFileInfo::exists(path); ++k) path = base + QString::number(k) + QLatin1Char('.') + extension;
   return path;
+}
+
+void SetExportPathChooser(const ExportPathChooser &chooser) { installedChooser() = chooser; }
+
+QString SuggestedExportPath(const QString &title, const QDate &date) {
+  QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (dir.isEmpty()) dir = QDir::homePath();
+  QString name = title.trimmed().isEmpty() ? QStringLiteral("导出数据") : title.trimmed();
+  static const QString forbidden = QStringLiteral("\\/:*?\"<>|\r\n\t");
+  for (QChar &c : name)
+    if (forbidden.contains(c)) c = QLatin1Char('_');
+  return dir + QLatin1Char('/') + name + QLatin1Char('_') + date.toString(QStringLiteral("yyyy-MM-dd")) +
+         QStringLiteral(".xlsx");
 }
 
 void WriteExcelErrorLog(int code, const QString &text) {
@@ -265,6 +285,16 @@ ExportResult ExportListToExcel(const ExportTable &table, const ExportOptions &op
                                                          return WriteXlsx(t, p, e, rowsPerSheet);
                                                        };
 
+  // The user says where the workbook goes; without a chooser (tests) it
+  // goes beside the program under the first free name.
+  const ExportPathChooser choose = options.choosePath ? options.choosePath : installedChooser();
+  QString chosen;
+  if (choose) {
+    chosen = choose(SuggestedExportPath(table.title, QDate::currentDate()));
+    if (chosen.isEmpty()) return result;
+    if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".xlsx");
+  }
+
   // Two attempts at the workbook, as with a spreadsheet program that does
   // not start at the first try; every failure goes to the day's log.
   QString error;
@@ -272,7 +302,7 @@ ExportResult ExportListToExcel(const ExportTable &table, const ExportOptions &op
   for (int attempt = 0; attempt < 2 && !written; ++attempt) {
     ProgressStart(table.rowCount);
     ProgressText(kProcessingExcel);
-    result.path = FreeExportPath(QStringLiteral("xlsx"));
+    result.path = chosen.isEmpty() ? FreeExportPath(QStringLiteral("xlsx")) : chosen;
     error.clear();
     written = write(table, result.path, &error);
     if (!written) WriteExcelErrorLog(attempt == 0 ? 90000 : 90001, error.isEmpty() ? QStringLiteral("未知错误") : error);
@@ -282,7 +312,10 @@ ExportResult ExportListToExcel(const ExportTable &table, const ExportOptions &op
   } else {
     ProgressStart(table.rowCount);
     ProgressText(kProcessingData);
-    result.path = FreeExportPath(QStringLiteral("csv"));
+    const QFileInfo workbook(chosen);
+    result.path = chosen.isEmpty() ? FreeExportPath(QStringLiteral("csv"))
+                                   : FreePathLike(workbook.absolutePath() + QLatin1Char('/') + workbook.completeBaseName(),
+                                                  QStringLiteral("csv"));
     error.clear();
     if (WriteCsv(table, result.path, &error)) {
       result.kind = ExportKind::TextFile;

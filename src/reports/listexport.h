@@ -1,9 +1,11 @@
 #pragma once
 // Export of a list, exactly as shown, to a spreadsheet (ExportListToExcel).
-// The table is written as an .xlsx workbook beside the program and opened
-// with the desktop's default application. When the workbook cannot be
+// The table is written as an .xlsx workbook where the user chooses to save
+// it (beside the program when no chooser is installed, as in tests) and
+// opened with the desktop's default application. When the workbook cannot be
 // written (twice), the same table goes to a comma-separated file instead;
 // both failures are recorded in ErrorExcelLog/<yyyy-mm-dd>.txt.
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,7 @@
 // row provider giving the caption of the first column followed by one text
 // per further column (texts beyond the last column are ignored).
 struct ExportTable {
+  QString title;  // what is exported ("单据查询"); names the suggested file
   QStringList captions;
   QList<int> widths;
   QList<bool> rightAligned;  // number columns: numeric texts become numbers
@@ -38,18 +41,32 @@ using WorkbookWriter = std::function<bool(const ExportTable &table, const QStrin
 // Opens a written file with the desktop's default application.
 using FileOpener = std::function<bool(const QString &path)>;
 
+// Asks where to save; gets the suggested path, returns the chosen one or ""
+// when the user cancels.
+using ExportPathChooser = std::function<QString(const QString &suggestedPath)>;
+
 struct ExportOptions {
   WorkbookWriter writeWorkbook;  // default: WriteXlsx
+  ExportPathChooser choosePath;  // default: the installed chooser, else none
   FileOpener open;               // default: QDesktopServices
   int rowsPerSheet = 1048576;    // rows of a sheet, header row included
 };
+
+// The chooser the program installs at start (a save dialog). Without one,
+// workbooks go to FreeExportPath beside the program.
+void SetExportPathChooser(const ExportPathChooser &chooser);
+
+// The user's documents folder + "/<title>_<yyyy-MM-dd>.xlsx" (title
+// "导出数据" when empty; characters a file name can't hold become "_").
+QString SuggestedExportPath(const QString &title, const QDate &date);
 
 // Replaces the defaults used by ExportListToExcel(table) (tests).
 void SetDefaultExportOptions(const ExportOptions &options);
 ExportOptions DefaultExportOptions();
 
-// An empty table does nothing (kind Nothing). When both the workbook and the
-// text file fail, the user is told and the result is Failed.
+// An empty table does nothing (kind Nothing), nor does a cancelled save
+// dialog. When both the workbook and the text file fail, the user is told
+// and the result is Failed. The text file goes beside the chosen workbook.
 ExportResult ExportListToExcel(const ExportTable &table);
 ExportResult ExportListToExcel(const ExportTable &table, const ExportOptions &options);
 
@@ -77,6 +94,8 @@ QString ColumnLetters(int column);
 // AppPath + "/导出数据.csv", or 导出数据<k>.csv for the first free k; the
 // same rule with ".xlsx" for workbooks.
 QString FreeExportPath(const QString &extension);
+// The same rule for `base` (a path without extension).
+QString FreePathLike(const QString &base, const QString &extension);
 
 // Appends "[now]\t错误代码：<code>\t错误信息：<text>\r\n" to the day's log
 // AppPath/ErrorExcelLog/<yyyy-mm-dd>.txt (UTF-16LE, byte-order mark at the

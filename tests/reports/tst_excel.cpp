@@ -1,6 +1,7 @@
 // Export of lists: the workbook, the comma-separated fallback and the error log.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -168,6 +169,51 @@ class TestExcel : public QObject {
     QVERIFY(opened.isEmpty());
     QCOMPARE(rec.messages.size(), 1);
     QVERIFY(rec.last().startsWith(QStringLiteral("导出失败！")));
+  }
+
+  // The workbook goes where the user chooses, the suggestion naming what
+  // was exported and when; a cancelled dialog writes nothing, and the text
+  // file of a failed workbook goes beside the chosen name.
+  void savedWhereTheUserChooses() {
+    MessageRecorder rec;
+    ExportTable table = sampleTable();
+    table.title = QStringLiteral("单据查询");
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString suggested = SuggestedExportPath(table.title, QDate::currentDate());
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("单据查询_") + today + QStringLiteral(".xlsx"));
+    QCOMPARE(QFileInfo(SuggestedExportPath(QStringLiteral("a/b:c"), QDate(2026, 12, 13))).fileName(),
+             QStringLiteral("a_b_c_2026-12-13.xlsx"));
+
+    QStringList opened;
+    QStringList offered;
+    ExportOptions o;
+    o.open = [&](const QString &p) {
+      opened << p;
+      return true;
+    };
+    o.choosePath = [&](const QString &s) {
+      offered << s;
+      return QString();
+    };
+    QCOMPARE(int(ExportListToExcel(table, o).kind), int(ExportKind::Nothing));
+    QCOMPARE(offered, QStringList{suggested});
+    QVERIFY(opened.isEmpty());
+
+    const QString chosen = AppFile(QStringLiteral("out/查询结果"));
+    QDir().mkpath(AppFile(QStringLiteral("out")));
+    o.choosePath = [&](const QString &) { return chosen; };
+    const ExportResult r = ExportListToExcel(table, o);
+    QCOMPARE(int(r.kind), int(ExportKind::Workbook));
+    QCOMPARE(r.path, chosen + QStringLiteral(".xlsx"));
+    QVERIFY(QFile::exists(r.path));
+    QCOMPARE(opened, QStringList{r.path});
+    QVERIFY(!QFile::exists(AppFile(QStringLiteral("导出数据.xlsx"))));
+
+    QStringList failedOpened;
+    ExportOptions failing = failingWorkbook(&failedOpened);
+    failing.choosePath = o.choosePath;
+    QCOMPARE(ExportListToExcel(table, failing).path, chosen + QStringLiteral(".csv"));
+    QCOMPARE(ExportListToExcel(table, failing).path, chosen + QStringLiteral("1.csv"));
   }
 
   void emptyListDoesNothing() {

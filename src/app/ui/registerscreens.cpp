@@ -4,6 +4,7 @@
 #include "admin/ui/registermaintenance.h"
 #include "admin/ui/registerusers.h"
 #include "app/ui/registerlogin.h"
+#include "masterdata/ui/registerimport.h"
 #include "masterdata/ui/registermasterdata.h"
 #include "masterdata/ui/registersmalllists.h"
 #include "printing/ui/registerprinting.h"
@@ -16,6 +17,7 @@ void RegisterAllScreens() {
   RegisterReportsScreens();
   RegisterMasterdataScreens();
   RegisterSmallListsScreens();
+  RegisterImportScreens();
   RegisterReceiptsScreens();
   RegisterLoginScreens();
   RegisterAdminScreens();

@@ -13,6 +13,7 @@
 #include "app/runtime.h"
 #include "app/singleinstance.h"
 #include "app/ui/messageboxes.h"
+#include "reports/ui/viewexport.h"
 #include "app/ui/registerscreens.h"
 #include "app/ui/userlogindialog.h"
 #include "data/messages.h"
@@ -47,7 +48,10 @@ int run(QApplication &app, const StartupOptions &options) {
   instance = std::move(lock);
 
   installQtTranslations(app);
-  if (options.installMessageBoxes) InstallMessageBoxes();
+  if (options.installMessageBoxes) {
+    InstallMessageBoxes();
+    InstallExportSaveDialog();
+  }
 
   QString error;
   if (!ShareDM1().Open(DataFilePath(), &error)) {

@@ -128,7 +128,11 @@ void TForm_AA_SmallList::DeleteAll() {
   ListView1->clear();
 }
 
-void TForm_AA_SmallList::ExportList() { ExportListToExcel(ListExportTable(ListView1)); }
+void TForm_AA_SmallList::ExportList() {
+  ExportTable table = ListExportTable(ListView1);
+  table.title = windowTitle();
+  ExportListToExcel(table);
+}
 
 TForm_AA_SmallList_Edit1::TForm_AA_SmallList_Edit1(const SmallListKind &kind, QTreeWidget *list, bool changeMode,
                                                    QWidget *parent)

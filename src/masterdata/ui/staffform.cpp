@@ -215,7 +215,9 @@ void TForm_AA_Staff::DeleteSelected() {
 
 void TForm_AA_Staff::ExportList() {
   if (!AdministratorOrRefuse()) return;
-  ExportListToExcel(ListExportTable(ListView1));
+  ExportTable table = ListExportTable(ListView1);
+  table.title = windowTitle();
+  ExportListToExcel(table);
 }
 
 TForm_AA_Staff_Edit1::TForm_AA_Staff_Edit1(QTreeWidget *list, bool changeMode, QWidget *parent)

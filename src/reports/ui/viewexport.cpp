@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QFileDialog>
 #include <QHeaderView>
 
 ExportTable ExportTableFromView(QAbstractItemView *view, QHeaderView *header) {
@@ -18,6 +20,7 @@ ExportTable ExportTableFromView(QAbstractItemView *view, QHeaderView *header) {
     const auto align = Qt::Alignment(model->headerData(logical, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
     t.rightAligned.append(align.testFlag(Qt::AlignRight));
   }
+  t.title = ExportTitleOf(view);
   t.rowCount = model->rowCount();
   t.row = [model, columns](int r) {
     QStringList cells;
@@ -29,4 +32,18 @@ ExportTable ExportTableFromView(QAbstractItemView *view, QHeaderView *header) {
 
 void ExportViewToExcel(QAbstractItemView *view, QHeaderView *header) {
   ExportListToExcel(ExportTableFromView(view, header));
+}
+
+QString ExportTitleOf(const QWidget *widget) {
+  // The nearest window title: the list window, not the main window around it.
+  for (const QWidget *w = widget; w; w = w->parentWidget())
+    if (!w->windowTitle().isEmpty()) return w->windowTitle();
+  return {};
+}
+
+void InstallExportSaveDialog() {
+  SetExportPathChooser([](const QString &suggested) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("导出Excel"), suggested,
+                                        QStringLiteral("Excel文件 (*.xlsx)"));
+  });
 }
