@@ -6,6 +6,8 @@
 # name an include that is still tolerated ("allow <file> <included header>");
 # each one must still exist, so the list can only shrink.
 cmake_minimum_required(VERSION 3.22)
+get_filename_component(SRC "${SRC}" ABSOLUTE)
+get_filename_component(LAYERS "${LAYERS}" ABSOLUTE)
 
 file(STRINGS "${LAYERS}" layer_lines)
 set(order)
