@@ -239,6 +239,25 @@ void TFrame_SS_Sale_ShowDetail1::buildColumns() {
   t->setHorizontalHeaderLabels(captions);
 }
 
+void TFrame_SS_Sale_ShowDetail1::growLines(int lines) {
+  QTableWidget *t = grid();
+  const int from = t->rowCount();
+  if (lines <= from) return;
+  t->setRowCount(lines);
+  for (int r = from; r < lines; ++r) {
+    for (int c = 0; c < 9; ++c) {
+      auto *it = new QTableWidgetItem;
+      if (c == 0) {
+        it->setText(QString::number(r + 1));
+        it->setTextAlignment(Qt::AlignCenter);
+        it->setFlags(Qt::ItemIsEnabled);
+        it->setBackground(palette().button());
+      }
+      t->setItem(r, c, it);
+    }
+  }
+}
+
 void TFrame_SS_Sale_ShowDetail1::ResetReceipt() {
   const bool ready = ready_;
   ready_ = false;
@@ -255,21 +274,8 @@ void TFrame_SS_Sale_ShowDetail1::ResetReceipt() {
   layoutHeader();
   selecting_ = true;
   buildColumns();
-  const int lines = qMax(1, Sys.rowcnt - 1);
-  QTableWidget *t = grid();
-  t->setRowCount(lines);
-  for (int r = 0; r < lines; ++r) {
-    for (int c = 0; c < 9; ++c) {
-      auto *it = new QTableWidgetItem;
-      if (c == 0) {
-        it->setText(QString::number(r + 1));
-        it->setTextAlignment(Qt::AlignCenter);
-        it->setFlags(Qt::ItemIsEnabled);
-        it->setBackground(palette().button());
-      }
-      t->setItem(r, c, it);
-    }
-  }
+  grid()->setRowCount(0);
+  growLines(qMax(1, Sys.rowcnt - 1));
   selecting_ = false;
   applySwitchColours();
   roomsTotal_ = 0;
@@ -297,6 +303,12 @@ void TFrame_SS_Sale_ShowDetail1::fillFromStored(const Receipt &r, bool copy) {
     billNumber_ = r.billCode;
   }
   roomsTotal_ = r.roomsTotal;
+  // A receipt stored with more lines than the grid now has keeps them all:
+  // a save writes the lines back from the grid.
+  const bool selecting = selecting_;
+  selecting_ = true;
+  growLines(r.lines.size());
+  selecting_ = selecting;
   for (int i = 0; i < r.lines.size() && i < LineCount(); ++i) {
     const ReceiptLine &l = r.lines[i];
     SetCell(i, EntryColumn::Room, l.room);
@@ -342,6 +354,7 @@ ReceiptCheck TFrame_SS_Sale_ShowDetail1::Check(const Receipt &r, int *lineCount)
 void TFrame_SS_Sale_ShowDetail1::focusCheck(const ReceiptCheck &c) {
   if (c.line >= 0 && !c.column.isEmpty()) {
     SelectCell(c.line, c.column);
+    if (c.recalculate) RecalcLine(c.line, EntryColumn::Amount);
     return;
   }
   EntryFrameBase::focusCheck(c);
@@ -432,8 +445,10 @@ void TFrame_SS_Sale_ShowDetail1::RecalcTotals() {
 void TFrame_SS_Sale_ShowDetail1::DaysToQty(int line) {
   if (!ready_) return;
   QString qty;
-  if (StayQuantity(Cell(line, EntryColumn::InDate), Cell(line, EntryColumn::OutDate), Sys.calchours, &qty))
-    SetCell(line, EntryColumn::Qty, qty);
+  if (!StayQuantity(Cell(line, EntryColumn::InDate), Cell(line, EntryColumn::OutDate), Sys.calchours, &qty)) return;
+  SetCell(line, EntryColumn::Qty, qty);
+  // A new quantity at a known price gives a new charge and new totals.
+  if (!Cell(line, EntryColumn::Price).isEmpty()) RecalcLine(line, EntryColumn::Qty);
 }
 
 void TFrame_SS_Sale_ShowDetail1::pickDateTime(DropBox *box, int kind) {

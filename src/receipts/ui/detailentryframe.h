@@ -59,6 +59,8 @@ class TFrame_SS_Sale_ShowDetail1 : public EntryFrameBase {
  private:
   QTableWidget *grid() const;
   void buildColumns();
+  // Adds empty lines (with their line numbers) until the grid has `lines`.
+  void growLines(int lines);
   void selectCellAt(int row, int col);
   void onCurrentCellChanged(int row, int col);
   void moveNextCell();

@@ -343,8 +343,10 @@ bool EntryFrameBase::SaveReceipt() {
   int lineCount = 0;
   const ReceiptCheck c = Check(r, &lineCount);
   if (!c.ok()) {
+    // A stale charge is put right on screen before the message that says so.
+    if (c.recalculate) focusCheck(c);
     ShowHint(c.message);
-    focusCheck(c);
+    if (!c.recalculate) focusCheck(c);
     return false;
   }
   QString message;
