@@ -176,8 +176,7 @@ class TestEntryDetail : public QObject {
     QTest::mouseDClick(f->Edit14, Qt::LeftButton);
     QCOMPARE(f->Edit14->text(), QString("490.00"));
     QCOMPARE(f->edCapitals->text(), QString("肆佰玖拾元整"));
-    enter();
-    enter();
+    enter();  // the received amount is the last to type: on to the save button
     QCOMPARE(focusName(), QString("BitBtn1"));
     enter();
     QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('|')));

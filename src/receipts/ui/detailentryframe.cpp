@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -517,7 +518,7 @@ void TFrame_SS_Sale_ShowDetail1::moveNextCell() {
     if (row < lastRow) {
       selectCellAt(row + 1, 1);
     } else {
-      focusEnd(edOther);  // past the last cell: on to the footer
+      leaveLines();  // past the last cell: on to the footer
     }
     return;
   }
@@ -527,13 +528,80 @@ void TFrame_SS_Sale_ShowDetail1::moveNextCell() {
     if (row < lastRow)
       selectCellAt(row + 1, 1);
     else
-      focusEnd(edOther);
+      leaveLines();
     return;
   }
   selectCellAt(row, c);
 }
 
+int TFrame_SS_Sale_ShowDetail1::lastShownColumn() const {
+  int c = colIds_.size() - 1;
+  while (c > 1 && grid()->isColumnHidden(c)) --c;
+  return c;
+}
+
+void TFrame_SS_Sale_ShowDetail1::movePreviousCell() {
+  int row = curRow_;
+  int c = curCol_ - 1;
+  while (c >= 1 && grid()->isColumnHidden(c)) --c;
+  if (c < 1) {
+    if (row == 0) {
+      // Before the first cell: back to the header's last field.
+      GoodsDB->hide();
+      focusField(Edit9);
+      return;
+    }
+    --row;
+    c = lastShownColumn();
+  }
+  selectCellAt(row, c);
+}
+
+void TFrame_SS_Sale_ShowDetail1::leaveLines() {
+  GoodsDB->hide();
+  focusField(edOther);
+}
+
+bool TFrame_SS_Sale_ShowDetail1::keyIn(QWidget *w, QKeyEvent *k) {
+  const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+  const bool tab = k->key() == Qt::Key_Tab && mods == Qt::NoModifier;
+  const bool backtab = k->key() == Qt::Key_Backtab || (k->key() == Qt::Key_Tab && mods == Qt::ShiftModifier);
+  if (w == StringGrid1 || StringGrid1->isAncestorOf(w)) {
+    // The grid lets go of the keyboard: Tab past its last cell and Shift+Tab
+    // before its first leave it, Ctrl+Enter leaves it from anywhere.
+    if (enter && mods == Qt::ControlModifier) {
+      leaveLines();
+      return true;
+    }
+    if (tab) {
+      moveNextCell();
+      return true;
+    }
+    if (backtab) {
+      movePreviousCell();
+      return true;
+    }
+    return false;
+  }
+  // Tab from the header's last field and Shift+Tab from the footer's first
+  // come into the grid at its near end.
+  if (tab && w == Edit9) {
+    selectCellAt(curRow_, qMax(1, ColumnOf(EntryColumn::Room)));
+    return true;
+  }
+  if (backtab && w == edOther) {
+    selectCellAt(LineCount() - 1, lastShownColumn());
+    return true;
+  }
+  return false;
+}
+
 bool TFrame_SS_Sale_ShowDetail1::enterIn(QWidget *w) {
+  if (w == Edit14) {
+    moveFocusOn(edCapitals);  // the received amount is the last to type: on to the save button
+    return true;
+  }
   if (w == Edit9) {
     selectCellAt(curRow_, qMax(1, ColumnOf(EntryColumn::Room)));
     return true;
@@ -542,8 +610,7 @@ bool TFrame_SS_Sale_ShowDetail1::enterIn(QWidget *w) {
     if (GoodsDB->isVisible()) {
       PickRoom();
     } else if (BoxGoods->text().isEmpty()) {
-      GoodsDB->hide();
-      focusEnd(edOther);  // an empty line ends the lines: on to the footer
+      leaveLines();  // an empty line ends the lines: on to the footer
     } else {
       moveNextCell();
     }
