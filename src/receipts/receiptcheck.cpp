@@ -1,5 +1,8 @@
 #include "receipts/receiptcheck.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "receipts/receiptcalc.h"
 
 namespace {
@@ -11,6 +14,8 @@ ReceiptCheck fail(const QString &message, const QString &field, int line = -1, c
   c.column = column;
   return c;
 }
+
+bool sameAmount(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b)); }
 
 ReceiptCheck headerChecks(const Receipt &r, bool modify, const CheckSwitches &sw, bool roomFirst) {
   if (modify && r.billCode.isEmpty()) return fail(QStringLiteral("单据编号不能为空！"), QStringLiteral("Edit1"));
@@ -47,6 +52,18 @@ ReceiptCheck CheckDetailReceipt(const Receipt &r, bool modify, const CheckSwitch
     if (!sw.editminus)
       for (int k = 0; k < 3; ++k)
         if (values[k] < 0) return lineFail(k, QStringLiteral("不能为负！"));
+    // The charge is quantity × price through the amount formula; a stale
+    // one would be stored and printed beside the quantity that contradicts it.
+    QString charge;
+    if (LineChargeText(l.qty, l.price, &charge) && !sameAmount(values[2], NumberOr0(charge))) {
+      ReceiptCheck c = lineFail(2, QString());
+      c.message = QStringLiteral("第") + QString::number(i + 1) + QStringLiteral("行，") +
+                  captions.value(columns[2], columns[2]) + QStringLiteral("与") +
+                  captions.value(columns[0], columns[0]) + QStringLiteral("×") +
+                  captions.value(columns[1], columns[1]) + QStringLiteral("不符，已重新计算，请核对后再保存！");
+      c.recalculate = true;
+      return c;
+    }
     ++passed;
   }
   if (passed == 0) return fail(QStringLiteral("入住房间不能为空！"), QStringLiteral("StringGrid1"), 0, EntryColumn::Room);

@@ -12,7 +12,8 @@ CommandDef cmd(const char *menu, const char *caption, K kind, A admin = A::None,
 }  // namespace
 
 const QList<CommandDef> &CommandTable() {
-  static const char *const S = "系统(&S)";
+  // Alt+S belongs to the receipt entry's save button; 系统 takes X (xitong).
+  static const char *const S = "系统(&X)";
   static const char *const J = "基础数据(&J)";
   static const char *const Y = "业务(&Y)";
   static const char *const G = "工具(&G)";

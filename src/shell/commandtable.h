@@ -18,7 +18,7 @@ enum class AdminRule {
 };
 
 struct CommandDef {
-  QString menu;          // "系统(&S)" …
+  QString menu;          // "系统(&X)" …
   QString caption;       // menu caption, also the command's name
   CommandKind kind;
   AdminRule admin = AdminRule::None;

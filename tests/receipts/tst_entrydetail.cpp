@@ -9,11 +9,15 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QDateEdit>
+#include <QTimeEdit>
+#include <QTimer>
 
 #include "admin/systemsettings.h"
 #include "app/runtime.h"
 #include "data/sharedm.h"
 #include "printing/ui/printbill.h"
+#include "receipts/amounts.h"
 #include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
@@ -172,8 +176,7 @@ class TestEntryDetail : public QObject {
     QTest::mouseDClick(f->Edit14, Qt::LeftButton);
     QCOMPARE(f->Edit14->text(), QString("490.00"));
     QCOMPARE(f->edCapitals->text(), QString("肆佰玖拾元整"));
-    enter();
-    enter();
+    enter();  // the received amount is the last to type: on to the save button
     QCOMPARE(focusName(), QString("BitBtn1"));
     enter();
     QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('|')));
@@ -436,6 +439,148 @@ class TestEntryDetail : public QObject {
     f.Edit1->setText("");
     QVERIFY(!f.SaveReceipt());
     QCOMPARE(messages.last(), QString("单据编号不能为空！"));
+  }
+
+  void linesBeyondTheGridSurviveModifyAndCopy() {
+    TestAppDir dir;
+    prepare(dir);
+    MessageRecorder messages;
+    Sys.rowcnt = 7;  // six lines
+    qint64 id = 0;
+    {
+      TForm_SS_Sale w;
+      TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
+      f->BoxCompany->setText("张三丰");
+      for (int i = 0; i < 6; ++i) {
+        f->SetCell(i, "房号", QString::number(8101 + i));
+        f->SetCell(i, "数量", "1");
+        f->SetCell(i, "单价", "100");
+        f->RecalcLine(i, "数量");
+      }
+      f->Edit14->setText(f->edReceivable->text());
+      QVERIFY(f->SaveReceipt());
+      id = f->SaleId();
+    }
+    const QString linesOf = "select group_concat(tablecode||'/'||qty||'/'||price||'/'||amt, ' ') from "
+                            "(select * from ss_saledetail where saleid=? order by saledetailid)";
+    const QString headerOf = "select amt||'/'||totalamt||'/'||factamt||'/'||cnamt from ss_sale where saleid=?";
+    const QString lines = QueryValue(linesOf, {id}).toString();
+    QCOMPARE(lines.split(' ').size(), 6);
+    QCOMPARE(QueryValue(headerOf, {id}).toString(), QString("600.0/600.0/600.0/陆佰元整"));
+
+    Sys.rowcnt = 5;  // 单据明细行数 lowered to four
+    TFrame_SS_Sale_ShowDetail1 f;
+    f.SetMode(true, id);
+    f.LoadLists();
+    f.ResetReceipt();
+    f.SetReady(true);
+    QCOMPARE(f.LineCount(), 6);
+    f.Edit9->setText("改过");  // one unrelated header field
+    QVERIFY(f.SaveReceipt());
+    QCOMPARE(QueryValue(linesOf, {id}).toString(), lines);
+    QCOMPARE(QueryValue(headerOf, {id}).toString(), QString("600.0/600.0/600.0/陆佰元整"));
+
+    TForm_SS_Sale w;
+    TFrame_SS_Sale_ShowDetail1 *copy = w.DetailFrame();
+    QCOMPARE(copy->LineCount(), 4);
+    copy->CopyReceipt(id);
+    QCOMPARE(copy->LineCount(), 6);
+    QVERIFY(copy->SaveReceipt());
+    QCOMPARE(QueryValue(linesOf, {copy->SaleId()}).toString(), lines);
+    QCOMPARE(QueryValue(headerOf, {copy->SaleId()}).toString(), QString("600.0/600.0/600.0/陆佰元整"));
+    copy->NewReceipt();  // a new receipt has the configured lines again
+    QCOMPARE(copy->LineCount(), 4);
+    QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('|')));
+  }
+
+  void checkOutFromThePickerRecomputesChargeAndTotals() {
+    TestAppDir dir;
+    prepare(dir);
+    MessageRecorder messages;
+    TForm_SS_Sale w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
+    f->BoxCompany->setText("张三丰");
+    f->SetCell(0, "房号", "8101");
+    f->SetCell(0, "入住时间", "2017-05-24 14:00");
+    f->SetCell(0, "退房时间", "2017-05-25 12:00");
+    f->SetCell(0, "数量", "1");
+    f->SetCell(0, "单价", "388");
+    f->RecalcLine(0, "数量");
+    f->SetCell(1, "房号", "8102");
+    f->SetCell(1, "数量", "1");
+    f->SetCell(1, "单价", "80.5");
+    f->RecalcLine(1, "数量");
+    f->edOther->setText("12");
+    QCOMPARE(f->edReceivable->text(), QString("480.50"));
+
+    // The check-out box's drop-down opens the picker; the stay grows to two nights.
+    f->SelectCell(0, "退房时间");
+    QCOMPARE(focusName(), QString("BoxOutDate"));
+    QTimer::singleShot(0, [] {
+      QWidget *picker = QApplication::activeModalWidget();
+      QVERIFY(picker);
+      picker->findChild<QDateEdit *>("DateTimePicker1")->setDate(QDate(2017, 5, 26));
+      picker->findChild<QTimeEdit *>("DateTimePicker2")->setTime(QTime(12, 0));
+      picker->findChild<QPushButton *>("b")->click();
+    });
+    QTest::keyClick(focused(), Qt::Key_F4);
+    QCOMPARE(f->Cell(0, "退房时间"), QString("2017-05-26 12:00"));
+    QCOMPARE(f->Cell(0, "数量"), QString("2"));
+    QCOMPARE(f->Cell(0, "房费"), QString("776.00"));
+    QCOMPARE(f->RoomsTotal(), 856.5);
+    QCOMPARE(f->edReceivable->text(), QString("868.50"));
+    f->Edit14->setText(f->edReceivable->text());
+    QVERIFY(f->SaveReceipt());
+    QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('|')));
+
+    // Stored: every line's quantity × price is its charge, the header sums
+    // the lines, and capitals and digit columns are those of the received amount.
+    QSqlQuery d = ExecSql("select qty,price,amt,f1||j1||y1||s1||b1 from ss_saledetail order by saledetailid");
+    double sum = 0;
+    while (d.next()) {
+      const double amt = d.value(2).toDouble();
+      QCOMPARE(d.value(0).toDouble() * d.value(1).toDouble(), amt);
+      QString digits;
+      for (int p = 0; p < 5; ++p) digits += AmtDigit(p, amt);
+      QCOMPARE(d.value(3).toString(), digits);
+      sum += amt;
+    }
+    d.finish();
+    QCOMPARE(sum, 856.5);
+    QSqlQuery h = ExecSql("select amt,otheramt,yjamt,discamt,totalamt,factamt,cnamt,"
+                          "f1,j1,y1,s1,b1,q1,w1,sw1,bw1,qw1,yy1,sy1,by1,qy1 from ss_sale");
+    QVERIFY(h.next());
+    QCOMPARE(h.value(0).toDouble(), sum);
+    QCOMPARE(h.value(4).toDouble(), sum + h.value(1).toDouble() + h.value(2).toDouble() - h.value(3).toDouble());
+    QCOMPARE(h.value(5).toDouble(), 868.5);
+    QCOMPARE(h.value(6).toString(), AmtToCN(868.5));
+    for (int p = 0; p < 14; ++p) QCOMPARE(h.value(7 + p).toString(), AmtDigit(p, 868.5));
+  }
+
+  void staleChargeIsRecomputedNotStored() {
+    TestAppDir dir;
+    prepare(dir);
+    MessageRecorder messages;
+    TForm_SS_Sale w;
+    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
+    f->BoxCompany->setText("张三丰");
+    f->SetCell(0, "房号", "8101");
+    f->SetCell(0, "数量", "1");
+    f->SetCell(0, "单价", "388");
+    f->RecalcLine(0, "数量");
+    f->SetCell(0, "数量", "2");  // written without recalculating the line
+    f->Edit14->setText("388");
+    QVERIFY(!f->SaveReceipt());
+    QCOMPARE(messages.last(), QString("第1行，房费与数量×单价不符，已重新计算，请核对后再保存！"));
+    QCOMPARE(count("select count(*) from ss_sale"), 0);
+    QCOMPARE(f->CurrentColumn(), QString("房费"));
+    QCOMPARE(f->Cell(0, "房费"), QString("776.00"));
+    QCOMPARE(f->edReceivable->text(), QString("776.00"));
+    f->Edit14->setText(f->edReceivable->text());
+    QVERIFY(f->SaveReceipt());
+    QCOMPARE(QueryValue("select amt||'/'||factamt from ss_saledetail").toString(), QString("776.0/776.0"));
   }
 
   void mouseElsewhereClosesTheList() {

@@ -110,6 +110,15 @@ class TestReceiptSave : public QObject {
                                       << "-100" << ok << "" << "";
     QTest::newRow("no room") << false << "" << "张三" << "" << false << false << "" << "" << "" << ""
                              << "入住房间不能为空！" << "StringGrid1" << "房号";
+    // The charge must be what the amount formula gives; a stale one (two
+    // nights still charged as one) is refused, not stored.
+    QTest::newRow("stale charge") << false << "" << "张三" << "" << false << false << "8101" << "2" << "388"
+                                  << "388.00" << "第1行，房费与间夜×单价不符，已重新计算，请核对后再保存！"
+                                  << "StringGrid1" << "房费";
+    QTest::newRow("charge as stored, without decimals")
+        << false << "" << "张三" << "" << false << false << "8101" << "2" << "388" << "776" << ok << "" << "";
+    QTest::newRow("charge of fractions") << false << "" << "张三" << "" << false << false << "8101" << "0.5" << "0.3"
+                                         << "0.15" << ok << "" << "";
   }
 
   void checks() {
@@ -141,6 +150,7 @@ class TestReceiptSave : public QObject {
     QCOMPARE(c.message, expected);
     QCOMPARE(c.field, field);
     QCOMPARE(c.column, column);
+    QCOMPARE(c.recalculate, message.contains("重新计算"));
     if (c.ok()) QCOMPARE(n, 1);
   }
 

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -317,6 +318,29 @@ class TestQueryIntegration : public QObject {
     QVERIFY(detail->Edit1->text() != nextNumber);
     QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.texts().join('|')));
     // Leave without the unsaved-copy question or the exit backup.
+    delete main;
+  }
+
+  void escapeClosesTheQueryTab() {
+    MessageRecorder rec;
+    auto *main = new TForm_Main;
+    main->resize(1200, 800);
+    main->show();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    main->RunCommand(QStringLiteral("单据查询"));
+    QPointer<QMdiSubWindow> queryChild = main->FindChildWindow(QStringLiteral("单据查询"));
+    QVERIFY(queryChild);
+    auto *query = qobject_cast<TForm_SS_History *>(queryChild->widget());
+    QVERIFY(query);
+    main->activateWindow();  // back from the busy hint the list showed while loading
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    query->Edit1->setFocus();
+    QTRY_VERIFY(query->Edit1->hasFocus());
+    QTest::keyClick(query->Edit1, Qt::Key_Escape);
+    QTRY_VERIFY(queryChild.isNull());
+    QVERIFY(!main->FindChildWindow(QStringLiteral("单据查询")));
+    QCOMPARE(main->PageControlEx()->count(), 1);  // the tab went with it; receipt entry stays
+    QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.texts().join('|')));
     delete main;
   }
 

@@ -88,7 +88,7 @@ class TestMainWindow : public QObject {
     QVERIFY(bar);
     QStringList menus;
     for (QAction *a : bar->actions()) menus << a->text();
-    QCOMPARE(menus, (QStringList{"系统(&S)", "基础数据(&J)", "业务(&Y)", "工具(&G)", "帮助(&H)"}));
+    QCOMPARE(menus, (QStringList{"系统(&X)", "基础数据(&J)", "业务(&Y)", "工具(&G)", "帮助(&H)"}));
     // 帮助: separators after 在线升级 and 常见问题, before 官方网站 and 关于...
     QStringList help;
     for (QAction *a : bar->actions().last()->menu()->actions()) help << (a->isSeparator() ? "-" : a->text());

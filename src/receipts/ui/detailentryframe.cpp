@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -239,6 +240,25 @@ void TFrame_SS_Sale_ShowDetail1::buildColumns() {
   t->setHorizontalHeaderLabels(captions);
 }
 
+void TFrame_SS_Sale_ShowDetail1::growLines(int lines) {
+  QTableWidget *t = grid();
+  const int from = t->rowCount();
+  if (lines <= from) return;
+  t->setRowCount(lines);
+  for (int r = from; r < lines; ++r) {
+    for (int c = 0; c < 9; ++c) {
+      auto *it = new QTableWidgetItem;
+      if (c == 0) {
+        it->setText(QString::number(r + 1));
+        it->setTextAlignment(Qt::AlignCenter);
+        it->setFlags(Qt::ItemIsEnabled);
+        it->setBackground(palette().button());
+      }
+      t->setItem(r, c, it);
+    }
+  }
+}
+
 void TFrame_SS_Sale_ShowDetail1::ResetReceipt() {
   const bool ready = ready_;
   ready_ = false;
@@ -255,21 +275,8 @@ void TFrame_SS_Sale_ShowDetail1::ResetReceipt() {
   layoutHeader();
   selecting_ = true;
   buildColumns();
-  const int lines = qMax(1, Sys.rowcnt - 1);
-  QTableWidget *t = grid();
-  t->setRowCount(lines);
-  for (int r = 0; r < lines; ++r) {
-    for (int c = 0; c < 9; ++c) {
-      auto *it = new QTableWidgetItem;
-      if (c == 0) {
-        it->setText(QString::number(r + 1));
-        it->setTextAlignment(Qt::AlignCenter);
-        it->setFlags(Qt::ItemIsEnabled);
-        it->setBackground(palette().button());
-      }
-      t->setItem(r, c, it);
-    }
-  }
+  grid()->setRowCount(0);
+  growLines(qMax(1, Sys.rowcnt - 1));
   selecting_ = false;
   applySwitchColours();
   roomsTotal_ = 0;
@@ -297,6 +304,12 @@ void TFrame_SS_Sale_ShowDetail1::fillFromStored(const Receipt &r, bool copy) {
     billNumber_ = r.billCode;
   }
   roomsTotal_ = r.roomsTotal;
+  // A receipt stored with more lines than the grid now has keeps them all:
+  // a save writes the lines back from the grid.
+  const bool selecting = selecting_;
+  selecting_ = true;
+  growLines(r.lines.size());
+  selecting_ = selecting;
   for (int i = 0; i < r.lines.size() && i < LineCount(); ++i) {
     const ReceiptLine &l = r.lines[i];
     SetCell(i, EntryColumn::Room, l.room);
@@ -342,6 +355,7 @@ ReceiptCheck TFrame_SS_Sale_ShowDetail1::Check(const Receipt &r, int *lineCount)
 void TFrame_SS_Sale_ShowDetail1::focusCheck(const ReceiptCheck &c) {
   if (c.line >= 0 && !c.column.isEmpty()) {
     SelectCell(c.line, c.column);
+    if (c.recalculate) RecalcLine(c.line, EntryColumn::Amount);
     return;
   }
   EntryFrameBase::focusCheck(c);
@@ -432,8 +446,10 @@ void TFrame_SS_Sale_ShowDetail1::RecalcTotals() {
 void TFrame_SS_Sale_ShowDetail1::DaysToQty(int line) {
   if (!ready_) return;
   QString qty;
-  if (StayQuantity(Cell(line, EntryColumn::InDate), Cell(line, EntryColumn::OutDate), Sys.calchours, &qty))
-    SetCell(line, EntryColumn::Qty, qty);
+  if (!StayQuantity(Cell(line, EntryColumn::InDate), Cell(line, EntryColumn::OutDate), Sys.calchours, &qty)) return;
+  SetCell(line, EntryColumn::Qty, qty);
+  // A new quantity at a known price gives a new charge and new totals.
+  if (!Cell(line, EntryColumn::Price).isEmpty()) RecalcLine(line, EntryColumn::Qty);
 }
 
 void TFrame_SS_Sale_ShowDetail1::pickDateTime(DropBox *box, int kind) {
@@ -502,7 +518,7 @@ void TFrame_SS_Sale_ShowDetail1::moveNextCell() {
     if (row < lastRow) {
       selectCellAt(row + 1, 1);
     } else {
-      focusEnd(edOther);  // past the last cell: on to the footer
+      leaveLines();  // past the last cell: on to the footer
     }
     return;
   }
@@ -512,13 +528,80 @@ void TFrame_SS_Sale_ShowDetail1::moveNextCell() {
     if (row < lastRow)
       selectCellAt(row + 1, 1);
     else
-      focusEnd(edOther);
+      leaveLines();
     return;
   }
   selectCellAt(row, c);
 }
 
+int TFrame_SS_Sale_ShowDetail1::lastShownColumn() const {
+  int c = colIds_.size() - 1;
+  while (c > 1 && grid()->isColumnHidden(c)) --c;
+  return c;
+}
+
+void TFrame_SS_Sale_ShowDetail1::movePreviousCell() {
+  int row = curRow_;
+  int c = curCol_ - 1;
+  while (c >= 1 && grid()->isColumnHidden(c)) --c;
+  if (c < 1) {
+    if (row == 0) {
+      // Before the first cell: back to the header's last field.
+      GoodsDB->hide();
+      focusField(Edit9);
+      return;
+    }
+    --row;
+    c = lastShownColumn();
+  }
+  selectCellAt(row, c);
+}
+
+void TFrame_SS_Sale_ShowDetail1::leaveLines() {
+  GoodsDB->hide();
+  focusField(edOther);
+}
+
+bool TFrame_SS_Sale_ShowDetail1::keyIn(QWidget *w, QKeyEvent *k) {
+  const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+  const bool tab = k->key() == Qt::Key_Tab && mods == Qt::NoModifier;
+  const bool backtab = k->key() == Qt::Key_Backtab || (k->key() == Qt::Key_Tab && mods == Qt::ShiftModifier);
+  if (w == StringGrid1 || StringGrid1->isAncestorOf(w)) {
+    // The grid lets go of the keyboard: Tab past its last cell and Shift+Tab
+    // before its first leave it, Ctrl+Enter leaves it from anywhere.
+    if (enter && mods == Qt::ControlModifier) {
+      leaveLines();
+      return true;
+    }
+    if (tab) {
+      moveNextCell();
+      return true;
+    }
+    if (backtab) {
+      movePreviousCell();
+      return true;
+    }
+    return false;
+  }
+  // Tab from the header's last field and Shift+Tab from the footer's first
+  // come into the grid at its near end.
+  if (tab && w == Edit9) {
+    selectCellAt(curRow_, qMax(1, ColumnOf(EntryColumn::Room)));
+    return true;
+  }
+  if (backtab && w == edOther) {
+    selectCellAt(LineCount() - 1, lastShownColumn());
+    return true;
+  }
+  return false;
+}
+
 bool TFrame_SS_Sale_ShowDetail1::enterIn(QWidget *w) {
+  if (w == Edit14) {
+    moveFocusOn(edCapitals);  // the received amount is the last to type: on to the save button
+    return true;
+  }
   if (w == Edit9) {
     selectCellAt(curRow_, qMax(1, ColumnOf(EntryColumn::Room)));
     return true;
@@ -527,8 +610,7 @@ bool TFrame_SS_Sale_ShowDetail1::enterIn(QWidget *w) {
     if (GoodsDB->isVisible()) {
       PickRoom();
     } else if (BoxGoods->text().isEmpty()) {
-      GoodsDB->hide();
-      focusEnd(edOther);  // an empty line ends the lines: on to the footer
+      leaveLines();  // an empty line ends the lines: on to the footer
     } else {
       moveNextCell();
     }

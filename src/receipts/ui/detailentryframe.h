@@ -50,6 +50,7 @@ class TFrame_SS_Sale_ShowDetail1 : public EntryFrameBase {
   void fillFromStored(const Receipt &r, bool copy) override;
   void focusCheck(const ReceiptCheck &c) override;
   bool enterIn(QWidget *w) override;
+  bool keyIn(QWidget *w, QKeyEvent *k) override;
   void afterCustomerPicked(bool emptyList) override;
   void leftField(QWidget *w) override;
   void loadLineLists(const QStringList &units, const QStringList &remarks) override;
@@ -59,9 +60,15 @@ class TFrame_SS_Sale_ShowDetail1 : public EntryFrameBase {
  private:
   QTableWidget *grid() const;
   void buildColumns();
+  // Adds empty lines (with their line numbers) until the grid has `lines`.
+  void growLines(int lines);
   void selectCellAt(int row, int col);
   void onCurrentCellChanged(int row, int col);
   void moveNextCell();
+  void movePreviousCell();
+  int lastShownColumn() const;
+  // Out of the grid into the footer's first field.
+  void leaveLines();
   void searchRooms(bool toggle);
   void placeGoodsList();
   void layoutHeader();

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 
 #include "admin/systemsettings.h"
@@ -52,7 +53,22 @@ bool sameReceipt(const Receipt &a, const Receipt &b) {
 }
 
 const QString kPickerStyle = QStringLiteral("yyyy-MM-dd");
+
+StoredReceiptNotice &storedReceiptNotice() {
+  static StoredReceiptNotice notice;
+  return notice;
+}
+
+void tellStored(const QString &text) {
+  if (storedReceiptNotice()) storedReceiptNotice()(text);
+}
 }  // namespace
+
+StoredReceiptNotice SetStoredReceiptNotice(StoredReceiptNotice notice) {
+  StoredReceiptNotice previous = storedReceiptNotice();
+  storedReceiptNotice() = std::move(notice);
+  return previous;
+}
 
 EntryFrameBase::EntryFrameBase(int billType, QWidget *parent) : QWidget(parent), billType_(billType) {
   const bool detail = billType == 0;
@@ -169,6 +185,13 @@ void EntryFrameBase::wireCommon() {
   connect(Edit14, &QLineEdit::textChanged, this, [this] { receivedChanged(); });
   for (QLineEdit *e : {edOther, Edit11, Edit12, Edit14})
     connect(e, &QLineEdit::editingFinished, this, [this, e] { amountLeft(e, QStringLiteral("0")); });
+
+  // Ctrl+S saves from any field of the frame; Alt+S is the save button's own.
+  auto *save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+  save->setObjectName(QStringLiteral("SaveShortcut"));
+  save->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(save, &QShortcut::activated, this, [this] { SaveReceipt(); });
+  setSelectOnEntry({edOther, Edit11, Edit12, Edit14});
 
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { LoadLists(); });
   connect(BitBtn1, &QPushButton::clicked, this, [this] { SaveReceipt(); });
@@ -317,6 +340,16 @@ void EntryFrameBase::focusEnd(QWidget *w) {
   if (auto *c = qobject_cast<QComboBox *>(w); c && c->lineEdit()) c->lineEdit()->end(false);
 }
 
+void EntryFrameBase::focusField(QWidget *w) {
+  auto *e = qobject_cast<QLineEdit *>(w);
+  if (!e || !selectOnEntry_.contains(e)) {
+    focusEnd(w);
+    return;
+  }
+  e->setFocus(Qt::TabFocusReason);
+  e->selectAll();
+}
+
 void EntryFrameBase::CopyReceipt(qint64 saleId) {
   const bool wasModify = modify_;
   modify_ = false;
@@ -336,15 +369,18 @@ void EntryFrameBase::focusCheck(const ReceiptCheck &c) { focusEnd(findChild<QWid
 
 bool EntryFrameBase::SaveReceipt() {
   if (!BitBtn1->isEnabled()) return false;
-  // What leaving the amount fields does, in case the save came straight from
-  // a field that was never left.
+  // What leaving the amount fields and the focused field does, in case the
+  // save came straight from a field that was never left (Ctrl+S, Alt+S).
+  if (QWidget *c = controlOf(QApplication::focusWidget()); c && isAncestorOf(c)) fieldLeft(c);
   for (QLineEdit *e : {edOther, Edit11, Edit12, Edit14}) amountLeft(e, QStringLiteral("0"));
   Receipt r = Collect();
   int lineCount = 0;
   const ReceiptCheck c = Check(r, &lineCount);
   if (!c.ok()) {
+    // A stale charge is put right on screen before the message that says so.
+    if (c.recalculate) focusCheck(c);
     ShowHint(c.message);
-    focusCheck(c);
+    if (!c.recalculate) focusCheck(c);
     return false;
   }
   QString message;
@@ -356,6 +392,7 @@ bool EntryFrameBase::SaveReceipt() {
   if (modify_) {
     saved_ = true;
     takeSnapshot();
+    tellStored(QStringLiteral("已修改单据：") + r.billCode);
     emit closeHost();
     return true;
   }
@@ -364,6 +401,7 @@ bool EntryFrameBase::SaveReceipt() {
   if (Edit1->text().isEmpty()) Edit1->setText(r.billCode);
   BitBtn1->setEnabled(false);
   takeSnapshot();
+  tellStored(QStringLiteral("已保存单据：") + r.billCode);
   if (SmsSendType == 1) QueueReceiptSms(saleId_, billNumber_);
   if (CheckBox1->isChecked() && BoxPrintStyle->count() > 0) PrintPreview();
   return true;
@@ -406,7 +444,7 @@ void EntryFrameBase::moveFocusOn(QWidget *from) {
     QWidget *next = enterChain_[k];
     if (next == BitBtn1 && !BitBtn1->isEnabled()) continue;  // then the print button
     if (!next->isVisible() || !next->isEnabled()) continue;
-    focusEnd(next);
+    focusField(next);
     return;
   }
 }
@@ -475,6 +513,12 @@ void EntryFrameBase::amountLeft(QLineEdit *e, const QString &resetTo) {
   if (!ReadNumber(e->text(), nullptr)) e->setText(resetTo);
 }
 
+void EntryFrameBase::fieldLeft(QWidget *c) {
+  if ((c == BoxCompany || c == Edit7) && Edit7->text().isEmpty() && !BoxCompany->text().isEmpty())
+    Edit7->setText(BoxCompany->text());
+  leftField(c);
+}
+
 bool EntryFrameBase::eventFilter(QObject *watched, QEvent *event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -502,9 +546,7 @@ bool EntryFrameBase::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::FocusOut: {
       QWidget *c = controlOf(watched);
       if (!c || !isAncestorOf(c)) return false;
-      if ((c == BoxCompany || c == Edit7) && Edit7->text().isEmpty() && !BoxCompany->text().isEmpty())
-        Edit7->setText(BoxCompany->text());
-      leftField(c);
+      fieldLeft(c);
       return false;
     }
     case QEvent::KeyPress: {
@@ -527,8 +569,9 @@ bool EntryFrameBase::eventFilter(QObject *watched, QEvent *event) {
         }
         return false;
       }
-      if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
       if (watched != c && qobject_cast<QComboBox *>(c) == nullptr) return false;
+      if (keyIn(c, k)) return true;
+      if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
       if (auto *b = qobject_cast<QPushButton *>(c)) {
         b->click();
         return true;

@@ -6,6 +6,7 @@
 // frame its single room line.
 #include <QMap>
 #include <QWidget>
+#include <functional>
 
 #include "receipts/receipt.h"
 #include "receipts/receiptcheck.h"
@@ -13,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,6 +22,12 @@ class QToolButton;
 class DropBox;
 class NameBox;
 class PickList;
+
+// Where a frame tells the operator which receipt a save stored (the main
+// window's status bar, no box to click away). Returns the previous one;
+// nothing is told until one is set.
+using StoredReceiptNotice = std::function<void(const QString &text)>;
+StoredReceiptNotice SetStoredReceiptNotice(StoredReceiptNotice notice);
 
 class EntryFrameBase : public QWidget {
   Q_OBJECT
@@ -79,6 +87,10 @@ class EntryFrameBase : public QWidget {
   void resetCommonNew();
   void takeSnapshot();
   void focusEnd(QWidget *w);
+  // Focus as Enter and Tab move it: an amount field with its text selected,
+  // so typing replaces the "0"; any other field with the caret at the end.
+  void focusField(QWidget *w);
+  void setSelectOnEntry(const QList<QLineEdit *> &fields) { selectOnEntry_ = fields; }
 
   virtual ReceiptCheck Check(const Receipt &r, int *lineCount) const = 0;
   virtual void RecalcTotals() = 0;
@@ -86,6 +98,13 @@ class EntryFrameBase : public QWidget {
   virtual void focusCheck(const ReceiptCheck &c);
   // Enter in `w`: true when the subclass handled it.
   virtual bool enterIn(QWidget *w) { Q_UNUSED(w); return false; }
+  // Any other key in `w` before the frame's own handling (Tab in the line
+  // grid, Ctrl+Enter): true when the subclass handled it.
+  virtual bool keyIn(QWidget *w, QKeyEvent *k) {
+    Q_UNUSED(w);
+    Q_UNUSED(k);
+    return false;
+  }
   virtual void afterCustomerPicked(bool emptyList) = 0;
   virtual void placeChargeList();
   virtual void loadLineLists(const QStringList &units, const QStringList &remarks) = 0;
@@ -103,6 +122,8 @@ class EntryFrameBase : public QWidget {
   void pickChargeType();
   void receivedChanged();
   void amountLeft(QLineEdit *e, const QString &resetTo);
+  // What leaving the control `c` of this frame does.
+  void fieldLeft(QWidget *c);
 
   int billType_;
   bool modify_ = false;
@@ -113,6 +134,7 @@ class EntryFrameBase : public QWidget {
   bool payeeIsOperator_ = false;
   Receipt snapshot_;
   QList<QWidget *> enterChain_;
+  QList<QLineEdit *> selectOnEntry_;
   QMap<QString, QLabel *> labels_;   // default caption → label of header and footer
 
  public:

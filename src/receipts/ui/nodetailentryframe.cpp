@@ -121,6 +121,8 @@ TFrame_SS_Sale_HideDetail1::TFrame_SS_Sale_HideDetail1(QWidget *parent) : EntryF
                  BoxOutDate, Edit5, BoxUnit, Edit6, edOther, Edit11, Edit12, edReceivable, Edit14, edCapitals,
                  BoxZG, BoxKJ, BoxSKR, BoxSKFS, Edit9, BitBtn1, BitBtn2});
   wireCommon();
+  // Quantity and price have defaults that typing replaces, like the amounts.
+  setSelectOnEntry({edOther, Edit11, Edit12, Edit14, Edit5, Edit6});
 }
 
 QWidget *TFrame_SS_Sale_HideDetail1::goodsBox() const { return BoxGoods; }

@@ -127,6 +127,10 @@ void InstallQueryHooks() {
 
 void RegisterReceiptsScreens() {
   InstallQueryHooks();
+  // The operator sees in the status bar which receipt a save stored.
+  SetStoredReceiptNotice([](const QString &text) {
+    if (Form_Main) Form_Main->SetStatusText(0, text);
+  });
   // Modal; the main window reloads the switches when this returns true.
   RegisterAction(QStringLiteral("系统设置"), [](QWidget *mainWindow) {
     TForm_XT_Billconfig form(mainWindow);

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -214,6 +215,10 @@ TForm_SS_History::TForm_SS_History(QWidget *parent) : QWidget(parent) {
   connect(SpdOperator, &QPushButton::clicked, this,
           [this, SpdOperator] { AutoResfreshPop1->popup(SpdOperator->mapToGlobal(QPoint(0, SpdOperator->height()))); });
   connect(SpeedButton2, &QPushButton::clicked, this, &QWidget::close);
+  // Esc closes the window, as it closes the other list windows.
+  auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { CopyReceipt(); });
   connect(BitBtn3, &QPushButton::clicked, this, [this] { DeleteReceipts(); });

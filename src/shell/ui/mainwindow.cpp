@@ -41,7 +41,8 @@ const QString kLock = QStringLiteral("离开锁定");
 const QString kChangeOperator = QStringLiteral("更换操作员");
 
 // Status panel widths as shares of the window width; the last keeps 50 px.
-const double kPanelShare[] = {0.05, 0.1, 0.3, 0.1, 0.25, 0.1, 0.1};
+// Panel 0 is wide enough for the number of the receipt last stored.
+const double kPanelShare[] = {0.15, 0.1, 0.2, 0.1, 0.25, 0.1, 0.1};
 constexpr int kLastPanelWidth = 50;
 
 QString notAvailableText(const QString &caption) {
