@@ -13,6 +13,7 @@
 
 #include "app/runtime.h"
 #include "data/messages.h"
+#include "data/ownerfiles.h"
 #include "reports/progresshook.h"
 
 namespace {
@@ -145,6 +146,8 @@ bool WriteXlsx(const ExportTable &table, const QString &path, QString *error, in
   const QFileInfo target(path);
   const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
   QFile::remove(temp);
+  // Exports hold guests' data: the owner's only, from the first byte.
+  const OwnerOnlyCreation ownerOnly;
 
   // Rows go out in order and are not kept: a million rows need no more
   // memory than a few.
@@ -223,7 +226,7 @@ bool WriteXlsx(const ExportTable &table, const QString &path, QString *error, in
     return false;
   }
   QFile::remove(path);
-  if (!QFile::rename(temp, path)) {
+  if (!RestrictToOwner(temp) || !QFile::rename(temp, path)) {
     QFile::remove(temp);
     if (error) *error = QStringLiteral("无法写入文件“%1”").arg(path);
     return false;
@@ -232,6 +235,7 @@ bool WriteXlsx(const ExportTable &table, const QString &path, QString *error, in
 }
 
 bool WriteCsv(const ExportTable &table, const QString &path, QString *error) {
+  const OwnerOnlyCreation ownerOnly;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     if (error) *error = file.errorString();
@@ -247,7 +251,7 @@ bool WriteCsv(const ExportTable &table, const QString &path, QString *error) {
     file.write(line(rowCells(table, r)));
     ProgressStep();
   }
-  if (!file.commit()) {
+  if (!file.commit() || !RestrictToOwner(path)) {
     if (error) *error = file.errorString();
     return false;
   }
