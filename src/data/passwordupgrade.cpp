@@ -30,8 +30,8 @@ bool HashPlainPasswords(QSqlDatabase db, QString *error, int *changed) {
   for (const auto &row : plain) {
     const QString hash = HashPassword(row.second);
     if (hash.isEmpty()) return fail(QStringLiteral("无法生成密码摘要"));
-    update.addBindValue(hash);
-    update.addBindValue(row.first);
+    update.bindValue(0, hash);
+    update.bindValue(1, row.first);
     if (!update.exec()) return fail(update.lastError().text());
   }
   if (changed) *changed = plain.size();

@@ -163,8 +163,10 @@ void TForm_XT_UserLogin::showEvent(QShowEvent *e) {
 bool TForm_XT_UserLogin::eventFilter(QObject *watched, QEvent *e) {
   if (watched == MaskEdit1 && tokenMode_ && e->type() == QEvent::KeyPress) {
     const auto *key = static_cast<QKeyEvent *>(e);
-    // Typing replaces the filler; Enter still logs in with the token.
-    if (!key->text().isEmpty() && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
+    // Typing replaces the filler; Enter (and Tab) still leave it standing.
+    const bool typing = (!key->text().isEmpty() && key->text().at(0).isPrint()) ||
+                        key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
+    if (typing) {
       tokenMode_ = false;
       MaskEdit1->clear();
     }

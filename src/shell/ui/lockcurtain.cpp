@@ -44,6 +44,12 @@ LockCurtain::LockCurtain(QWidget *mainWindow, const QList<QWidget *> &dataParts,
   }
 }
 
+void LockCurtain::Keep() {
+  covers_.clear();
+  hidden_.clear();
+  blank_ = nullptr;
+}
+
 LockCurtain::~LockCurtain() {
   for (const QPointer<QWidget> &cover : covers_) delete cover.data();
   if (blank_) blank_->hide();

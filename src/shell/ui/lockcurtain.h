@@ -13,6 +13,8 @@ class LockCurtain {
   // shown in their place. Other windows are found among the top-level ones.
   LockCurtain(QWidget *mainWindow, const QList<QWidget *> &dataParts, QWidget *blank);
   ~LockCurtain();
+  // Leaves everything hidden (the program is ending from the lock).
+  void Keep();
   LockCurtain(const LockCurtain &) = delete;
   LockCurtain &operator=(const LockCurtain &) = delete;
 

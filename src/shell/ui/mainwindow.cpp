@@ -490,6 +490,8 @@ void TForm_Main::RunLockAction(const QString &caption) {
     std::unique_ptr<LockCurtain> curtain;
     if (caption == kLock) curtain = std::make_unique<LockCurtain>(this, QList<QWidget *>{tabs_, mdi_}, lockCover_);
     action(this);
+    // Ending the program from the lock shows nothing on the way out.
+    if (curtain && !LoginOK) curtain->Keep();
   }
   ApplySystemSettings();
   showOperatorPanels();
