@@ -151,26 +151,27 @@ class TestLock : public QObject {
 
     // While locked, only the frame of the main window shows: menu, tool bar,
     // status bar and the blank panel.
-    auto onlyFrameVisible = [&m, cover] {
+    // The first visible widget outside that frame, empty when there is none.
+    auto visibleData = [&m, cover]() -> QString {
       const QList<QWidget *> frame = {m.w->menuBar(), m.w->findChild<QToolBar *>(QStringLiteral("ToolBar1")),
                                       m.w->statusBar(), cover, m.w->centralWidget()};
       for (QWidget *w : m.w->findChildren<QWidget *>()) {
-        if (!w->isVisible() || w->isWindow()) continue;
+        if (!w->isVisible() || w->window() != m.w) continue;  // the unlock dialog is a window of its own
         bool inFrame = false;
         for (QWidget *f : frame) inFrame = inFrame || w == f || (f != m.w->centralWidget() && f->isAncestorOf(w));
-        if (!inFrame) return false;
+        if (!inFrame) return QString::fromLatin1(w->metaObject()->className()) + " " + w->objectName();
       }
-      return true;
+      return QString();
     };
     int checks = 0;
     LoginScript script([&](TForm_XT_UserLogin *d) {
       QVERIFY(cover->isVisible());
       QVERIFY(!guest->isVisible());
       QVERIFY(!otherData->isVisible());
-      QVERIFY(onlyFrameVisible());
+      QCOMPARE(visibleData(), QString());
       login(d, "wrong");
       QVERIFY(!guest->isVisible());
-      QVERIFY(onlyFrameVisible());
+      QCOMPARE(visibleData(), QString());
       // Minimising the unlock window shows nothing either.
       d->showMinimized();
       QVERIFY(!guest->isVisible());
@@ -184,7 +185,7 @@ class TestLock : public QObject {
     QVERIFY(guest->isVisible());
     QVERIFY(otherData->isVisible());
     QVERIFY(!cover->isVisible());
-    QVERIFY(!onlyFrameVisible());
+    QVERIFY(!visibleData().isEmpty());
   }
 
   void lockCancelYesEndsTheProgramWithoutTheExitQuestion() {

@@ -15,6 +15,7 @@
 #include "app/programexit.h"
 #include "app/runtime.h"
 #include "app/ui/userlogindialog.h"
+#include "app/userlogin.h"
 #include "data/ownerfiles.h"
 #include "data/passwordhash.h"
 #include "data/remembertokenhash.h"
