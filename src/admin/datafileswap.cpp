@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "data/ownerfiles.h"
 #include "data/schema.h"
 #include "data/sharedm.h"
 #include "shell/autobackup.h"
@@ -103,11 +104,13 @@ SwapResult InstallDataFile(const QString &candidate, const QString &safetyCopy, 
       return keepOld(QStringLiteral("数据文件正在被使用（存在日志文件 ") + data + QLatin1String(suffix) +
                      QStringLiteral("）"));
   }
-  if (!QDir().mkpath(QFileInfo(safetyCopy).absolutePath()) || !QFile::copy(data, safetyCopy)) {
+  const OwnerOnlyCreation ownerOnly;
+  if (!MakeOwnerFolder(QFileInfo(safetyCopy).absolutePath()) || !QFile::copy(data, safetyCopy) ||
+      !RestrictToOwner(safetyCopy)) {
     QFile::remove(safetyCopy);
     return keepOld(QStringLiteral("无法保存当前数据文件的备份：") + safetyCopy);
   }
-  if (!replaceFile(candidate, data)) return keepOld(QStringLiteral("无法替换数据文件：") + data);
+  if (!RestrictToOwner(candidate) || !replaceFile(candidate, data)) return keepOld(QStringLiteral("无法替换数据文件：") + data);
 
   QString openError;
   if (opener()(data, &openError)) return SwapResult::Installed;
@@ -115,7 +118,7 @@ SwapResult InstallDataFile(const QString &candidate, const QString &safetyCopy, 
   // The new file does not open: the old one goes back into place.
   const QString back = data + QStringLiteral(".putback.tmp");
   QFile::remove(back);
-  if (!QFile::copy(safetyCopy, back) || !replaceFile(back, data)) {
+  if (!QFile::copy(safetyCopy, back) || !RestrictToOwner(back) || !replaceFile(back, data)) {
     QFile::remove(back);
     say(QStringLiteral("新数据文件无法打开：") + openError + QStringLiteral("\n原数据已保存在：") + safetyCopy);
     return SwapResult::NotOpen;

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include "admin/datafileswap.h"
+#include "data/ownerfiles.h"
 #include "data/sharedm.h"
 #include "reports/gridconfig.h"
 #include "shell/autobackup.h"
@@ -71,7 +72,8 @@ RestoreResult RestoreDataFile(const QString &source, QString *message, QString *
   // place, so what was checked is exactly what is installed.
   const QString candidate = data + QStringLiteral(".restore.tmp");
   QFile::remove(candidate);
-  if (!QFile::copy(source, candidate)) {
+  const OwnerOnlyCreation ownerOnly;
+  if (!QFile::copy(source, candidate) || !RestrictToOwner(candidate)) {
     QFile::remove(candidate);
     return result(RestoreResult::Refused, QStringLiteral("无法读取所选文件：") + source);
   }

@@ -9,6 +9,7 @@
 
 #include "admin/datafileswap.h"
 #include "admin/dbmaintenance.h"
+#include "data/ownerfiles.h"
 #include "data/schema.h"
 #include "data/sharedm.h"
 
@@ -187,6 +188,7 @@ bool raiseCounters(QSqlDatabase db, QString *error) {
 // first rows. A table nothing can be read from keeps the first rows, so that
 // at least the installed administrator can log in again.
 bool rebuildInto(const QString &path, RepairReport *report) {
+  const OwnerOnlyCreation ownerOnly;  // the new file holds everything the old one did
   const QString conn = QStringLiteral("repair-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
   bool ok = false;
   {

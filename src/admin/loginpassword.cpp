@@ -1,18 +1,20 @@
 #include "admin/loginpassword.h"
 
+#include "admin/accountlog.h"
+#include "data/passwordhash.h"
 #include "data/sharedm.h"
 
 namespace {
-// A null text would be bound as NULL; the passwords are always texts.
-QString text(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
-
-// ExecUpdate on aa_staff by name; false when it failed or touched no row, so
-// that a vanished operator is never told that the password was changed.
-bool updatePassword(const QString &name, const QString &pwd) {
+// Stores `hash` ("" for no password) for every row of `name` and forgets a
+// remembered login of that person, in one transaction. False when it failed
+// or touched no row, so that a vanished operator is never told that the
+// password was changed.
+bool storePassword(const QString &name, const QString &hash) {
   try {
     Transaction t;
-    QSqlQuery q = ExecSql(QStringLiteral("update aa_staff set loginpwd=? where name=?"), {text(pwd), name});
+    QSqlQuery q = ExecSql(QStringLiteral("update aa_staff set loginpwd=? where name=?"), {hash, name});
     if (q.numRowsAffected() <= 0) return false;
+    ExecSql(QStringLiteral("update xt_userloginpwd set pwd='' where name=?"), {name});
     return t.Commit();
   } catch (const DbError &) {
     return false;
@@ -20,13 +22,16 @@ bool updatePassword(const QString &name, const QString &pwd) {
 }
 }  // namespace
 
+std::optional<qint64> VerifyStaffPassword(const QString &name, const QString &pwd) {
+  QSqlQuery q = ExecSql(QStringLiteral("select staffid,loginpwd from aa_staff where name=? order by staffid asc"), {name});
+  while (q.next())
+    if (PasswordMatches(q.value(1), pwd)) return q.value(0).toLongLong();
+  return std::nullopt;
+}
+
 bool OldPasswordMatches(const QString &name, const QString &oldPwd) {
   try {
-    const QVariant count =
-        QueryValue(QStringLiteral("select count(staffid) as iCnt from aa_staff where name=? and "
-                                  "(loginpwd=? or loginpwd is null)"),
-                   {name, text(oldPwd)});
-    return count.toLongLong() > 0;
+    return VerifyStaffPassword(name, oldPwd).has_value();
   } catch (const DbError &) {
     return false;
   }
@@ -36,8 +41,28 @@ PasswordChange ChangeLoginPassword(const QString &name, const QString &oldPwd, c
                                    const QString &repeatPwd) {
   if (newPwd != repeatPwd) return PasswordChange::RepeatDiffers;
   if (newPwd.size() > kMaxLoginPwdLength) return PasswordChange::TooLong;
-  if (!OldPasswordMatches(name, oldPwd)) return PasswordChange::OldWrong;
-  return updatePassword(name, newPwd) ? PasswordChange::Changed : PasswordChange::Failed;
+  if (!OldPasswordMatches(name, oldPwd)) {
+    LogAccountEvent(name, QStringLiteral("【修改密码】旧密码错误"));
+    return PasswordChange::OldWrong;
+  }
+  const QString hash = HashPassword(newPwd);
+  if (hash.isEmpty() != newPwd.isEmpty() || !storePassword(name, hash)) return PasswordChange::Failed;
+  LogAccountEvent(name, QStringLiteral("【修改密码】成功"));
+  return PasswordChange::Changed;
 }
 
-bool ClearLoginPassword(const QString &name) { return updatePassword(name, QStringLiteral("")); }
+PasswordChange ClearLoginPassword(const QString &name, const QString &oldPwd) {
+  if (!OldPasswordMatches(name, oldPwd)) {
+    bool known = false;
+    try {
+      known = QueryValue(QStringLiteral("select count(*) from aa_staff where name=?"), {name}).toLongLong() > 0;
+    } catch (const DbError &) {
+    }
+    if (!known) return PasswordChange::Failed;
+    LogAccountEvent(name, QStringLiteral("【重置密码】旧密码错误"));
+    return PasswordChange::OldWrong;
+  }
+  if (!storePassword(name, QStringLiteral(""))) return PasswordChange::Failed;
+  LogAccountEvent(name, QStringLiteral("【重置密码】成功"));
+  return PasswordChange::Changed;
+}

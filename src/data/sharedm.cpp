@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 
 #include "app/runtime.h"
+#include "data/ownerfiles.h"
 #include "data/schema.h"
 
 namespace {
@@ -40,6 +41,18 @@ void TShareDM1::Close() {
 bool TShareDM1::Open(const QString &path, QString *error) {
   Close();
   QString why;
+  QStringList notes;
+  // A data file other users could read (made by an earlier version or copied
+  // in) is tightened before it is opened; the journal follows its mode.
+  if (QFileInfo::exists(path) && IsWiderThanOwner(path)) {
+    const QString before = ModeText(path);
+    if (RestrictToOwner(path)) {
+      notes << QStringLiteral("数据文件权限已改为仅所有者可读写（原为 %1）").arg(before);
+      qInfo("data file %s: permissions tightened to owner-only", qPrintable(path));
+    } else {
+      qWarning("data file %s: cannot tighten its permissions", qPrintable(path));
+    }
+  }
   if (!QFileInfo::exists(path)) {
     if (!CreateDataFile(path, &why)) {
       if (error) *error = QStringLiteral("无法创建数据文件“%1”：%2").arg(path, why);
@@ -62,6 +75,16 @@ bool TShareDM1::Open(const QString &path, QString *error) {
     Close();
     return false;
   }
+  // Deleted and overwritten values (old password hashes, removed guests) are
+  // zeroed in the file instead of lingering in free pages.
+  QSqlQuery(db).exec(QStringLiteral("pragma secure_delete=on"));
+  if (!UpgradeDataFile(db, &why, &notes)) {
+    if (error) *error = QStringLiteral("数据文件“%1”无法升级：%2").arg(path, why);
+    db = QSqlDatabase();
+    Close();
+    return false;
+  }
+  for (const QString &note : notes) WriteLog(note, QString(), -1, 0);
   return true;
 }
 

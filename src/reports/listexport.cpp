@@ -14,6 +14,7 @@
 
 #include "app/runtime.h"
 #include "data/messages.h"
+#include "data/ownerfiles.h"
 #include "reports/progresshook.h"
 
 namespace {
@@ -165,6 +166,8 @@ bool WriteXlsx(const ExportTable &table, const QString &path, QString *error, in
   const QFileInfo target(path);
   const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
   QFile::remove(temp);
+  // Exports hold guests' data: the owner's only, from the first byte.
+  const OwnerOnlyCreation ownerOnly;
 
   // Rows go out in order and are not kept: a million rows need no more
   // memory than a few.
@@ -243,7 +246,7 @@ bool WriteXlsx(const ExportTable &table, const QString &path, QString *error, in
     return false;
   }
   QFile::remove(path);
-  if (!QFile::rename(temp, path)) {
+  if (!RestrictToOwner(temp) || !QFile::rename(temp, path)) {
     QFile::remove(temp);
     if (error) *error = QStringLiteral("无法写入文件“%1”").arg(path);
     return false;
@@ -252,6 +255,7 @@ bool WriteXlsx(const ExportTable &table, const QString &path, QString *error, in
 }
 
 bool WriteCsv(const ExportTable &table, const QString &path, QString *error) {
+  const OwnerOnlyCreation ownerOnly;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     if (error) *error = file.errorString();
@@ -267,7 +271,7 @@ bool WriteCsv(const ExportTable &table, const QString &path, QString *error) {
     file.write(line(rowCells(table, r)));
     ProgressStep();
   }
-  if (!file.commit()) {
+  if (!file.commit() || !RestrictToOwner(path)) {
     if (error) *error = file.errorString();
     return false;
   }

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "app/runtime.h"
+#include "data/ownerfiles.h"
 #include "data/sharedm.h"
 
 QString AutoBackupDir() { return AppFile(QStringLiteral("自动备份数据")); }
@@ -24,7 +25,12 @@ bool BackupDatabaseTo(const QString &target, QString *error) {
   };
   if (!ShareDM1().IsOpen()) return fail(QStringLiteral("数据库未打开"));
   const QFileInfo info(target);
-  if (!QDir().mkpath(info.absolutePath())) return fail(QStringLiteral("无法创建文件夹：") + info.absolutePath());
+  // The program's own backup folder is the owner's only; a folder the user
+  // chose is left as it is, the file in it is the owner's only.
+  const bool ownFolder = QFileInfo(info.absolutePath()).absoluteFilePath() == QFileInfo(AutoBackupDir()).absoluteFilePath();
+  if (!(ownFolder ? MakeOwnerFolder(info.absolutePath()) : QDir().mkpath(info.absolutePath())))
+    return fail(QStringLiteral("无法创建文件夹：") + info.absolutePath());
+  const OwnerOnlyCreation ownerOnly;
   // VACUUM INTO refuses an existing file, and a crash half-way must not leave a
   // damaged backup under the real name: write beside it, then rename.
   const QString temp = info.absoluteFilePath() + QStringLiteral(".") +
@@ -39,7 +45,7 @@ bool BackupDatabaseTo(const QString &target, QString *error) {
   }
   q.finish();
   // rename() replaces an existing target atomically.
-  if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
+  if (!RestrictToOwner(temp) || std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
     QFile::remove(temp);
     return fail(QStringLiteral("无法写入备份文件：") + target);
   }

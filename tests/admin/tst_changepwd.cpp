@@ -1,26 +1,36 @@
 // "更改登陆密码" driven as the operator would: every refusal with its message
-// and focus, values stored literally, the reset to an empty password and
-// database failures.
+// and focus, passwords stored as hashes of exactly what was typed, the reset
+// to an empty password and database failures.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 
 #include "admin/ui/changepwddialog.h"
 #include "app/runtime.h"
+#include "data/passwordhash.h"
 #include "data/sharedm.h"
 #include "support/testenv.h"
 
 namespace {
 const QVariant kNull = QVariant(QMetaType::fromType<QString>());
 
-void addStaff(int id, const QString &name, const QVariant &pwd) {
+// Stores the password as the program does: a hash, or NULL / "" as given.
+QVariant addStaff(int id, const QString &name, const QVariant &pwd) {
+  const QVariant stored = pwd.isNull() || pwd.toString().isEmpty() ? pwd : QVariant(HashPassword(pwd.toString()));
   ExecSql("insert into aa_staff(staffid,name,type,loginflag,loginpwd)values(?,?,?,?,?)",
-          {id, name, QStringLiteral("操作员"), YesNo(true), pwd});
+          {id, name, QStringLiteral("操作员"), YesNo(true), stored});
+  return stored;
 }
 
 QVariant storedPwd(const QString &name) {
   QSqlQuery q = ExecSql("select loginpwd from aa_staff where name=?", {name});
   return q.next() ? q.value(0) : QVariant();
+}
+
+// The stored value opens with `pwd`, and a non-empty one is no plain text.
+bool passwordIs(const QString &name, const QString &pwd) {
+  const QVariant stored = storedPwd(name);
+  return PasswordMatches(stored, pwd) && (pwd.isEmpty() || IsPasswordHash(stored.toString()));
 }
 
 struct Dialog {
@@ -73,7 +83,10 @@ class TestChangePwd : public QObject {
     QTest::newRow("old wrong") << "张三" << QVariant("abc") << "abd" << "n" << "n" << "旧密码错误！" << "MaskEdit1";
     QTest::newRow("sql as old password") << "张三" << QVariant("abc") << "' or '1'='1" << "n" << "n"
                                          << "旧密码错误！" << "MaskEdit1";
-    QTest::newRow("null stored, any old") << "张三" << kNull << "whatever" << "n" << "n" << ok << "";
+    // No password (NULL or "") is opened by an empty old password only.
+    QTest::newRow("null stored, text old") << "张三" << kNull << "whatever" << "n" << "n" << "旧密码错误！"
+                                           << "MaskEdit1";
+    QTest::newRow("null stored, empty old") << "张三" << kNull << "" << "n" << "n" << ok << "";
     QTest::newRow("empty stored, empty old") << "张三" << QVariant("") << "" << "n" << "n" << ok << "";
     QTest::newRow("empty stored, text old") << "张三" << QVariant("") << "x" << "n" << "n" << "旧密码错误！"
                                             << "MaskEdit1";
@@ -89,7 +102,7 @@ class TestChangePwd : public QObject {
     QFETCH(QString, message);
     QFETCH(QString, focus);
     TestAppDir dir;
-    addStaff(2, name, stored);
+    const QVariant inserted = addStaff(2, name, stored);
     addStaff(3, QStringLiteral("李四"), QStringLiteral("keep"));
     OpName = name;
     MessageRecorder rec;
@@ -102,16 +115,17 @@ class TestChangePwd : public QObject {
       QVERIFY(!d.dlg.isVisible());
       const QVariant now = storedPwd(name);
       QVERIFY(!now.isNull());  // an empty new password is stored as "", not NULL
-      QCOMPARE(now.toString(), newPwd);
+      QVERIFY(passwordIs(name, newPwd));
+      if (!newPwd.isEmpty()) QVERIFY(!PasswordMatches(now, oldPwd));
     } else {
       QVERIFY(d.dlg.isVisible());
-      QCOMPARE(storedPwd(name), stored);
+      QCOMPARE(storedPwd(name), inserted);
       QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
     }
-    QCOMPARE(storedPwd(QStringLiteral("李四")).toString(), QStringLiteral("keep"));
+    QVERIFY(passwordIs(QStringLiteral("李四"), QStringLiteral("keep")));
   }
 
-  void resetAsksAndEmptiesOnlyThisPassword() {
+  void resetAsksForTheOldPasswordAndEmptiesOnlyThisOne() {
     TestAppDir dir;
     addStaff(2, QStringLiteral("O'Brien"), QStringLiteral("secret"));
     addStaff(3, QStringLiteral("李四"), QStringLiteral("keep"));
@@ -122,13 +136,22 @@ class TestChangePwd : public QObject {
     QTest::mouseClick(d.dlg.SpeedButton1, Qt::LeftButton);
     QCOMPARE(rec.texts(), QStringList{"是否确定重置登陆密码为空？"});
     QCOMPARE(rec.messages.first().kind, MsgKind::YesNo);
-    QCOMPARE(storedPwd(OpName).toString(), QStringLiteral("secret"));
+    QVERIFY(passwordIs(OpName, QStringLiteral("secret")));
+    // Without the right old password the password stays.
     rec.clear();
+    QTest::keyClicks(d.dlg.MaskEdit1, "wrong");
+    QTest::mouseClick(d.dlg.SpeedButton1, Qt::LeftButton);
+    QCOMPARE(rec.texts(), (QStringList{"是否确定重置登陆密码为空？", "旧密码错误！"}));
+    QVERIFY(passwordIs(OpName, QStringLiteral("secret")));
+    QTRY_VERIFY(d.dlg.MaskEdit1->hasFocus());
+    rec.clear();
+    d.dlg.MaskEdit1->clear();
+    QTest::keyClicks(d.dlg.MaskEdit1, "secret");
     QTest::mouseClick(d.dlg.SpeedButton1, Qt::LeftButton);
     QCOMPARE(rec.texts(), (QStringList{"是否确定重置登陆密码为空？", "重置密码成功！"}));
     QVERIFY(!storedPwd(OpName).isNull());
     QCOMPARE(storedPwd(OpName).toString(), QString());
-    QCOMPARE(storedPwd(QStringLiteral("李四")).toString(), QStringLiteral("keep"));
+    QVERIFY(passwordIs(QStringLiteral("李四"), QStringLiteral("keep")));
     QVERIFY(d.dlg.isVisible());
   }
 
@@ -144,7 +167,7 @@ class TestChangePwd : public QObject {
     QTest::mouseClick(d.dlg.SpeedButton1, Qt::LeftButton);
     QCOMPARE(rec.texts(), (QStringList{"修改密码失败！", "是否确定重置登陆密码为空？", "重置密码失败！"}));
     QVERIFY(d.dlg.isVisible());
-    QCOMPARE(storedPwd(OpName).toString(), QStringLiteral("abc"));
+    QVERIFY(passwordIs(OpName, QStringLiteral("abc")));
   }
 
   void resetForAnOperatorWhoIsGoneFails() {
@@ -173,10 +196,10 @@ class TestChangePwd : public QObject {
     QTest::keyClick(d.dlg.MaskEdit3, Qt::Key_Return);
     QTRY_VERIFY(d.dlg.BitBtn1->hasFocus());
     QVERIFY(rec.messages.isEmpty());  // Enter in the boxes saves nothing
-    QCOMPARE(storedPwd(OpName).toString(), QStringLiteral("abc"));
+    QVERIFY(passwordIs(OpName, QStringLiteral("abc")));
     QTest::keyClick(d.dlg.BitBtn1, Qt::Key_Return);  // Enter on the button saves
     QCOMPARE(rec.texts(), QStringList{"修改密码成功！"});
-    QCOMPARE(storedPwd(OpName).toString(), QStringLiteral("n"));
+    QVERIFY(passwordIs(OpName, QStringLiteral("n")));
 
     Dialog again;
     QTest::keyClick(&again.dlg, Qt::Key_Escape);

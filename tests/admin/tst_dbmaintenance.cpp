@@ -18,6 +18,7 @@
 #include "shell/ui/commandregistry.h"
 #include "app/programexit.h"
 #include "app/runtime.h"
+#include "data/passwordhash.h"
 #include "data/sharedm.h"
 #include "support/testenv.h"
 
@@ -71,7 +72,7 @@ void fillBusinessData() {
   QVERIFY(InsertWithKey("aa_company", "tablecode,name,companyid", {"C1", "张三"}) > 0);
   QVERIFY(InsertWithKey("sm_sms", "content,mobile,smsid", {"您好", "13800000000"}) > 0);
   QVERIFY(InsertWithKey("aa_staff", "tablecode,name,type,loginflag,loginpwd,staffid",
-                        {"0002", "前台", "操作员", -1, "x"}) > 0);
+                        {"0002", "前台", "操作员", -1, HashPassword("x")}) > 0);
   QVERIFY(ExecUpdate("g_config", "colcaption='改过',colwidth=1,colno=99", "gridname=?", {"单据查询主表"}));
 }
 

@@ -4,7 +4,14 @@
 // change of operator replaces the run-time values unless cancelled.
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -13,6 +20,7 @@
 #include "app/programexit.h"
 #include "app/runtime.h"
 #include "app/ui/userlogindialog.h"
+#include "data/passwordhash.h"
 #include "data/sharedm.h"
 #include "shell/idlemonitor.h"
 #include "shell/ui/busyhint.h"
@@ -22,7 +30,7 @@
 namespace {
 void addStaff(int id, const QString &name, const QString &pwd, const QString &type, int idlemin) {
   ExecSql("insert into aa_staff(staffid,name,type,loginflag,loginpwd,idlemin)values(?,?,?,?,?,?)",
-          {id, name, type, YesNo(true), pwd, idlemin});
+          {id, name, type, YesNo(true), HashPassword(pwd), idlemin});
 }
 
 // Runs `act` on each login dialog that is shown while the test waits; a
@@ -127,6 +135,57 @@ class TestLock : public QObject {
     QVERIFY(m.lockTM()->isActive());
     QCOMPARE(Sys.softname, QStringLiteral("锁定后名称"));
     QCOMPARE(m.exits, 0);
+  }
+
+  void lockedWindowShowsNoDataUntilUnlocked() {
+    MainWindow m;
+    auto *guest = new QLineEdit(QStringLiteral("张三 110101199001011234"));
+    QMdiSubWindow *sub = m.w->findChild<QMdiArea *>(QStringLiteral("MDIClient"))->addSubWindow(guest);
+    sub->show();
+    QWidget other;  // another window of the program, e.g. a preview
+    auto *otherData = new QLabel(QStringLiteral("13800000000"), &other);
+    other.show();
+    QVERIFY(guest->isVisible() && otherData->isVisible());
+    QWidget *cover = m.w->findChild<QWidget *>(QStringLiteral("LockCover"));
+    QVERIFY(cover && !cover->isVisible());
+
+    // While locked, only the frame of the main window shows: menu, tool bar,
+    // status bar and the blank panel.
+    // The first visible widget outside that frame, empty when there is none.
+    auto visibleData = [&m, cover]() -> QString {
+      const QList<QWidget *> frame = {m.w->menuBar(), m.w->findChild<QToolBar *>(QStringLiteral("ToolBar1")),
+                                      m.w->statusBar(), cover, m.w->centralWidget()};
+      for (QWidget *w : m.w->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->window() != m.w) continue;  // the unlock dialog is a window of its own
+        bool inFrame = false;
+        for (QWidget *f : frame) inFrame = inFrame || w == f || (f != m.w->centralWidget() && f->isAncestorOf(w));
+        if (!inFrame) return QString::fromLatin1(w->metaObject()->className()) + " " + w->objectName();
+      }
+      return QString();
+    };
+    int checks = 0;
+    LoginScript script([&](TForm_XT_UserLogin *d) {
+      QVERIFY(cover->isVisible());
+      QVERIFY(!guest->isVisible());
+      QVERIFY(!otherData->isVisible());
+      QCOMPARE(visibleData(), QString());
+      login(d, "wrong");
+      QVERIFY(!guest->isVisible());
+      QCOMPARE(visibleData(), QString());
+      // Minimising the unlock window shows nothing either.
+      d->showMinimized();
+      QVERIFY(!guest->isVisible());
+      QVERIFY(!otherData->isVisible());
+      d->showNormal();
+      ++checks;
+      login(d, "pw");
+    });
+    m.trigger(QStringLiteral("离开锁定"));
+    QCOMPARE(checks, 1);
+    QVERIFY(guest->isVisible());
+    QVERIFY(otherData->isVisible());
+    QVERIFY(!cover->isVisible());
+    QVERIFY(!visibleData().isEmpty());
   }
 
   void lockCancelYesEndsTheProgramWithoutTheExitQuestion() {

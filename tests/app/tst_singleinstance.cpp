@@ -1,7 +1,10 @@
 // One copy per user: the lock file keeps a second copy out and is taken over
-// when the copy that left it is gone.
+// when the copy that left it is gone; a second copy asks the first to come to
+// the front through the local socket beside the lock.
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "app/singleinstance.h"
@@ -55,6 +58,45 @@ class TestSingleInstance : public QObject {
 
     SingleInstance next(path);
     QCOMPARE(next.TryAcquire(), InstanceLock::Acquired);
+  }
+
+  void secondCopyAsksTheFirstToComeForward() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("app.lock");
+    SingleInstance first(path);
+    QCOMPARE(first.TryAcquire(), InstanceLock::Acquired);
+    QVERIFY(first.Listen());
+    QCOMPARE(first.SocketName(), path + ".sock");
+    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+
+    // Anything but the request is ignored.
+    QLocalSocket stranger;
+    stranger.connectToServer(first.SocketName());
+    QVERIFY(stranger.waitForConnected(2000));
+    stranger.write("hello\n");
+    QVERIFY(stranger.waitForBytesWritten(2000));
+    QTRY_COMPARE(stranger.state(), QLocalSocket::UnconnectedState);
+    QCOMPARE(raised.count(), 0);
+
+    SingleInstance second(path);
+    QCOMPARE(second.TryAcquire(), InstanceLock::HeldByOther);
+    QVERIFY(!second.Listen());  // only the holder listens
+    QVERIFY(second.SendRaiseRequest());
+    QTRY_COMPARE(raised.count(), 1);
+  }
+
+  void socketLeftByACrashedCopyIsTakenOver() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("app.lock");
+    QFile leftover(path + ".sock");
+    QVERIFY(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+    SingleInstance first(path);
+    QCOMPARE(first.TryAcquire(), InstanceLock::Acquired);
+    QVERIFY(first.Listen());
+    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+    QVERIFY(SingleInstance(path).SendRaiseRequest());
+    QTRY_COMPARE(raised.count(), 1);
   }
 
   void missingFolderDoesNotCountAsAnotherCopy() {

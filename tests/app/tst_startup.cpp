@@ -1,4 +1,5 @@
-// The start-up as a whole, in a temporary program folder: a second copy, a
+// The start-up as a whole, in a temporary program folder: a second copy (which
+// brings the first to the front), a
 // damaged data file, Cancel at the login, and the road to the main window
 // through the company prompt.
 #include <QComboBox>
@@ -11,6 +12,7 @@
 
 #include "app/runtime.h"
 #include "app/singleinstance.h"
+#include "app/ui/bringtofront.h"
 #include "app/ui/startup.h"
 #include "data/sharedm.h"
 #include "support/testenv.h"
@@ -57,6 +59,23 @@ class TestStartup : public QObject {
     Operator op([&](QWidget *modal) { anyWindow = anyWindow || modal; });
     QCOMPARE(RunProgram(*qApp, {dir.path(), dir.path(), false}), 0);
     QVERIFY(!anyWindow);
+    QVERIFY(rec.messages.isEmpty());
+    QVERIFY(!QFile::exists(DataFilePath()));
+  }
+
+  void secondCopyBringsTheFirstToTheFront() {
+    TestAppDir dir(false);
+    SingleInstance first(SingleInstanceLockPath(kTitle, dir.path()));
+    QCOMPARE(first.TryAcquire(), InstanceLock::Acquired);
+    QVERIFY(first.Listen());
+    QWidget mainWindow;
+    mainWindow.showMinimized();
+    QVERIFY(mainWindow.isMinimized());
+    QObject::connect(&first, &SingleInstance::raiseRequested, &BringProgramToFront);
+    MessageRecorder rec;
+    QCOMPARE(RunProgram(*qApp, {dir.path(), dir.path(), false}), 0);
+    QTRY_VERIFY(!mainWindow.isMinimized());
+    QVERIFY(mainWindow.isVisible());
     QVERIFY(rec.messages.isEmpty());
     QVERIFY(!QFile::exists(DataFilePath()));
   }

@@ -1,6 +1,7 @@
 // The login window in its three modes, driven as the operator would: type a
 // name and a password, tick "remember", press OK, Cancel or Enter.
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -8,9 +9,16 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
+#include "admin/loginpassword.h"
+#include "app/loginthrottle.h"
+#include "app/logintoken.h"
 #include "app/programexit.h"
 #include "app/runtime.h"
 #include "app/ui/userlogindialog.h"
+#include "app/userlogin.h"
+#include "data/ownerfiles.h"
+#include "data/passwordhash.h"
+#include "data/remembertokenhash.h"
 #include "data/sharedm.h"
 #include "support/testenv.h"
 
@@ -31,9 +39,11 @@ void typeText(QWidget *w, const QString &text) {
 
 void addStaff(int id, const QString &name, const QVariant &pwd, bool listed = true, const QString &type = "操作员",
               int idlemin = 0, bool preview = false, bool defaultprint = false) {
+  // Stored as the program stores it: a hash, or NULL / "" for no password.
+  const QVariant stored = pwd.isNull() || pwd.toString().isEmpty() ? pwd : QVariant(HashPassword(pwd.toString()));
   ExecSql("insert into aa_staff(staffid,name,type,loginflag,loginpwd,idlemin,printpreview,defaultprint)"
           "values(?,?,?,?,?,?,?,?)",
-          {id, name, type, YesNo(listed), pwd, idlemin, YesNo(preview), YesNo(defaultprint)});
+          {id, name, type, YesNo(listed), stored, idlemin, YesNo(preview), YesNo(defaultprint)});
 }
 
 QPair<QString, QString> remembered() {
@@ -70,6 +80,7 @@ class TestUserLogin : public QObject {
   Q_OBJECT
  private slots:
   void init() {
+    LoginThrottle::Shared().Reset();
     LoginOK = false;
     OpName.clear();
     OpType.clear();
@@ -97,7 +108,8 @@ class TestUserLogin : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accepted");
     const QVariant null = QVariant(QMetaType::fromType<QString>());
-    QTest::newRow("null password, any typed") << "张三" << null << "whatever" << true;
+    // No password, NULL or "", is opened by an empty password only.
+    QTest::newRow("null password, text typed") << "张三" << null << "whatever" << false;
     QTest::newRow("null password, empty typed") << "张三" << null << "" << true;
     QTest::newRow("empty password, empty typed") << "张三" << QVariant("") << "" << true;
     QTest::newRow("empty password, text typed") << "张三" << QVariant("") << "x" << false;
@@ -150,7 +162,7 @@ class TestUserLogin : public QObject {
     QVERIFY(!LoginOK);
   }
 
-  void rememberedLoginIsWrittenAndPrefilled() {
+  void rememberedLoginKeepsATokenNotThePassword() {
     TestAppDir dir;
     addStaff(2, "O'Brien", "p'w");
     {
@@ -162,18 +174,111 @@ class TestUserLogin : public QObject {
       QTest::keyClick(w.pwd, Qt::Key_Return);  // Enter in the password box logs in
       QVERIFY(LoginOK);
     }
-    QCOMPARE(remembered(), qMakePair(QString("O'Brien"), QString("p'w")));
+    // The data file holds the token's digest, the user's 0600 file the token.
+    QCOMPARE(remembered().first, QString("O'Brien"));
+    QVERIFY(IsLoginTokenHash(remembered().second));
+    const QString tokenFile = LoginTokenPath(ShareDM1().FilePath());
+    QVERIFY(tokenFile.startsWith(dir.path()));
+    QCOMPARE(ModeText(tokenFile), QString("600"));
+    QVERIFY(LoginTokenMatches(ReadLoginToken(ShareDM1().FilePath()), remembered().second));
+    QVERIFY(!ReadLoginToken(ShareDM1().FilePath()).contains("p'w"));
 
+    // Pre-filled with a filler, not the password; OK logs in with the token.
     LoginOK = false;
+    {
+      LoginWindow w(LoginAtStart);
+      QCOMPARE(w.box->currentText(), QString("O'Brien"));
+      QVERIFY(!w.pwd->text().isEmpty());
+      QVERIFY(w.pwd->text() != "p'w");
+      QCOMPARE(w.pwd->echoMode(), QLineEdit::Password);
+      QVERIFY(w.remember->isChecked());
+      QTest::mouseClick(w.ok, Qt::LeftButton);
+      QVERIFY(LoginOK);
+      QCOMPARE(OpName, QString("O'Brien"));
+    }
+    // Typing over the filler means a typed password: a wrong one is refused.
+    LoginOK = false;
+    {
+      MessageRecorder rec;
+      LoginWindow w(LoginAtStart);
+      QTest::keyClicks(w.pwd, "x");
+      QCOMPARE(w.pwd->text(), QString("x"));
+      QTest::mouseClick(w.ok, Qt::LeftButton);
+      QVERIFY(!LoginOK);
+      QCOMPARE(rec.last(), QString("姓名或密码有误，请重新输入！"));
+    }
+
+    // A login without the tick forgets the row and removes the token file.
     LoginWindow w(LoginAtStart);
-    QCOMPARE(w.box->currentText(), QString("O'Brien"));
-    QCOMPARE(w.pwd->text(), QString("p'w"));
-    QVERIFY(w.remember->isChecked());
-    // A login without the tick forgets the remembered row.
     w.remember->setChecked(false);
     QTest::mouseClick(w.ok, Qt::LeftButton);
     QVERIFY(LoginOK);
     QCOMPARE(remembered(), qMakePair(QString(""), QString("")));
+    QVERIFY(!QFileInfo::exists(tokenFile));
+  }
+
+  void rememberedTokenWorksOnlyForItsFileAndPassword() {
+    TestAppDir dir;
+    addStaff(2, "张三", "pw");
+    WriteRememberedLogin(true, "张三");
+    QVERIFY(ReadRememberedLogin().hasToken);
+    QVERIFY(CheckRememberedLogin("张三"));
+    QVERIFY(!CheckRememberedLogin("管理员"));  // the token is for one name
+
+    // A token file of another data file opens nothing here.
+    const QByteArray mine = ReadLoginToken(ShareDM1().FilePath());
+    QVERIFY(WriteLoginToken(dir.file("other.sqlite"), NewLoginToken()));
+    QVERIFY(WriteLoginToken(ShareDM1().FilePath(), ReadLoginToken(dir.file("other.sqlite"))));
+    QVERIFY(!ReadRememberedLogin().hasToken);
+    QVERIFY(!CheckRememberedLogin("张三"));
+    QVERIFY(WriteLoginToken(ShareDM1().FilePath(), mine));
+    QVERIFY(CheckRememberedLogin("张三"));
+
+    // Changing or resetting the password ends the remembered login.
+    OpName = "张三";
+    QCOMPARE(ChangeLoginPassword("张三", "pw", "new", "new"), PasswordChange::Changed);
+    QVERIFY(!CheckRememberedLogin("张三"));
+    QCOMPARE(remembered().first, QString("张三"));  // the name is still offered
+    {
+      LoginWindow w(LoginAtStart);
+      QCOMPARE(w.box->currentText(), QString("张三"));
+      QCOMPARE(w.pwd->text(), QString());
+    }
+    WriteRememberedLogin(true, "张三");
+    QVERIFY(CheckRememberedLogin("张三"));
+    QCOMPARE(ClearLoginPassword("张三", "new"), PasswordChange::Changed);
+    QVERIFY(!CheckRememberedLogin("张三"));
+  }
+
+  void wrongPasswordsMakeTheNameWait() {
+    TestAppDir dir;
+    addStaff(2, "张三", "pw");
+    MessageRecorder rec;
+    LoginWindow w(LoginAtStart);
+    for (int i = 0; i < LoginThrottle::kFreeTries; ++i) {
+      w.type("张三", "bad");
+      QTest::mouseClick(w.ok, Qt::LeftButton);
+      QCOMPARE(rec.last(), QString("姓名或密码有误，请重新输入！"));
+    }
+    // Even the right password waits now; another name does not.
+    w.type("张三", "pw");
+    QTest::mouseClick(w.ok, Qt::LeftButton);
+    QVERIFY(!LoginOK);
+    QCOMPARE(rec.last(), QString("密码错误次数过多，请2秒后再试！"));
+    w.type("管理员", "");
+    QTest::mouseClick(w.ok, Qt::LeftButton);
+    QVERIFY(LoginOK);
+
+    // Each try is in the system log under the name tried, never a password.
+    QSqlQuery q = ExecSql("select opname,opcontent,logflag from xt_log order by logid");
+    QStringList lines;
+    while (q.next()) lines << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
+    QCOMPARE(lines.size(), LoginThrottle::kFreeTries + 1);
+    QCOMPARE(lines.first(), QString("张三|【登陆】失败|0"));
+    QCOMPARE(lines.last(), QString("管理员|【登陆】成功|0"));
+    QCOMPARE(QueryValue("select count(*) from xt_log where opcontent like '%bad%' or opcontent like '%pw%'").toInt(),
+             0);
+    QVERIFY(!QueryValue("select opdate from xt_log").toString().isEmpty());
   }
 
   void handTypedNameOutsideTheListLogsIn() {

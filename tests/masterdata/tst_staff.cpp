@@ -199,13 +199,15 @@ class TestStaff : public QObject {
     QCOMPARE(Column("type", kAdminId).toString(), QString("管理员"));
     QCOMPARE(form.ListView1->topLevelItem(0)->text(1), QString("王经理"));
 
-    // A new person: starts as 管理员 with the login flag; saved as 会计
-    // without login and without a code, which is drawn.
+    // A new person: starts as 收款人 without the login flag (no rights
+    // until given); saved as 会计 without login and without a code, which is
+    // drawn.
     const QString code = NextCode(RuleStaff);
     OnDialog([&](TForm_AA_Staff_Edit1 *d) {
       QCOMPARE(d->Edit1->text(), QString());
-      QCOMPARE(d->ComboBox1->currentText(), QString("管理员"));
-      QVERIFY(d->CheckBox1->isChecked());
+      QCOMPARE(d->ComboBox1->currentText(), QString("收款人"));
+      QVERIFY(!d->CheckBox1->isChecked());
+      d->CheckBox1->setChecked(true);
       QCOMPARE(d->Edit1->toolTip(), QString("编号为空，系统默认编号"));
       QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
       QCOMPARE(messages.last(), QString("姓名不能为空！"));

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include "app/logintoken.h"
 #include "app/runtime.h"
 #include "data/sharedm.h"
 
@@ -22,6 +23,9 @@ void copyTree(const QString &from, const QString &to) {
 
 TestAppDir::TestAppDir(bool openData) {
   AppPath = dir_.path();
+  // The remembered-login token goes into the temporary folder, never into the
+  // configuration folder of the user running the tests.
+  SetLoginTokenFolder(dir_.path() + QStringLiteral("/.usercfg"));
   copyTree(QStringLiteral(DIST_DIR), dir_.path());
   QDir(dir_.path()).mkpath(QStringLiteral("Print"));
   QDir(dir_.path()).mkpath(QStringLiteral("Print_bak"));

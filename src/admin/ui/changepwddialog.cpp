@@ -142,5 +142,17 @@ void TForm_XT_UserChangePWD::BitBtn1Click() {
 
 void TForm_XT_UserChangePWD::SpeedButton1Click() {
   if (!AskYesNo(QStringLiteral("是否确定重置登陆密码为空？"))) return;
-  ShowHint(ClearLoginPassword(OpName) ? QStringLiteral("重置密码成功！") : QStringLiteral("重置密码失败！"));
+  // Removing the password needs the old one, like changing it.
+  switch (ClearLoginPassword(OpName, MaskEdit1->text())) {
+    case PasswordChange::OldWrong:
+      ShowHint(QStringLiteral("旧密码错误！"));
+      MaskEdit1->setFocus();
+      return;
+    case PasswordChange::Changed:
+      ShowHint(QStringLiteral("重置密码成功！"));
+      return;
+    default:
+      ShowHint(QStringLiteral("重置密码失败！"));
+      return;
+  }
 }

@@ -12,6 +12,7 @@
 #include "admin/ui/helperforms.h"
 #include "app/runtime.h"
 #include "app/singleinstance.h"
+#include "app/ui/bringtofront.h"
 #include "app/ui/messageboxes.h"
 #include "reports/ui/viewexport.h"
 #include "app/ui/registerscreens.h"
@@ -41,11 +42,21 @@ int run(QApplication &app, const StartupOptions &options) {
   BuildNo = 2017052401;
   AppPath = QDir::cleanPath(options.appDir.isEmpty() ? QCoreApplication::applicationDirPath() : options.appDir);
 
-  // Held until the process ends; a second copy leaves without a word.
+  // Held until the program ends; a second copy asks the first to come to
+  // the front and leaves without a word.
   static std::unique_ptr<SingleInstance> instance;
   auto lock = std::make_unique<SingleInstance>(SingleInstanceLockPath(title, options.lockFolder));
-  if (lock->TryAcquire() == InstanceLock::HeldByOther) return 0;
+  if (lock->TryAcquire() == InstanceLock::HeldByOther) {
+    lock->SendRaiseRequest();
+    return 0;
+  }
   instance = std::move(lock);
+  if (instance->IsHeld()) {
+    instance->Listen();
+    QObject::connect(instance.get(), &SingleInstance::raiseRequested, &app, &BringProgramToFront);
+    // The socket closes with the application, not after it.
+    qAddPostRoutine([] { instance.reset(); });
+  }
 
   installQtTranslations(app);
   if (options.installMessageBoxes) {

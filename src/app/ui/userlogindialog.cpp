@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QUrl>
 
+#include "app/loginthrottle.h"
 #include "app/programexit.h"
 #include "app/runtime.h"
 #include "app/ui/banner.h"
@@ -96,6 +97,21 @@ TForm_XT_UserLogin::TForm_XT_UserLogin(int loginMode, QWidget *parent)
           [] { QDesktopServices::openUrl(QUrl(QString::fromUtf8(kMakerWebAddress))); });
   BoxOp->installEventFilter(this);
   BoxOp->lineEdit()->installEventFilter(this);
+  MaskEdit1->installEventFilter(this);
+  // The masked filler of a remembered login is not a password: any edit of
+  // the field or another name drops it.
+  connect(MaskEdit1, &QLineEdit::textEdited, this, [this] {
+    if (tokenMode_) {
+      tokenMode_ = false;
+      MaskEdit1->clear();
+    }
+  });
+  connect(BoxOp, &QComboBox::editTextChanged, this, [this](const QString &name) {
+    if (tokenMode_ && name != rememberedName_) {
+      tokenMode_ = false;
+      MaskEdit1->clear();
+    }
+  });
 
   FormShow();
 }
@@ -116,9 +132,13 @@ void TForm_XT_UserLogin::FormShow() {
   BoxOp->addItems(LoginNames());
   const RememberedLogin remembered = ReadRememberedLogin();
   if (!remembered.name.isEmpty()) {
+    rememberedName_ = remembered.name;
     BoxOp->setEditText(remembered.name);
-    MaskEdit1->setText(remembered.pwd);
     CheckBox1->setChecked(true);
+    if (remembered.hasToken) {
+      MaskEdit1->setText(QStringLiteral("**********"));
+      tokenMode_ = true;
+    }
   } else {
     BoxOp->setCurrentIndex(0);
   }
@@ -132,13 +152,25 @@ void TForm_XT_UserLogin::showEvent(QShowEvent *e) {
     move(screen->availableGeometry().center() - rect().center());
   if (loginMode_ == LoginUnlock)
     MaskEdit1->setFocus();
-  else if (CheckBox1->isChecked())
+  else if (tokenMode_)
     BitBtn1->setFocus();
+  else if (CheckBox1->isChecked())
+    MaskEdit1->setFocus();
   else
     BoxOp->setFocus();
 }
 
 bool TForm_XT_UserLogin::eventFilter(QObject *watched, QEvent *e) {
+  if (watched == MaskEdit1 && tokenMode_ && e->type() == QEvent::KeyPress) {
+    const auto *key = static_cast<QKeyEvent *>(e);
+    // Typing replaces the filler; Enter (and Tab) still leave it standing.
+    const bool typing = (!key->text().isEmpty() && key->text().at(0).isPrint()) ||
+                        key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
+    if (typing) {
+      tokenMode_ = false;
+      MaskEdit1->clear();
+    }
+  }
   if ((watched == BoxOp || watched == BoxOp->lineEdit()) && e->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(e)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -156,9 +188,16 @@ void TForm_XT_UserLogin::BitBtn1Click() {
     BoxOp->setFocus();
     return;
   }
-  const QString pwd = MaskEdit1->text();
-  const std::optional<StaffLogin> staff = CheckLogin(name, pwd);
-  if (!staff) {
+  const bool byToken = tokenMode_ && name == rememberedName_;
+  const QString what = loginMode_ == LoginUnlock ? QStringLiteral("解锁") : QStringLiteral("登陆");
+  const LoginAttempt attempt =
+      AttemptLogin(name, byToken ? QString() : MaskEdit1->text(), byToken, what, LoginThrottle::Shared());
+  if (attempt.result == LoginAttempt::MustWait) {
+    ShowHint(QStringLiteral("密码错误次数过多，请%1秒后再试！").arg((attempt.waitMs + 999) / 1000));
+    MaskEdit1->setFocus();
+    return;
+  }
+  if (attempt.result == LoginAttempt::Refused) {
     ShowHint(QStringLiteral("姓名或密码有误，请重新输入！"));
     if (BoxOp->isEnabled())
       BoxOp->setFocus();
@@ -166,8 +205,10 @@ void TForm_XT_UserLogin::BitBtn1Click() {
       MaskEdit1->setFocus();
     return;
   }
-  ApplyLogin(*staff);
-  if (loginMode_ != LoginUnlock) WriteRememberedLogin(CheckBox1->isChecked(), name, pwd);
+  ApplyLogin(attempt.staff);
+  // A remembered login that stays remembered keeps its token.
+  if (loginMode_ != LoginUnlock && !(byToken && CheckBox1->isChecked()))
+    WriteRememberedLogin(CheckBox1->isChecked(), attempt.staff.name);
   finish(true);
 }
 

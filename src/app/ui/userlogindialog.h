@@ -35,6 +35,8 @@ class TForm_XT_UserLogin : public QDialog {
   int loginMode_;
   bool shownOnce_ = false;
   bool closingByButton_ = false;
+  bool tokenMode_ = false;    // the password field holds the remembered login's filler
+  QString rememberedName_;
   QLabel *Image1;
   QLabel *LB_Ver;
   QComboBox *BoxOp;

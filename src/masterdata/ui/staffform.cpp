@@ -285,9 +285,11 @@ void TForm_AA_Staff_Edit1::LoadFrom(QTreeWidgetItem *row) {
   if (row) {
     old_ = StaffListRow(row);
   } else {
+    // Least privilege: a new person is a payee who can't log in until an
+    // administrator gives the rights the person needs.
     old_ = {};
-    old_.type = StaffTypes().first();
-    old_.loginflag = true;
+    old_.type = QStringLiteral("收款人");
+    old_.loginflag = false;
   }
   Edit1->setText(old_.tablecode);
   Edit5->setText(old_.name);

@@ -6,6 +6,8 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include "data/ownerfiles.h"
+
 namespace report {
 
 namespace {
@@ -135,6 +137,7 @@ bool PaintReport(const PreparedReport &report, QPagedPaintDevice *device, QStrin
 }
 
 bool ExportPdf(const PreparedReport &report, const QString &path, QString *error) {
+  const OwnerOnlyCreation ownerOnly;  // a printed receipt names the guest
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     if (error) *error = QStringLiteral("无法写入文件：%1").arg(path);
@@ -150,7 +153,7 @@ bool ExportPdf(const PreparedReport &report, const QString &path, QString *error
       return false;
     }
   }
-  if (!file.commit()) {
+  if (!file.commit() || !RestrictToOwner(path)) {
     if (error) *error = QStringLiteral("无法写入文件：%1").arg(path);
     return false;
   }
@@ -163,6 +166,7 @@ bool ExportPng(const PreparedReport &report, const QString &path, double dpi, QS
     return false;
   }
   const QFileInfo info(path);
+  const OwnerOnlyCreation ownerOnly;
   QStringList written;
   for (int n = 0; n < report.pages.size(); ++n) {
     const QString name = n == 0 ? path
@@ -170,7 +174,7 @@ bool ExportPng(const PreparedReport &report, const QString &path, double dpi, QS
                                       (info.suffix().isEmpty() ? QStringLiteral("png") : info.suffix());
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly) || !RenderPageImage(report.pages[n], dpi).save(&file, "PNG") ||
-        !file.commit()) {
+        !file.commit() || !RestrictToOwner(name)) {
       if (error) *error = QStringLiteral("无法写入文件：%1").arg(name);
       return false;
     }

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "admin/systemsettings.h"
 #include "app/runtime.h"
@@ -29,6 +30,7 @@
 #include "shell/lunar.h"
 #include "shell/ui/busyhint.h"
 #include "shell/ui/commandregistry.h"
+#include "shell/ui/lockcurtain.h"
 #include "shell/ui/toolicons.h"
 #include "sms/smssettings.h"
 #include "sms/smsworker.h"
@@ -119,6 +121,12 @@ TForm_Main::TForm_Main(QWidget *parent) : QMainWindow(parent) {
   mdi_->setObjectName(QStringLiteral("MDIClient"));
   layout->addWidget(tabs_);
   layout->addWidget(mdi_, 1);
+  // Takes the place of the tabs and child windows while the screen is locked.
+  lockCover_ = new QWidget(central);
+  lockCover_->setObjectName(QStringLiteral("LockCover"));
+  lockCover_->setAutoFillBackground(true);
+  lockCover_->hide();
+  layout->addWidget(lockCover_, 1);
   setCentralWidget(central);
 
   spdClose_ = new QToolButton(tabs_);
@@ -479,7 +487,13 @@ void TForm_Main::RunLockAction(const QString &caption) {
     return;
   }
   lockTM_->stop();
-  action(this);
+  {
+    std::unique_ptr<LockCurtain> curtain;
+    if (caption == kLock) curtain = std::make_unique<LockCurtain>(this, QList<QWidget *>{tabs_, mdi_}, lockCover_);
+    action(this);
+    // Ending the program from the lock shows nothing on the way out.
+    if (curtain && !LoginOK) curtain->Keep();
+  }
   ApplySystemSettings();
   showOperatorPanels();
   IdleMonitor::instance().touch();

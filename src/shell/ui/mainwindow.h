@@ -120,6 +120,7 @@ class TForm_Main : public QMainWindow {
   QToolBar *toolBar_ = nullptr;
   QList<QLabel *> panels_;
   QTimer *lockTM_ = nullptr;
+  QWidget *lockCover_ = nullptr;
   UpgradeChecker *upgrade_ = nullptr;
   bool upgradeStarted_ = false;
   bool manualUpgrade_ = false;
