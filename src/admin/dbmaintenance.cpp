@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include "admin/datafileswap.h"
+#include "admin/datafilewatch.h"
 #include "data/sharedm.h"
 #include "reports/gridconfig.h"
 #include "shell/autobackup.h"
@@ -31,6 +32,7 @@ const QStringList &ClearedTables() {
 }
 
 bool ClearBusinessData() {
+  const DataFileChange change;  // no other connection writes meanwhile
   try {
     Transaction t;
     for (const QString &table : ClearedTables()) ExecSql(QStringLiteral("delete from ") + table);
