@@ -7,6 +7,7 @@
 #include <QList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <functional>
 
 struct GatewayRequest {
   QByteArray path;
@@ -35,6 +36,8 @@ class FakeGateway : public QObject {
   }
   Mode mode = Mode::Answer;
   QList<GatewayRequest> requests;
+  // Runs when a request has arrived, before it is answered.
+  std::function<void(const GatewayRequest &)> onRequest;
   int count(const QByteArray &prefix) const {
     int n = 0;
     for (const GatewayRequest &r : requests) n += r.path.startsWith(prefix) ? 1 : 0;
@@ -62,6 +65,7 @@ class FakeGateway : public QObject {
     r.contentType = type;
     buffers_.remove(s);
     requests.append(r);
+    if (onRequest) onRequest(r);
     if (mode == Mode::Silent) return;
     QByteArray status = "200 OK", body = "not found";
     QByteArray charset = "utf-8";
