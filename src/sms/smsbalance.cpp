@@ -20,14 +20,15 @@ void start(std::function<GatewayOutcome()> call, QObject *context, std::function
     exitHookAdded = true;
   }
   QPointer<QObject> guard(context);
-  QThread *thread = QThread::create([call, guard, done] {
+  const bool bound = context != nullptr;
+  QThread *thread = QThread::create([call, guard, bound, done] {
     const GatewayOutcome outcome = call();
     if (!done || outcome.cancelled || !QCoreApplication::instance()) return;
     // Handed to the application's thread, where the context is checked.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [guard, done, outcome] {
-          if (guard) done(outcome);
+        [guard, bound, done, outcome] {
+          if (!bound || guard) done(outcome);
         },
         Qt::QueuedConnection);
   });
@@ -47,10 +48,11 @@ void start(std::function<GatewayOutcome()> call, QObject *context, std::function
 }  // namespace
 
 void StartBalanceQuery(QObject *context, std::function<void(const GatewayOutcome &)> done) {
+  const quint64 generation = GatewaySettingsGeneration();
   start(
-      [] {
+      [generation] {
         const GatewayOutcome o = RunGatewayCall(false, QString(), QString(), &gCancel);
-        ShowGatewayOutcome(false, o);
+        if (GatewaySettingsGeneration() == generation) ShowGatewayOutcome(false, o);
         return o;
       },
       context, std::move(done));

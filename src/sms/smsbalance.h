@@ -8,8 +8,8 @@
 #include "sms/smsgateway.h"
 
 // Queries the balance with the shared settings; the outcome sets panels 2-3
-// and the state, then `done` (when given) runs on `context`'s thread unless
-// the context is gone by then.
+// and the state, then `done` (when given) runs on the application's thread
+// unless `context` was given and is gone by then.
 void StartBalanceQuery(QObject *context, std::function<void(const GatewayOutcome &)> done = {});
 // The same with settings not yet saved (the dialog's test); panels and
 // state are left alone.

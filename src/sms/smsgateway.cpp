@@ -23,6 +23,7 @@ int SmsGatewayTimeoutMs = 5000;
 namespace {
 QMutex gSettingsMutex;
 SmsGatewaySettings gSettings;
+quint64 gGeneration = 0;
 
 // After a stop request a call under way still gets this long to answer, so
 // a message the gateway takes at that moment is known as sent.
@@ -104,7 +105,12 @@ GatewayOutcome parseSecond(bool send, const QString &answer) {
   const QStringList items = answer.split(QLatin1Char('&'));
   QString errorCode, count;
   if (send) {
-    if (items.value(0) == QLatin1String("num=0")) {
+    // Only "num=<count>" is an answer; a page of anything else is no proof
+    // that the message went out.
+    qint64 sent = 0;
+    if (!items.value(0).startsWith(QLatin1String("num=")) || !readInt(items.value(0).mid(4), &sent))
+      return failure(kUnreadable);
+    if (sent == 0) {
       errorCode = items.value(4).mid(6);
       // A failure answer without its error item is still a failure.
       if (errorCode.trimmed().isEmpty()) return failure(kUnreadable);
@@ -149,6 +155,12 @@ SmsGatewaySettings CurrentGatewaySettings() {
 void PublishGatewaySettings(const SmsGatewaySettings &settings) {
   QMutexLocker lock(&gSettingsMutex);
   gSettings = settings;
+  ++gGeneration;
+}
+
+quint64 GatewaySettingsGeneration() {
+  QMutexLocker lock(&gSettingsMutex);
+  return gGeneration;
 }
 
 QString SmsGatewayBase(int webType) {
@@ -159,6 +171,7 @@ QString SmsGatewayBase(int webType) {
 void SetSmsGatewayBase(int webType, const QString &base) {
   QMutexLocker lock(&gSettingsMutex);
   gSettings.address[webType == 0 ? 0 : 1] = base;
+  ++gGeneration;
 }
 
 bool NormaliseGatewayAddress(const QString &text, QString *address, QString *error) {
@@ -200,7 +213,16 @@ bool InSendingWindowAt(int webType, const QTime &time) {
   return time >= QTime(8, 0, 0) && time <= QTime(20, 0, 0);
 }
 
-bool InSendingWindow() { return InSendingWindowAt(CurrentGatewaySettings().webType, QTime::currentTime()); }
+namespace {
+std::atomic<QTime (*)()> gClock{nullptr};
+}
+
+void SetSmsClock(QTime (*clock)()) { gClock = clock; }
+
+bool InSendingWindow() {
+  QTime (*clock)() = gClock;
+  return InSendingWindowAt(CurrentGatewaySettings().webType, clock ? clock() : QTime::currentTime());
+}
 
 QString GatewayParameters(const SmsGatewaySettings &s, bool send, const QString &mobile, const QString &content) {
   const int w = s.webType == 0 ? 0 : 1;
@@ -306,7 +328,7 @@ GatewayOutcome RunGatewayCallWith(const SmsGatewaySettings &s, bool send, const 
                                   const QString &content, const std::atomic<bool> *cancel) {
   const GatewayReply reply = PostToGateway(s, send, GatewayParameters(s, send, mobile, content), cancel);
   if (!reply.answered) {
-    GatewayOutcome o = failure(reply.failure == QLatin1String("未设置网关地址")
+    GatewayOutcome o = failure(reply.failure == QStringLiteral("未设置网关地址")
                                    ? reply.failure
                                    : QStringLiteral("未知（") + reply.failure + QStringLiteral("）"));
     o.cancelled = reply.cancelled;

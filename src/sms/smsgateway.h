@@ -17,6 +17,9 @@ struct SmsGatewaySettings {
 };
 SmsGatewaySettings CurrentGatewaySettings();
 void PublishGatewaySettings(const SmsGatewaySettings &settings);
+// Rises with every change: an answer to settings that changed meanwhile is
+// not shown.
+quint64 GatewaySettingsGeneration();
 
 // Address of gateway webType (0 or non-0) in the shared settings.
 QString SmsGatewayBase(int webType);
@@ -39,6 +42,9 @@ QString FormValue(int webType, const QString &text);
 // First gateway: 08:00:00 to 20:00:00 of the day, both ends included;
 // second gateway: always.
 bool InSendingWindowAt(int webType, const QTime &time);
+// The time of day now, by the clock that InSendingWindow reads (tests put
+// in one of their own; null: the system clock).
+void SetSmsClock(QTime (*clock)());
 bool InSendingWindow();
 
 // The request body of a balance query or a send.

@@ -125,24 +125,17 @@ bool QueueBatchSms(const QList<BatchSmsRow> &rows, QList<qint64> *smsIds) {
   }
 }
 
-namespace {
-QString idList(const QList<qint64> &ids) {
-  QStringList parts;
-  for (const qint64 id : ids) parts << QString::number(id);  // numbers of our own, not user text
-  return parts.join(QLatin1Char(','));
-}
-}  // namespace
-
 bool ReadBatchProgress(const QList<qint64> &smsIds, BatchProgress *progress) {
   *progress = BatchProgress();
   progress->total = smsIds.size();
   if (smsIds.isEmpty()) return true;
   QSqlQuery q(ShareConn());
-  if (!q.exec(QStringLiteral("select billstate,sendtimes from sm_sms where smsid in (") + idList(smsIds) +
-              QLatin1Char(')')))
-    return false;
+  if (!q.prepare(QStringLiteral("select billstate,sendtimes from sm_sms where smsid=?"))) return false;
   int found = 0;
-  while (q.next()) {
+  for (const qint64 id : smsIds) {
+    q.addBindValue(id);
+    if (!q.exec()) return false;
+    if (!q.next()) continue;
     ++found;
     const int state = q.value(0).toInt(), times = q.value(1).toInt();
     if (state == 1)
@@ -157,13 +150,17 @@ bool ReadBatchProgress(const QList<qint64> &smsIds, BatchProgress *progress) {
 }
 
 int CancelQueuedSms(const QList<qint64> &smsIds, const QString &reason) {
-  if (smsIds.isEmpty()) return 0;
-  QSqlQuery q(ShareConn());
-  // A taken row is under way at the gateway and is left to finish.
-  if (!q.prepare(QStringLiteral("update sm_sms set billstate=2,sendtimes=4,senderror=? where smsid in (") +
-                 idList(smsIds) + QStringLiteral(") and ") + QLatin1String(kQueuedCondition)))
+  try {
+    Transaction t;
+    int cancelled = 0;
+    // A taken row is under way at the gateway and is left to finish.
+    for (const qint64 id : smsIds)
+      cancelled += ExecSql(QStringLiteral("update sm_sms set billstate=2,sendtimes=4,senderror=? where smsid=? and ") +
+                               QLatin1String(kQueuedCondition),
+                           {reason, id})
+                       .numRowsAffected();
+    return t.Commit() ? cancelled : -1;
+  } catch (const DbError &) {
     return -1;
-  q.addBindValue(reason);
-  if (!q.exec()) return -1;
-  return q.numRowsAffected();
+  }
 }

@@ -77,7 +77,7 @@ bool EnsureSmsDataFile() {
                                    nullptr))
         address.clear();
       ExecSql(QStringLiteral("insert into xt_accountset(accountsetid,cfgkey,cfgvalues,name,remark,typeflag) "
-                             "select ifnull(max(accountsetid),0)+1,?,?,?,?,1 from xt_accountset"),
+                             "select ifnull(max(accountsetid),0)+1,?,ifnull(?,''),?,?,1 from xt_accountset"),
               {QLatin1String(kAddressKeys[i]), address, QStringLiteral("短信网关%1地址").arg(i + 1),
                QStringLiteral("http://主机[:端口] 或 https://主机[:端口]")});
     }
@@ -120,7 +120,7 @@ bool SaveSmsConfig(const SmsConfigRow &row) {
                           binds);
     if (q.numRowsAffected() <= 0) return false;
     for (int i = 0; i < 2; ++i)
-      ExecSql(QStringLiteral("update xt_accountset set cfgvalues=? where cfgkey=?"),
+      ExecSql(QStringLiteral("update xt_accountset set cfgvalues=ifnull(?,'') where cfgkey=?"),
               {row.address[i], QLatin1String(kAddressKeys[i])});
     return t.Commit();
   } catch (const DbError &) {

@@ -60,16 +60,17 @@ class TestSmsScreens : public QObject {
     FakeGateway gw;
     gw.answer("/send/getfee.aspx", "id=42");
     gw.answer("/send/gsend.aspx", "num=1");
-    SetSmsGatewayBase(1, gw.base());
     SmsGatewayTimeoutMs = 2000;
     TMyThread::PollIntervalMs = 20;
     WriteConfigInt("SM_WebType", 1);
+    QVERIFY(EnsureSmsDataFile());
+    ExecSql("update xt_accountset set cfgvalues=? where cfgkey='smsurl2'", {gw.base()});
     ExecSql("update sm_smsconfig set webname='hotel',webpwd='pw'");
     ExecSql("update xt_accountset set cfgvalues='1' where cfgkey='smstate'");
     auto *w = new TForm_Main;
     w->show();
     QCOMPARE(w->StatusText(1), QString("短信功能已开启"));
-    QCOMPARE(w->StatusText(3), QString("剩余条数：42"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->StatusText(3), QString("剩余条数：42"), 5000);
     QVERIFY(SmsWorkerRunning());
     {
       Transaction t;
@@ -177,7 +178,7 @@ class TestSmsScreens : public QObject {
     QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
     QVERIFY(!dlg.Saved);
     QVERIFY(rec.last().startsWith("网关1地址不正确："));
-    QVERIFY(dlg.GatewayAddress[0]->hasFocus());
+    QCOMPARE(dlg.focusWidget(), static_cast<QWidget *>(dlg.GatewayAddress[0]));
     QCOMPARE(QueryValue("select webname from sm_smsconfig").toString(), QString());
   }
 

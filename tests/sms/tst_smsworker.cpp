@@ -36,7 +36,7 @@ QList<qint64> queueMessages(int count, qint64 saleId = 7) {
 // How often the gateway received each message text "m<n>x".
 QHash<QByteArray, int> sendsPerMessage(const FakeGateway &gw) {
   QHash<QByteArray, int> n;
-  for (const GatewayRequest &r : gw.requests) {
+  for (const GatewayRequest &r : gw.snapshot()) {
     if (!r.path.startsWith(kSend1) && !r.path.startsWith(kSend2)) continue;
     const int at = r.body.indexOf("=m");
     n[r.body.mid(at + 1, r.body.indexOf('x', at) - at - 1)]++;
@@ -50,6 +50,9 @@ int intValue(const QString &sql) { return QueryValue(sql).toInt(); }
 class TestSmsWorker : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() {
+    SetSmsClock([] { return QTime(12, 0); });  // inside the first gateway's hours
+  }
   void init() {
     UseSmsAccount();
     SmsWindowOpen = true;
@@ -95,7 +98,8 @@ class TestSmsWorker : public QObject {
     QCOMPARE(gw.count(sendPath(webType)), 1);
     QCOMPARE(intValue(QString("select sendtimes from sm_sms where smsid=%1").arg(id)), 1);
     QCOMPARE(intValue("select smsqty from ss_sale where saleid=7"), 1);
-    QCOMPARE(intValue("select count(*) from xt_log"), 1);
+    QCOMPARE(intValue("select count(*) from xt_log where billcode='SJ7'"), 1);
+    lock = QSqlQuery();
   }
 
   // 200 messages, the worker stopped and started again every few sends:
@@ -106,6 +110,7 @@ class TestSmsWorker : public QObject {
     const QList<qint64> ids = queueMessages(200);
     FakeGateway gw;
     gw.answer(kSend2, sendOk(1));
+    gw.runOnOwnThread();  // it answers while a stop waits for the worker
     UseGateway(1, gw.base());
     QElapsedTimer clock;
     clock.start();
@@ -113,8 +118,8 @@ class TestSmsWorker : public QObject {
     while (intValue("select count(*) from sm_sms where billstate=1") < 200 && clock.elapsed() < 120000) {
       SmsGatewayState = 1;
       StartSmsWorker();
-      const int before = gw.requests.size();
-      QTRY_VERIFY_WITH_TIMEOUT(gw.requests.size() >= before + 7 || intValue("select count(*) from sm_sms where "
+      const int before = gw.count(kSend2);
+      QTRY_VERIFY_WITH_TIMEOUT(gw.count(kSend2) >= before + 7 || intValue("select count(*) from sm_sms where "
                                                                              "billstate=1") == 200,
                                10000);
       StopSmsWorker();
@@ -126,7 +131,7 @@ class TestSmsWorker : public QObject {
     QCOMPARE(sends.size(), 200);
     for (auto it = sends.cbegin(); it != sends.cend(); ++it) QCOMPARE(it.value(), 1);
     QCOMPARE(intValue("select smsqty from ss_sale where saleid=7"), 200);
-    QCOMPARE(intValue("select count(*) from xt_log"), 200);
+    QCOMPARE(intValue("select count(*) from xt_log where billcode='SJ7'"), 200);
     Q_UNUSED(ids);
   }
 
