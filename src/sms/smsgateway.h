@@ -88,7 +88,8 @@ void ShowGatewayOutcome(bool send, const GatewayOutcome &outcome);
 // A balance query or the sending of content to mobile for the sm_sms row
 // smsid, on the calling thread's connection: sets the panels and the state;
 // after a send marks the row sent or counts the failed attempt (one try; the
-// worker uses its own retrying path).
+// worker uses its own retrying path). It waits for the gateway: never call it
+// on the user-interface thread (see smsbalance.h).
 GatewayOutcome CallSmsGateway(bool send, const QString &mobile, const QString &content, qint64 smsid);
 
 // Panel 2 when the chosen gateway has no address.

@@ -61,26 +61,50 @@ QString readAddress(int i) {
 }
 }  // namespace
 
+namespace {
+// Inside the caller's transaction: the key's value, the key added when missing.
+void storeAddress(int i, const QString &address) {
+  const QSqlQuery q = ExecSql(QStringLiteral("update xt_accountset set cfgvalues=ifnull(?,'') where cfgkey=?"),
+                              {address, QLatin1String(kAddressKeys[i])});
+  if (q.numRowsAffected() > 0) return;
+  ExecSql(QStringLiteral("insert into xt_accountset(accountsetid,cfgkey,cfgvalues,name,remark,typeflag) "
+                         "select ifnull(max(accountsetid),0)+1,?,ifnull(?,''),?,?,1 from xt_accountset"),
+          {QLatin1String(kAddressKeys[i]), address, QStringLiteral("短信网关%1地址").arg(i + 1),
+           QStringLiteral("http://主机[:端口] 或 https://主机[:端口]")});
+}
+}  // namespace
+
 bool EnsureSmsDataFile() {
   try {
     if (!EnsureSmsErrorColumn(ShareConn())) return false;
+    // An address set the old way, in config.ini, moves into the data file
+    // once; otherwise nothing is written here.
     QSettings ini(AppFile(QStringLiteral("config.ini")), QSettings::IniFormat);
-    Transaction t;
+    QString moved[2];
+    bool any = false;
     for (int i = 0; i < 2; ++i) {
+      const QString old = ini.value(QStringLiteral("Other/SM_Url%1").arg(i + 1)).toString();
+      if (old.trimmed().isEmpty() || !NormaliseGatewayAddress(old, &moved[i], nullptr)) continue;
       if (QueryValue(QStringLiteral("select count(*) from xt_accountset where cfgkey=?"),
                      {QLatin1String(kAddressKeys[i])})
               .toInt() > 0)
-        continue;
-      // An address set the old way, in config.ini, moves into the data file.
-      QString address;
-      if (!NormaliseGatewayAddress(ini.value(QStringLiteral("Other/SM_Url%1").arg(i + 1)).toString(), &address,
-                                   nullptr))
-        address.clear();
-      ExecSql(QStringLiteral("insert into xt_accountset(accountsetid,cfgkey,cfgvalues,name,remark,typeflag) "
-                             "select ifnull(max(accountsetid),0)+1,?,ifnull(?,''),?,?,1 from xt_accountset"),
-              {QLatin1String(kAddressKeys[i]), address, QStringLiteral("短信网关%1地址").arg(i + 1),
-               QStringLiteral("http://主机[:端口] 或 https://主机[:端口]")});
+        moved[i].clear();
+      any = any || !moved[i].isEmpty();
     }
+    if (!any) return true;
+    Transaction t;
+    for (int i = 0; i < 2; ++i)
+      if (!moved[i].isEmpty()) storeAddress(i, moved[i]);
+    return t.Commit();
+  } catch (const DbError &) {
+    return false;
+  }
+}
+
+bool SaveSmsGatewayAddress(int webType, const QString &address) {
+  try {
+    Transaction t;
+    storeAddress(webType == 0 ? 0 : 1, address);
     return t.Commit();
   } catch (const DbError &) {
     return false;
@@ -119,9 +143,7 @@ bool SaveSmsConfig(const SmsConfigRow &row) {
                                          "companyname=?,signature=? where smsconfigid=?"),
                           binds);
     if (q.numRowsAffected() <= 0) return false;
-    for (int i = 0; i < 2; ++i)
-      ExecSql(QStringLiteral("update xt_accountset set cfgvalues=ifnull(?,'') where cfgkey=?"),
-              {row.address[i], QLatin1String(kAddressKeys[i])});
+    for (int i = 0; i < 2; ++i) storeAddress(i, row.address[i]);
     return t.Commit();
   } catch (const DbError &) {
     return false;

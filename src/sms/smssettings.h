@@ -62,11 +62,15 @@ void PublishSmsSettings();
 // only then is anything queued for sending.
 bool SmsReadyToQueue();
 
-// Makes sure the data file holds what the SMS settings need: the keys
-// smsurl1/smsurl2 in xt_accountset (taken from config.ini SM_Url1/SM_Url2
-// when they are set there) and the column sm_sms.senderror. Safe to run
-// on every load; false when the data file refused.
+// Makes sure the data file holds what the SMS settings need: the column
+// sm_sms.senderror, and the gateway addresses of config.ini SM_Url1/SM_Url2
+// (the old place) moved into the xt_accountset keys smsurl1/smsurl2 when
+// those keys are missing. Safe to run on every load; false when the data
+// file refused.
 bool EnsureSmsDataFile();
+// The address of gateway webType into its xt_accountset key (added with
+// typeflag 1, hidden from the settings screen, when missing).
+bool SaveSmsGatewayAddress(int webType, const QString &address);
 
 // The row values the settings dialog shows and saves.
 struct SmsConfigRow {

@@ -206,7 +206,7 @@ class TestSmsGateway : public QObject {
     QCOMPARE(SmsStatusHub::instance().panel(1), QString("短信功能未开启"));
     QCOMPARE(SmsSendType, 2);
     QCOMPARE(QueryValue("select cfgvalues from xt_accountset where cfgkey='smsurl2'").toString(), gw.base());
-    QCOMPARE(QueryValue("select count(*) from xt_accountset where cfgkey='smsurl1' and cfgvalues=''").toInt(), 1);
+    QCOMPARE(QueryValue("select count(*) from xt_accountset where cfgkey='smsurl1'").toInt(), 0);  // not set
     ExecSql("update xt_accountset set cfgvalues='-1' where cfgkey='smstate'");
     LoadSystemSettings();
     QCOMPARE(SmsStatusHub::instance().panel(1), QString("短信功能已开启"));
@@ -214,10 +214,10 @@ class TestSmsGateway : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(SmsStatusHub::instance().panel(3), QString("剩余条数：42"), 5000);
     QCOMPARE(gw.requests.size(), 1);
     QCOMPARE(gw.requests[0].body, QByteArray("name=ho%26tel&pwd=pw"));
-    // Loading again keeps the keys (one of each) and the address.
+    // Loading again keeps the one key and its address.
     LoadSystemSettings();
     QTRY_COMPARE_WITH_TIMEOUT(gw.requests.size(), 2, 5000);
-    QCOMPARE(QueryValue("select count(*) from xt_accountset where cfgkey like 'smsurl_'").toInt(), 2);
+    QCOMPARE(QueryValue("select count(*) from xt_accountset where cfgkey like 'smsurl_'").toInt(), 1);
     ExecSql("update sm_smsconfig set webpwd=''");
     LoadSystemSettings();  // no password: idle, nothing asked
     QCOMPARE(SmsGatewayState.load(), 0);

@@ -63,8 +63,7 @@ class TestSmsScreens : public QObject {
     SmsGatewayTimeoutMs = 2000;
     TMyThread::PollIntervalMs = 20;
     WriteConfigInt("SM_WebType", 1);
-    QVERIFY(EnsureSmsDataFile());
-    ExecSql("update xt_accountset set cfgvalues=? where cfgkey='smsurl2'", {gw.base()});
+    QVERIFY(SaveSmsGatewayAddress(1, gw.base()));
     ExecSql("update sm_smsconfig set webname='hotel',webpwd='pw'");
     ExecSql("update xt_accountset set cfgvalues='1' where cfgkey='smstate'");
     auto *w = new TForm_Main;
@@ -342,6 +341,13 @@ class TestSmsScreens : public QObject {
     dlg.RichEdit2->setPlainText("x");
     QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
     QCOMPARE(rec.last(), QString("请输入正确的接收手机号码！"));
+    // Without the gateway's address nothing is queued, and the text stays.
+    UseGateway(SmsWebType, QString());
+    dlg.RichEdit1->setPlainText("+86 139-0000-1111");
+    QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
+    QCOMPARE(rec.last(), kNoGatewayAddressHint);
+    QCOMPARE(dlg.RichEdit1->toPlainText(), QString("+86 139-0000-1111"));
+    QCOMPARE(QueryValue("select count(*) from sm_sms").toInt(), 1);
   }
 
   void singleSmsForReceipt() {

@@ -104,22 +104,24 @@ class TestSmsWorker : public QObject {
 
   // 200 messages, the worker stopped and started again every few sends:
   // each message reaches the gateway once and is marked sent.
+  void restartsInTheMiddleOfABatch_data() { lockedFileWhileMarking_data(); }
   void restartsInTheMiddleOfABatch() {
+    QFETCH(int, webType);
     TestAppDir dir;
     AddSampleReceipt(7, "13800138000");
-    const QList<qint64> ids = queueMessages(200);
+    queueMessages(200);
     FakeGateway gw;
-    gw.answer(kSend2, sendOk(1));
+    gw.answer(sendPath(webType), sendOk(webType));
     gw.runOnOwnThread();  // it answers while a stop waits for the worker
-    UseGateway(1, gw.base());
+    UseGateway(webType, gw.base());
     QElapsedTimer clock;
     clock.start();
     int restarts = 0;
     while (intValue("select count(*) from sm_sms where billstate=1") < 200 && clock.elapsed() < 120000) {
       SmsGatewayState = 1;
       StartSmsWorker();
-      const int before = gw.count(kSend2);
-      QTRY_VERIFY_WITH_TIMEOUT(gw.count(kSend2) >= before + 7 || intValue("select count(*) from sm_sms where "
+      const int before = gw.count(sendPath(webType));
+      QTRY_VERIFY_WITH_TIMEOUT(gw.count(sendPath(webType)) >= before + 7 || intValue("select count(*) from sm_sms where "
                                                                              "billstate=1") == 200,
                                10000);
       StopSmsWorker();
@@ -132,7 +134,6 @@ class TestSmsWorker : public QObject {
     for (auto it = sends.cbegin(); it != sends.cend(); ++it) QCOMPARE(it.value(), 1);
     QCOMPARE(intValue("select smsqty from ss_sale where saleid=7"), 200);
     QCOMPARE(intValue("select count(*) from xt_log where billcode='SJ7'"), 200);
-    Q_UNUSED(ids);
   }
 
   // A stop while the gateway keeps silent returns within two seconds; the
