@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include "data/atomicrename.h"
 #include "data/ownerfiles.h"
 #include "data/passwordupgrade.h"
 #include "data/seeddata.h"
@@ -117,8 +118,10 @@ bool CreateSchema(QSqlDatabase db, QString *error) {
 }
 
 bool CreateDataFile(const QString &path, QString *error) {
-  const QString temp = path + QStringLiteral(".creating");
-  QFile::remove(temp);
+  // A name of its own, so two copies creating the file at once don't write
+  // into one temporary file.
+  const QString temp = path + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(12) +
+                       QStringLiteral(".creating");
   // The file and its journal are the owner's from the first byte.
   const OwnerOnlyCreation ownerOnly;
   const QString conn = QStringLiteral("create-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -138,11 +141,22 @@ bool CreateDataFile(const QString &path, QString *error) {
     if (error) *error = QStringLiteral("无法设置文件权限");
     ok = false;
   }
-  if (ok && !QFile::rename(temp, path)) {
-    if (error) *error = QStringLiteral("无法写入文件");
-    ok = false;
+  if (ok) {
+    // Never replaces a file that appeared meanwhile: the copy that got there
+    // first made it, and it is the one to open.
+    switch (RenameWithoutReplacing(temp, path)) {
+      case NoReplaceRename::Renamed:
+        return true;
+      case NoReplaceRename::TargetExists:
+        QFile::remove(temp);
+        return true;
+      case NoReplaceRename::Failed:
+        if (error) *error = QStringLiteral("无法写入文件");
+        ok = false;
+        break;
+    }
   }
-  if (!ok) QFile::remove(temp);
+  QFile::remove(temp);
   return ok;
 }
 

@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 
 #include "app/runtime.h"
+#include "data/durability.h"
 #include "data/ownerfiles.h"
 #include "data/schema.h"
 
@@ -69,6 +70,12 @@ bool TShareDM1::Open(const QString &path, QString *error) {
     return false;
   }
   path_ = path;
+  if (!ApplyDurableCommits(db, &why)) {
+    if (error) *error = QStringLiteral("无法打开数据文件“%1”：%2").arg(path, why);
+    db = QSqlDatabase();
+    Close();
+    return false;
+  }
   if (!CheckDataFile(db, &why)) {
     if (error) *error = QStringLiteral("数据文件“%1”已损坏或不是本程序的数据文件：%2").arg(path, why);
     db = QSqlDatabase();

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "admin/datafilewatch.h"
+#include "data/durability.h"
 #include "data/sharedm.h"
 #include "sms/smsbalance.h"
 #include "sms/smsgateway.h"
@@ -77,7 +78,7 @@ void TMyThread::run() {
     db.setDatabaseName(dataFile_);
     // Short waits for a lock: the loop retries, and a stop must not wait.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
-    if (db.open()) {
+    if (db.open() && ApplyDurableCommits(db)) {
       SetThreadSmsDb(name);
       QElapsedTimer lastBalance, lastPoll;
       lastBalance.start();

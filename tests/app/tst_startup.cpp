@@ -6,15 +6,18 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "app/datafilelock.h"
 #include "app/runtime.h"
 #include "app/singleinstance.h"
 #include "app/ui/bringtofront.h"
 #include "app/ui/startup.h"
 #include "data/sharedm.h"
+#include "support/nofileoverride.h"
 #include "support/testenv.h"
 
 namespace {
@@ -93,6 +96,90 @@ class TestStartup : public QObject {
     QCOMPARE(rec.messages.first().kind, MsgKind::Error);
     QVERIFY(!rec.messages.first().text.isEmpty());
     QVERIFY(!LoginOK);
+  }
+
+  // The lock is per data file: another process (any user) holding it turns
+  // this copy away with a message naming who and where.
+  void dataFileHeldByAnotherProcessIsRefusedNamingTheHolder() {
+    TestAppDir dir(false);
+    QProcess holder;
+    QVERIFY(StartChildRole(holder, "hold-lock", {DataFilePath()}));
+    MessageRecorder rec;
+    QCOMPARE(RunProgram(*qApp, {dir.path(), dir.path(), false}), 1);
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(10000));
+    QCOMPARE(rec.messages.size(), 1);
+    const QString text = rec.messages.first().text;
+    QVERIFY2(text.contains(CurrentUserName()) && text.contains(CurrentHostName()), qPrintable(text));
+    QVERIFY(!QFile::exists(DataFilePath()));
+    QVERIFY(!ShareDM1().IsOpen());
+  }
+
+  void dataFileHeldFromAnotherComputerNamesUserAndHost() {
+    TestAppDir dir(false);
+    // What a copy on another computer leaves in the shared folder; a lock of
+    // another computer is never taken over as stale.
+    QFile lock(DataFileLockPath(DataFilePath()));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write("4242\nhotelreceipt\nfront-desk-2\n");
+    lock.close();
+    QFile owner(DataFileLockPath(DataFilePath()) + ".owner");
+    QVERIFY(owner.open(QIODevice::WriteOnly));
+    owner.write("4242\nzhangsan\nfront-desk-2\n");
+    owner.close();
+    MessageRecorder rec;
+    QCOMPARE(RunProgram(*qApp, {dir.path(), dir.path(), false}), 1);
+    QCOMPARE(rec.messages.size(), 1);
+    QVERIFY2(rec.messages.first().text.contains("用户“zhangsan”在计算机“front-desk-2”"), qPrintable(rec.last()));
+    QVERIFY(!QFile::exists(DataFilePath()));
+  }
+
+  void lockLeftByACrashedCopyIsTakenOver() {
+    TestAppDir dir(false);
+    QProcess holder;
+    QVERIFY(StartChildRole(holder, "hold-lock", {DataFilePath()}));
+    holder.kill();
+    QVERIFY(holder.waitForFinished(10000));
+    QVERIFY(QFile::exists(DataFileLockPath(DataFilePath())));
+    DataFileLock lock(DataFilePath());
+    QString message;
+    QVERIFY2(lock.TryAcquire(&message), qPrintable(message));
+  }
+
+  void readOnlyDataFileOrFolderIsReportedAtStart_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("file") << false << "数据文件“";
+    QTest::newRow("folder") << true << "所在的文件夹“";
+  }
+  void readOnlyDataFileOrFolderIsReportedAtStart() {
+    QFETCH(bool, folder);
+    QFETCH(QString, expected);
+    TestAppDir dir;
+    ShareDM1().Close();
+    const QByteArray before = [] {
+      QFile f(DataFilePath());
+      f.open(QIODevice::ReadOnly);
+      return f.readAll();
+    }();
+    const QString target = folder ? dir.path() : DataFilePath();
+    const QFile::Permissions mode = QFile::permissions(target);
+    QFile::setPermissions(target, folder ? (QFile::ReadOwner | QFile::ExeOwner) : QFile::ReadOwner);
+    MessageRecorder rec;
+    int code = 0;
+    {
+      const WithoutFileOverride asOrdinaryUser;
+      code = RunProgram(*qApp, {dir.path(), dir.path(), false});
+    }
+    QFile::setPermissions(target, mode);
+    QCOMPARE(code, 1);
+    QCOMPARE(rec.messages.size(), 1);
+    QVERIFY2(rec.last().contains(expected) && rec.last().contains("只读") == !folder, qPrintable(rec.last()));
+    QVERIFY(rec.last().contains("写入权限"));
+    QVERIFY(!ShareDM1().IsOpen());
+    QFile f(DataFilePath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
   }
 
   void cancelAtLoginEndsWithoutMainWindow() {

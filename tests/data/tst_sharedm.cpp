@@ -1,6 +1,10 @@
 // The data module's helpers: key counters, transactions, the log writer and
 // the text helpers.
+#include <QDir>
 #include <QSqlQuery>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "app/runtime.h"
 #include "data/schema.h"
@@ -125,6 +129,33 @@ class TestShareDM : public QObject {
     // Default styles are listed first, as the style lists expect.
     QCOMPARE(QueryValue("select defaultstyle from pr_printcfg order by defaultstyle asc,RecID asc").toInt(), -1);
     QCOMPARE(QueryValue("pragma user_version").toInt(), kSchemaVersion);
+  }
+
+  // Every connection commits with a rollback journal synced down to the folder.
+  void commitsAreDurable() {
+    TestAppDir dir;
+    QCOMPARE(QueryValue("pragma synchronous").toInt(), 3);  // EXTRA
+    QCOMPARE(QueryValue("pragma journal_mode").toString(), QString("delete"));
+  }
+
+  // Two copies creating the missing data file at once: both end with the one
+  // complete file, and no temporary file stays behind.
+  void concurrentCreationMakesOneFile() {
+    TestAppDir dir(false);
+    const QString path = DataFilePath();
+    std::atomic<int> ok{0};
+    QStringList errors(8);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+      threads.emplace_back([&, i] {
+        if (CreateDataFile(path, &errors[i])) ++ok;
+      });
+    for (auto &t : threads) t.join();
+    QCOMPARE(ok.load(), 8);
+    QString error;
+    QVERIFY2(ShareDM1().Open(path, &error), qPrintable(error));
+    QCOMPARE(QueryValue("select count(*) from xt_billconfig").toInt(), 4);
+    QCOMPARE(QDir(dir.path()).entryList({"*.creating*"}, QDir::Files | QDir::Hidden), QStringList());
   }
 
   void damagedDataFileIsRefused() {

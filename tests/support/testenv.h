@@ -8,10 +8,13 @@
 #include <QtTest>
 
 #include "data/messages.h"
+#include "support/childrole.h"
 
 // Runs a QtTest class with the offscreen platform, so tests need no display.
 #define HOTEL_TEST_MAIN(TestClass)                         \
   int main(int argc, char **argv) {                        \
+    const int childExit = RunChildRoleIfAsked(argc, argv); \
+    if (childExit >= 0) return childExit;                  \
     qputenv("QT_QPA_PLATFORM", "offscreen");               \
     QApplication app(argc, argv);                          \
     app.setAttribute(Qt::AA_Use96Dpi, true);               \
