@@ -14,6 +14,7 @@
 #include "admin/datafilewatch.h"
 #include "data/ownerfiles.h"
 #include "data/schema.h"
+#include "data/schemacheck.h"
 #include "data/sharedm.h"
 #include "shell/autobackup.h"
 
@@ -45,7 +46,6 @@ bool CheckCandidateFile(const QString &path, QString *error) {
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
     db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!db.open()) {
       why = db.lastError().text();
     } else {
@@ -56,7 +56,19 @@ bool CheckCandidateFile(const QString &path, QString *error) {
         why = QStringLiteral("文件已损坏（") + q.value(0).toString() + QStringLiteral("）");
       } else {
         q.finish();
-        ok = CheckDataFile(db, &why);
+        // Every file this program made carries its version; 0 is a file made
+        // by something else that merely has the same table names.
+        const int version = q.exec(QStringLiteral("pragma user_version")) && q.next() ? q.value(0).toInt() : 0;
+        q.finish();
+        if (version < 1) {
+          why = QStringLiteral("文件没有本程序的版本标记");
+        } else {
+          // A current file must have everything a new file has; an older one
+          // is brought up to this version first, as opening it would, and
+          // then must have it too.
+          ok = CheckDataFile(db, &why) && (version < kSchemaVersion || CheckFullSchema(db, &why)) &&
+               UpgradeDataFile(db, &why) && CheckFullSchema(db, &why) && HasLoginAdministrator(db, &why);
+        }
       }
       q = QSqlQuery();
       db.close();

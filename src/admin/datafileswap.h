@@ -6,9 +6,11 @@
 #include <QString>
 #include <functional>
 
-// Checks a file that is to become the data file: a readable SQLite database
-// that passes the integrity check and holds this program's tables. Opens it
-// read-only on a connection of its own.
+// Checks a private copy that is to become the data file: a readable SQLite
+// database that passes the integrity check, is of this program's version or
+// an older one (brought up to date in the copy), has every table and column
+// of this program and an administrator who can log in. Opens it on a
+// connection of its own.
 bool CheckCandidateFile(const QString &path, QString *error);
 
 // AutoBackupDir() + "/yyyy-MM-dd_hhmmss_" + label + ".bak", made unique when

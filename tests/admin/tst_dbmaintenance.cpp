@@ -261,18 +261,36 @@ class TestDbMaintenance : public QObject {
 
   void restoreRefusesUnusableFiles_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("text file") << "text";
-    QTest::newRow("empty file") << "empty";
-    QTest::newRow("other database") << "foreign";
-    QTest::newRow("newer version") << "newer";
-    QTest::newRow("damaged backup") << "damaged";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("text file") << "text" << "";
+    QTest::newRow("empty file") << "empty" << "";
+    QTest::newRow("other database") << "foreign" << "";
+    QTest::newRow("newer version") << "newer" << "版本高于本程序";
+    QTest::newRow("damaged backup") << "damaged" << "";
+    // The six tables the open checks look for, and nothing else.
+    QTest::newRow("look-alike") << "lookalike" << "缺少数据表";
+    QTest::newRow("no version mark") << "noversion" << "版本标记";
+    QTest::newRow("missing column") << "column" << "数据表 ss_sale 缺少列 smsqty";
+    QTest::newRow("no administrator") << "noadmin" << "没有可以登陆的管理员";
   }
   void restoreRefusesUnusableFiles() {
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
     TestAppDir dir;
     fillBusinessData();
     const QString file = dir.file("chosen.bak");
-    if (kind == "text") {
+    if (kind == "lookalike") {
+      makeSqliteFile(file, {"create table xt_tablekey(tablename text, maxkey integer)",
+                            "create table xt_log(logid integer)", "create table aa_staff(name text, type text)",
+                            "create table xt_userloginpwd(name text, pwd text)",
+                            "create table xt_userinfo(userinfoid integer, username text)",
+                            "create table ss_sale(saleid integer)", "pragma user_version=3"});
+    } else if (kind == "noversion" || kind == "column" || kind == "noadmin") {
+      QVERIFY(BackupDataFile(file, nullptr));
+      if (kind == "noversion") makeSqliteFile(file, {"pragma user_version=0"});
+      if (kind == "column") makeSqliteFile(file, {"alter table ss_sale drop column smsqty"});
+      if (kind == "noadmin") makeSqliteFile(file, {"update aa_staff set type='前台' where type like '%管理员%'"});
+    } else if (kind == "text") {
       writeFile(file, QByteArray("not a database, just text. ").repeated(300));
     } else if (kind == "empty") {
       writeFile(file, QByteArray());
@@ -298,6 +316,7 @@ class TestDbMaintenance : public QObject {
     QVERIFY(!RunRestoreDatabase(nullptr));
     QCOMPARE(rec.messages.size(), 2);
     QVERIFY2(rec.last().startsWith("所选文件不是本程序的数据文件或已损坏，不能恢复！"), qPrintable(rec.last()));
+    QVERIFY2(rec.last().contains(reason), qPrintable(rec.last()));
     QCOMPARE(exits_, 0);
     QVERIFY(ShareDM1().IsOpen());
     QCOMPARE(dump(), before);
