@@ -50,14 +50,14 @@ QString SuggestedBackupName() {
   return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("_data.bak");
 }
 
-bool BackupDataFile(const QString &target, QString *error) {
+bool BackupDataFile(const QString &target, QString *error, const BackupProgress &progress) {
   // Renaming a copy over the open data file would cut the connection off its
   // file: everything written afterwards would be lost.
   if (sameFile(target, ShareDM1().FilePath())) {
     if (error) *error = QStringLiteral("不能备份到正在使用的数据文件");
     return false;
   }
-  return BackupDatabaseTo(target, error);
+  return BackupDatabaseTo(target, error, progress);
 }
 
 RestoreResult RestoreDataFile(const QString &source, QString *message, QString *safetyCopy) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "shell/verifiedbackup.h"
+
 // Tables emptied by ClearBusinessData, in this order.
 const QStringList &ClearedTables();
 
@@ -18,7 +20,7 @@ QString SuggestedBackupName();
 
 // A consistent copy of the data file at `target`, replacing a file of that
 // name in one step. Refuses the data file itself as target.
-bool BackupDataFile(const QString &target, QString *error);
+bool BackupDataFile(const QString &target, QString *error, const BackupProgress &progress = {});
 
 enum class RestoreResult {
   Restored,  // `source` is the data file now and open

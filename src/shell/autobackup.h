@@ -4,16 +4,20 @@
 #include <QDate>
 #include <QString>
 
+#include "shell/verifiedbackup.h"
+
 // AppPath + "/自动备份数据".
 QString AutoBackupDir();
 // AutoBackupDir() + "/yyyy-MM-dd_data.bak".
 QString AutoBackupPath(const QDate &day);
 
-// Writes a consistent copy of the open database (ShareConn) to `target` with
-// "VACUUM INTO" on a temporary name beside it, then renames it over `target`
-// in one step. On failure `target` is left as it was and no partial file stays.
-bool BackupDatabaseTo(const QString &target, QString *error = nullptr);
+// Writes a verified copy of the open data file to `target` (online backup on
+// a temporary name beside it, integrity and row counts checked, then renamed
+// over `target` in one step). On failure `target` is left as it was and no
+// partial file stays. Safe to run on a worker thread once started.
+bool BackupDatabaseTo(const QString &target, QString *error = nullptr, const BackupProgress &progress = {});
 
-// The backup of the given day, replacing an earlier one of the same day;
-// other days' files stay. Creates the folder when it is missing.
-bool MakeAutoBackup(const QDate &day, QString *error = nullptr);
+// The backup of the given day, replacing an earlier one of the same day only
+// when the new one is verified; then older days are pruned by the rotation
+// (14 daily, 8 weekly, 12 monthly). Creates the folder when it is missing.
+bool MakeAutoBackup(const QDate &day, QString *error = nullptr, const BackupProgress &progress = {});

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "admin/dbmaintenance.h"
+#include "shell/ui/backupprogress.h"
 #include "admin/dbrepair.h"
 #include "admin/systemsettings.h"
 #include "app/programexit.h"
@@ -65,10 +66,9 @@ bool RunClearDatabase(QWidget *) {
 bool RunBackupDatabase(QWidget *parent) {
   const QString target = chooser()(parent, true, AppFile(SuggestedBackupName()));
   if (target.isEmpty()) return false;
-  ShowBusyHint(QStringLiteral("正在备份数据，请稍候......"));
   QString error;
-  const bool ok = BackupDataFile(target, &error);
-  HideBusyHint();
+  const bool ok = RunWithBackupProgress(parent, QStringLiteral("正在备份数据，请稍候......"),
+                                        [&](const BackupProgress &progress) { return BackupDataFile(target, &error, progress); });
   ShowHint(ok ? QStringLiteral("备份成功！") : QStringLiteral("备份失败！\n\n原因：") + error);
   return false;
 }

@@ -10,6 +10,7 @@
 #include "admin/companyinfo.h"
 #include "admin/ui/companydialog.h"
 #include "admin/ui/helperforms.h"
+#include "app/datafilelock.h"
 #include "app/runtime.h"
 #include "app/singleinstance.h"
 #include "app/ui/bringtofront.h"
@@ -19,6 +20,9 @@
 #include "app/ui/userlogindialog.h"
 #include "data/messages.h"
 #include "data/sharedm.h"
+#include "data/writeprobe.h"
+#include "shell/autobackup.h"
+#include "shell/backuprotation.h"
 #include "shell/ui/mainwindowfactory.h"
 
 namespace {
@@ -64,7 +68,23 @@ int run(QApplication &app, const StartupOptions &options) {
     InstallExportSaveDialog();
   }
 
-  QString error;
+  // A read-only file or folder is said now, not at the first failed save.
+  QString error = DataFileWriteProblem(DataFilePath());
+  if (!error.isEmpty()) {
+    ShowMessage(MsgKind::Error, title, error);
+    return 1;
+  }
+  // One writer per data file, whoever and wherever the other copy runs; held
+  // until the program ends.
+  DataFileLock dataLock(DataFilePath());
+  if (!dataLock.TryAcquire(&error)) {
+    ShowMessage(MsgKind::Error, title, error);
+    return 1;
+  }
+  // What killed backups, restores and first starts left behind; nobody else
+  // can be writing these now that the lock is ours.
+  for (const QString &name : RemoveLeftoverFiles(AutoBackupDir(), DataFilePath()))
+    qInfo("removed leftover file %s", qPrintable(name));
   if (!ShareDM1().Open(DataFilePath(), &error)) {
     ShowMessage(MsgKind::Error, title, error);
     return 1;

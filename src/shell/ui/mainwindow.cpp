@@ -25,6 +25,7 @@
 #include "data/messages.h"
 #include "data/sharedm.h"
 #include "shell/autobackup.h"
+#include "shell/ui/backupprogress.h"
 #include "shell/commandtable.h"
 #include "shell/idlemonitor.h"
 #include "shell/lunar.h"
@@ -623,12 +624,15 @@ void TForm_Main::closeEvent(QCloseEvent *event) {
     }
   }
   StopSmsWorker();  // idle first, then the worker ends before the data file is copied
-  ShowBusyHint(QStringLiteral("正在备份数据，请稍候......"));
   // A failed backup must not keep the operator from leaving; it leaves no
-  // file behind and the previous backup of the day stays.
+  // file behind, the previous backups stay, and the operator is told.
   QString error;
-  if (!MakeAutoBackup(QDate::currentDate(), &error)) qWarning("automatic backup failed: %s", qPrintable(error));
-  HideBusyHint();
+  const QDate today = QDate::currentDate();
+  if (!RunWithBackupProgress(this, QStringLiteral("正在备份数据，请稍候......"),
+                             [&](const BackupProgress &progress) { return MakeAutoBackup(today, &error, progress); })) {
+    qWarning("automatic backup failed: %s", qPrintable(error));
+    ShowHint(QStringLiteral("退出时的自动备份没有完成，以前的备份仍然保留。\n\n原因：") + error);
+  }
   event->accept();
 }
 
