@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/verifiedbackup.h"
+#include "data/verifiedbackup.h"
 
 // Tables emptied by ClearBusinessData, in this order.
 const QStringList &ClearedTables();

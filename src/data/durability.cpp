@@ -19,3 +19,5 @@ bool ApplyDurableCommits(QSqlDatabase db, QString *error) {
   }
   return true;
 }
+
+void ApplyCommitSync(QSqlDatabase db) { QSqlQuery(db).exec(QStringLiteral("pragma synchronous=extra")); }

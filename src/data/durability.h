@@ -9,5 +9,10 @@
 #include <QString>
 
 // Sets the journal mode and sync level on an open connection. False with the
-// database's message when the file refuses them.
+// database's message when the file refuses them. Reads the file (the journal
+// mode lives in it), so it waits for a lock held by another connection.
 bool ApplyDurableCommits(QSqlDatabase db, QString *error = nullptr);
+
+// Only the sync level, which touches no file: for further connections to a
+// file the shared connection has already set up.
+void ApplyCommitSync(QSqlDatabase db);

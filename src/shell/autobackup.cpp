@@ -7,7 +7,7 @@
 #include "app/runtime.h"
 #include "data/ownerfiles.h"
 #include "data/sharedm.h"
-#include "shell/backuprotation.h"
+#include "data/backuprotation.h"
 
 QString AutoBackupDir() { return AppFile(QStringLiteral("自动备份数据")); }
 

@@ -4,7 +4,7 @@
 #include <QDate>
 #include <QString>
 
-#include "shell/verifiedbackup.h"
+#include "data/verifiedbackup.h"
 
 // AppPath + "/自动备份数据".
 QString AutoBackupDir();

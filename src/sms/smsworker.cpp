@@ -78,7 +78,8 @@ void TMyThread::run() {
     db.setDatabaseName(dataFile_);
     // Short waits for a lock: the loop retries, and a stop must not wait.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
-    if (db.open() && ApplyDurableCommits(db)) {
+    if (db.open()) {
+      ApplyCommitSync(db);
       SetThreadSmsDb(name);
       QElapsedTimer lastBalance, lastPoll;
       lastBalance.start();

@@ -13,11 +13,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include "admin/ui/backupprogress.h"
 #include "app/runtime.h"
+#include "data/backuprotation.h"
 #include "data/sharedm.h"
 #include "shell/autobackup.h"
-#include "shell/backuprotation.h"
-#include "shell/ui/backupprogress.h"
 #include "support/testenv.h"
 
 namespace {

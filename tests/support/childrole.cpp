@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "app/datafilelock.h"
-#include "shell/verifiedbackup.h"
+#include "data/verifiedbackup.h"
 
 namespace {
 void sayReady() {

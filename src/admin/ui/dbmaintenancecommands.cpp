@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "admin/dbmaintenance.h"
-#include "shell/ui/backupprogress.h"
 #include "admin/dbrepair.h"
 #include "admin/systemsettings.h"
+#include "admin/ui/backupprogress.h"
 #include "app/programexit.h"
 #include "app/runtime.h"
 #include "data/messages.h"

@@ -18,11 +18,11 @@
 #include "reports/ui/viewexport.h"
 #include "app/ui/registerscreens.h"
 #include "app/ui/userlogindialog.h"
+#include "data/backuprotation.h"
 #include "data/messages.h"
 #include "data/sharedm.h"
 #include "data/writeprobe.h"
 #include "shell/autobackup.h"
-#include "shell/backuprotation.h"
 #include "shell/ui/mainwindowfactory.h"
 
 namespace {

@@ -21,11 +21,11 @@
 #include <memory>
 
 #include "admin/systemsettings.h"
+#include "admin/ui/backupprogress.h"
 #include "app/runtime.h"
 #include "data/messages.h"
 #include "data/sharedm.h"
 #include "shell/autobackup.h"
-#include "shell/ui/backupprogress.h"
 #include "shell/commandtable.h"
 #include "shell/idlemonitor.h"
 #include "shell/lunar.h"

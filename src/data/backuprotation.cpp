@@ -1,4 +1,4 @@
-#include "shell/backuprotation.h"
+#include "data/backuprotation.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +7,7 @@
 #include <QSet>
 #include <algorithm>
 
-#include "shell/verifiedbackup.h"
+#include "data/verifiedbackup.h"
 
 namespace {
 const QRegularExpression &autoBackupName() {

@@ -1,4 +1,4 @@
-#include "shell/verifiedbackup.h"
+#include "data/verifiedbackup.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "shell/verifiedbackup.h"
+#include "data/verifiedbackup.h"
 
 class QWidget;
 

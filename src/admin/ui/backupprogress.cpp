@@ -1,4 +1,4 @@
-#include "shell/ui/backupprogress.h"
+#include "admin/ui/backupprogress.h"
 
 #include <QEventLoop>
 #include <QPointer>
