@@ -51,6 +51,7 @@ QList<QPair<QString, QString>> headerFields(const Receipt &r) {
 
 struct Amounts {
   double rooms = 0, other = 0, deposit = 0, discount = 0, total = 0, fact = 0;
+  QString capitals;  // of fact
 };
 
 Amounts headerAmounts(const Receipt &r) {
@@ -65,7 +66,10 @@ Amounts headerAmounts(const Receipt &r) {
   a.deposit = NumberOr0(r.yjAmt);
   a.discount = NumberOr0(r.discAmt);
   a.total = NumberOr0(r.totalAmt);
-  a.fact = NumberOr0(r.factAmt);
+  // Capitals, digit columns and the stored amount all come from the one
+  // amount in cents.
+  a.fact = ReceivedAmount(NumberOr0(r.factAmt));
+  a.capitals = AmtToCN(a.fact);
   return a;
 }
 
@@ -85,7 +89,7 @@ void insertHeader(const Receipt &r, qint64 saleId, const QString &billCode, cons
   columns << QStringLiteral("otheramt") << QStringLiteral("yjamt") << QStringLiteral("discamt")
           << QStringLiteral("amt") << QStringLiteral("totalamt") << QStringLiteral("factamt")
           << QStringLiteral("cnamt");
-  values << a.other << a.deposit << a.discount << a.rooms << a.total << a.fact << r.cnAmt;
+  values << a.other << a.deposit << a.discount << a.rooms << a.total << a.fact << a.capitals;
   appendDigits(&columns, &values, a.fact);
   ExecSql(QStringLiteral("insert into ss_sale(") + columns.join(QLatin1Char(',')) + QStringLiteral(")values(") +
               marks(values.size()) + QStringLiteral(")"),
@@ -119,7 +123,7 @@ void updateHeader(const Receipt &r, const Amounts &a) {
   assignments << QStringLiteral("amt=?") << QStringLiteral("otheramt=?") << QStringLiteral("yjamt=?")
               << QStringLiteral("discamt=?") << QStringLiteral("totalamt=?") << QStringLiteral("factamt=?")
               << QStringLiteral("cnamt=?");
-  values << a.rooms << a.other << a.deposit << a.discount << a.total << a.fact << r.cnAmt;
+  values << a.rooms << a.other << a.deposit << a.discount << a.total << a.fact << a.capitals;
   for (int p = 0; p < 14; ++p) {
     assignments << DigitColumnName(p) + QStringLiteral("=?");
     values << AmtDigit(p, a.fact);

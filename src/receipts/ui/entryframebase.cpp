@@ -468,11 +468,15 @@ void EntryFrameBase::receivedChanged() {
   if (!ready_ || Edit14->text().isEmpty()) return;
   // A text that is not (yet) a number leaves the capitals as they are.
   double v = 0;
-  if (ReadNumber(Edit14->text(), &v)) edCapitals->setText(AmtToCN(v));
+  if (ReadNumber(Edit14->text(), &v)) edCapitals->setText(AmtToCN(ReceivedAmount(v)));
 }
 
 void EntryFrameBase::amountLeft(QLineEdit *e, const QString &resetTo) {
-  if (!ReadNumber(e->text(), nullptr)) e->setText(resetTo);
+  double v = 0;
+  if (!ReadNumber(e->text(), &v))
+    e->setText(resetTo);
+  else if (e == Edit14 && ReceivedAmount(v) != v)
+    e->setText(StoredAmountText(ReceivedAmount(v)));  // shows what the save stores
 }
 
 bool EntryFrameBase::eventFilter(QObject *watched, QEvent *event) {
