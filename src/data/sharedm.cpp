@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 
 #include "app/runtime.h"
+#include "data/dataupgrade.h"
 #include "data/schema.h"
 
 namespace {
@@ -35,6 +36,7 @@ void TShareDM1::Close() {
   }
   if (QSqlDatabase::contains(QLatin1String(kConnName))) QSqlDatabase::removeDatabase(QLatin1String(kConnName));
   path_.clear();
+  notes_.clear();
 }
 
 bool TShareDM1::Open(const QString &path, QString *error) {
@@ -62,6 +64,14 @@ bool TShareDM1::Open(const QString &path, QString *error) {
     Close();
     return false;
   }
+  QStringList notes;
+  if (!UpgradeDataFile(db, &notes, &why)) {
+    if (error) *error = QStringLiteral("数据文件“%1”无法更新到本程序的版本：%2").arg(path, why);
+    db = QSqlDatabase();
+    Close();
+    return false;
+  }
+  notes_ = notes;
   return true;
 }
 
