@@ -64,13 +64,11 @@ bool TShareDM1::Open(const QString &path, QString *error) {
     Close();
     return false;
   }
+  // A file the update fails on (a damaged page, say) still opens, so that
+  // its data can be read and "修复数据库" reached; the operator is told.
   QStringList notes;
-  if (!UpgradeDataFile(db, &notes, &why)) {
-    if (error) *error = QStringLiteral("数据文件“%1”无法更新到本程序的版本：%2").arg(path, why);
-    db = QSqlDatabase();
-    Close();
-    return false;
-  }
+  if (!UpgradeDataFile(db, &notes, &why))
+    notes << QStringLiteral("数据文件“%1”未能完成检查和更新：%2\n如数据文件已损坏，请使用“修复数据库”。").arg(path, why);
   notes_ = notes;
   return true;
 }

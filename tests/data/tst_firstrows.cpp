@@ -149,6 +149,19 @@ class TestFirstRows : public QObject {
     QCOMPARE(tableRows("select * from xt_billconfig order by billconfigid"), expectedRules);
   }
 
+  // A file the update fails on still opens, and says so.
+  void fileTheUpdateFailsOnStillOpens() {
+    TestAppDir dir;
+    ExecSql("drop table g_config");
+    ExecSql("delete from xt_billconfig where billconfigid=4");
+    ShareDM1().Close();
+    QString error;
+    QVERIFY(ShareDM1().Open(DataFilePath(), &error));
+    QCOMPARE(ShareDM1().OpenNotes().size(), 1);
+    QVERIFY2(ShareDM1().OpenNotes()[0].contains("未能完成检查和更新"), qPrintable(ShareDM1().OpenNotes()[0]));
+    QCOMPARE(count("select count(*) from xt_billconfig"), 3);  // nothing half done
+  }
+
   void switchWhoseIdIsTakenGetsANewOne() {
     TestAppDir dir;
     ExecSql("delete from xt_accountset where cfgkey='receiptsample'");
