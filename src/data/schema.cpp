@@ -68,7 +68,7 @@ const char *const kTables[] = {
 // Indexes for the lookups the screens make over large receipt stores.
 const char *const kIndexes[] = {
     "create index ix_ss_sale_billdate on ss_sale(billdate)",
-    "create index ix_ss_sale_billcode on ss_sale(billcode)",
+    "create unique index ux_ss_sale_billcode on ss_sale(billcode)",
     "create index ix_ss_sale_companyname on ss_sale(companyname)",
     "create index ix_ss_saledetail_saleid on ss_saledetail(saleid)",
     "create index ix_ss_saledetail_tablecode on ss_saledetail(tablecode)",

@@ -3,8 +3,12 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// Version kept in PRAGMA user_version; raise it together with a migration.
-inline constexpr int kSchemaVersion = 1;
+// Version kept in PRAGMA user_version; raise it together with a migration
+// (UpgradeDataFile). 2: receipt numbers unique.
+inline constexpr int kSchemaVersion = 2;
+
+// The index that keeps a receipt number from being stored twice.
+inline constexpr char kUniqueBillCodeIndex[] = "ux_ss_sale_billcode";
 
 // Creates a new data file at `path` with every table, index and first row.
 // Written to a temporary file and renamed, so a failure leaves no half file.

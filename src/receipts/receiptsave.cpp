@@ -54,6 +54,11 @@ struct Amounts {
   QString capitals;  // of fact
 };
 
+// A number that another receipt holds already (modify mode).
+struct BillCodeTaken {
+  QString code;
+};
+
 Amounts headerAmounts(const Receipt &r) {
   Amounts a;
   if (r.billType == 0) {
@@ -113,6 +118,10 @@ void updateHeader(const Receipt &r, const Amounts &a) {
   fields += headerFields(r);
   for (const auto &f : fields) {
     if (stored.value(f.first).toString() == f.second) continue;
+    if (f.first == QLatin1String("billcode") &&
+        QueryValue(QStringLiteral("select 1 from ss_sale where billcode=? and saleid<>? limit 1"), {f.second, r.saleId})
+            .isValid())
+      throw BillCodeTaken{f.second};
     if (f.first == QLatin1String("companyname") && !nameKnown("aa_company", "companyid", "name", f.second))
       AddCustomerIfUnknown(r.companyName, r.linkman, r.phone, r.adr, r.idcard);
     if (f.first == QLatin1String("skfsname") && !f.second.isEmpty()) AddChargeTypeIfUnknown(f.second);
@@ -218,7 +227,10 @@ bool StoreReceipt(Receipt &r, bool modify, QString *message) {
       WriteLog(QStringLiteral("【修改】单据"), billCode, saleId, 1);
       updateHeader(r, a);
     } else {
-      if (billCode.isEmpty()) billCode = NextCode(4);
+      // A number stored meanwhile (or typed) gives way to the next free one.
+      if (billCode.isEmpty() || QueryValue(QStringLiteral("select 1 from ss_sale where billcode=? limit 1"), {billCode})
+                                    .isValid())
+        billCode = NextCode(4);
       if (billCode.isEmpty()) throw DbError(QStringLiteral("numbering rule unreadable"));
       saleId = NextKey(QStringLiteral("ss_sale"));
       WriteLog(QStringLiteral("【新增】单据"), billCode, saleId, 1);
@@ -226,10 +238,17 @@ bool StoreReceipt(Receipt &r, bool modify, QString *message) {
     }
     insertLines(r, saleId, a);
     if (!t.Commit()) throw DbError(QStringLiteral("commit"));
+    if (message)
+      *message = !modify && !r.billCode.isEmpty() && billCode != r.billCode
+                     ? QStringLiteral("单据编号%1已被使用，本单已保存为%2。").arg(r.billCode, billCode)
+                     : QString();
     r.saleId = saleId;
     r.billCode = billCode;
     r.roomsTotal = a.rooms;
     return true;
+  } catch (const BillCodeTaken &taken) {
+    if (message) *message = QStringLiteral("单据编号%1已被其它单据使用，请换一个编号！").arg(taken.code);
+    return false;
   } catch (const std::exception &) {
     if (!modify) r.saleId = 0;
     if (message) *message = modify ? QStringLiteral("保存失败！") : QStringLiteral("保存新增失败！");

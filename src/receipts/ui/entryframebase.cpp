@@ -361,7 +361,8 @@ bool EntryFrameBase::SaveReceipt() {
   }
   saleId_ = r.saleId;
   billNumber_ = r.billCode;
-  if (Edit1->text().isEmpty()) Edit1->setText(r.billCode);
+  if (Edit1->text() != r.billCode) Edit1->setText(r.billCode);
+  if (!message.isEmpty()) ShowHint(message);  // the number shown was taken
   BitBtn1->setEnabled(false);
   takeSnapshot();
   if (SmsSendType == 1) QueueReceiptSms(saleId_, billNumber_);
