@@ -113,6 +113,11 @@ QString AmtTextToCN(const QString &text) {
 
 QString AmtToCN(double amount) { return AmtTextToCN(GeneralFloatText(amount)); }
 
+double ReceivedAmount(double amount) {
+  if (!std::isfinite(amount)) return amount;
+  return ParseNumberText(FixedFloatText(amount, 2)).value_or(amount);
+}
+
 QString DigitColumnName(int position) {
   if (position < 0 || position >= kDigitColumnCount) return {};
   return QString::fromLatin1(kColumns[position]);

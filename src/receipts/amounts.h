@@ -14,6 +14,12 @@ QString AmtToCN(double amount);
 // the capitals can't be built from, letters included.
 QString AmtTextToCN(const QString &text);
 
+// The received amount as a receipt stores and writes it: rounded once to
+// cents, half away from zero as the digit columns round (1.005 -> 1.01,
+// 100.999 -> 101), so that its capitals, its digit columns and the stored
+// amount are one number. A value that is not finite comes back unchanged.
+double ReceivedAmount(double amount);
+
 // Number of digit columns and their names in ss_sale / ss_saledetail:
 // 0 f1 (分), 1 j1 (角), 2 y1 (元), 3 s1 (十) … 13 qy1 (千亿).
 inline constexpr int kDigitColumnCount = 14;

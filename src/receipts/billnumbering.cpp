@@ -10,19 +10,25 @@ namespace {
 // Serials longer than this are not serials of a rule (qint64 range).
 constexpr int kMaxSerialDigits = 18;
 
-QString likeEscaped(const QString &text) {
-  QString t;
-  for (QChar c : text) {
-    if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) t += QLatin1Char('\\');
-    t += c;
-  }
-  return t;
-}
-
 bool isIdentifier(const QString &name) {
   static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
   return re.match(name).hasMatch();
 }
+
+// GLOB pattern matching `text` literally.
+QString globEscaped(const QString &text) {
+  QString t;
+  for (QChar c : text) {
+    if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('['))
+      t += QLatin1Char('[') + QString(c) + QLatin1Char(']');
+    else
+      t += c;
+  }
+  return t;
+}
+
+// Characters as SQLite's length() counts them.
+int characterCount(const QString &text) { return static_cast<int>(text.toUcs4().size()); }
 
 QString serialText(qint64 serial, int width) {
   const QString digits = QString::number(serial);
@@ -94,42 +100,63 @@ QString NextCode(int rule, const QDate &today) {
     // at all, so it counts as the default "0001".
     const int W = startno.isEmpty() ? 4 : startno.size();
     const QString K = table.startsWith(QLatin1String("aa_")) ? QStringLiteral("tablecode") : QStringLiteral("billcode");
-    const QString P = CodePrefix(mark, codetype, separator, dateseparator, today);
-    const int lenP = P.size();
+    const CodeShape shape = RuleCodeShape(mark, codetype, separator, dateseparator, notype, today);
 
-    // The serial part of every candidate code. A serial that has outgrown
-    // its width is read whole (so after 99 comes 100, then 101).
-    QString sql;
-    QVariantList binds;
-    if (P.isEmpty()) {
-      sql = QStringLiteral("select %1 from %2 where %1 is not null");
-    } else if (notype) {
-      sql = QStringLiteral("select substr(%1,?) from %2 where %1 like ? escape '\\'");
-      binds << lenP + 1 << (QStringLiteral("%") + likeEscaped(P) + QStringLiteral("%"));
-    } else {
-      sql = QStringLiteral("select substr(%1,-max(?,length(%1)-?)) from %2 where length(%1)>0");
-      binds << W << lenP;
-    }
-    QSqlQuery codes = ExecSql(sql.arg(K, table), binds);
-    qint64 highest = 0;
-    while (codes.next()) {
-      QString serialPart = codes.value(0).toString();
-      if (serialPart.size() < W) serialPart = QString(W - serialPart.size(), QLatin1Char('0')) + serialPart;
-      // Codes typed by hand without a number at the end are not counted.
-      const qint64 n = TrailingSerial(serialPart, serialPart.size());
-      if (n > highest) highest = n;
-    }
-    codes.finish();
+    const SerialQuery search = HighestSerialQuery(table, K, shape);
+    const QVariant found = QueryValue(search.sql, search.binds);
+    const qint64 highest = found.isNull() ? 0 : found.toLongLong();
 
     qint64 next = highest >= 1 ? highest + 1 : 1;
-    QString code = P + serialText(next, W);
+    QString code = shape.prefix + serialText(next, W);
     const QString exists = QStringLiteral("select 1 from %2 where %1=? limit 1").arg(K, table);
     for (int guard = 0; guard < 100000 && QueryValue(exists, {code}).isValid(); ++guard) {
       ++next;
-      code = P + serialText(next, W);
+      code = shape.prefix + serialText(next, W);
     }
     return code;
   } catch (const DbError &) {
     return {};
   }
+}
+
+CodeShape RuleCodeShape(const QString &billmark, const QString &codetype, const QString &separator,
+                        bool dateseparator, bool notype, const QDate &today) {
+  CodeShape shape;
+  shape.prefix = CodePrefix(billmark, codetype, separator, dateseparator, today);
+  shape.prefixLength = characterCount(shape.prefix);
+  const QString datePart = CodeDatePart(codetype, dateseparator ? separator : QString(), today);
+  if (notype || datePart.isEmpty()) {
+    shape.fixedStart = shape.prefix;
+    return shape;
+  }
+  // The serial runs on across days: the date digits may be any digits.
+  shape.fixedStart = billmark + separator;
+  QString datePattern;
+  for (QChar c : datePart)
+    datePattern += c.isDigit() ? QStringLiteral("[0-9]") : globEscaped(QString(c));
+  shape.prefixPattern = globEscaped(shape.fixedStart) + datePattern + globEscaped(separator);
+  return shape;
+}
+
+SerialQuery HighestSerialQuery(const QString &table, const QString &column, const CodeShape &shape) {
+  SerialQuery q;
+  q.binds << shape.prefixLength + 1;
+  QStringList where;
+  if (!shape.fixedStart.isEmpty()) {
+    // An index range: every code that begins with the fixed start.
+    where << QStringLiteral("%1>=? and %1<?");
+    q.binds << shape.fixedStart << shape.fixedStart + QString::fromUcs4(U"\U0010FFFF", 1);
+  }
+  if (!shape.prefixPattern.isEmpty()) {
+    where << QStringLiteral("%1 glob ?");
+    q.binds << shape.prefixPattern + QStringLiteral("*");
+  }
+  // The serial is everything after the prefix and must be digits only; a
+  // serial that outgrew its width is read whole (after 99 comes 100).
+  where << QStringLiteral("length(%1)>? and length(%1)<=? and substr(%1,?) not glob '*[^0-9]*'");
+  q.binds << shape.prefixLength << shape.prefixLength + kMaxSerialDigits << shape.prefixLength + 1;
+  q.sql = (QStringLiteral("select max(cast(substr(%1,?) as integer)) from %2 where ") +
+           where.join(QStringLiteral(" and ")))
+              .arg(column, table);
+  return q;
 }

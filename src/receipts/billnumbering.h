@@ -4,6 +4,7 @@
 // highest serial already stored in the rule's table.
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 
 // The rules by billconfigid.
 enum BillRule { RuleRooms = 1, RuleCustomers = 2, RuleStaff = 3, RuleReceipts = 4 };
@@ -22,10 +23,36 @@ QString CodeDatePart(const QString &codetype, const QString &dateSeparator, cons
 QString CodePrefix(const QString &billmark, const QString &codetype, const QString &separator,
                    bool dateseparator, const QDate &date);
 
-// Next code of the rule for today / for `today`. Reads the rule and the
-// stored codes and writes nothing; the caller stores the code, so two calls
-// without a store in between give the same code. Empty text when the rule
-// can't be read. Never returns a code already stored in the rule's table.
+// The codes that continue a rule's serial: the prefix for today followed by
+// digits only. When the serial runs on across days (notype off and a date
+// part), the prefix's date digits may be any digits.
+struct CodeShape {
+  QString prefix;         // today's prefix
+  int prefixLength = 0;   // in characters; the same for every date
+  QString fixedStart;     // the literal start every such code has
+  QString prefixPattern;  // GLOB pattern of the prefix when its date varies, else empty
+};
+CodeShape RuleCodeShape(const QString &billmark, const QString &codetype, const QString &separator,
+                        bool dateseparator, bool notype, const QDate &today);
+
+// The statement giving the highest serial (NULL when none) among the codes
+// of `column` in `table` that have the shape. It reads an index range of
+// the codes beginning with the fixed start, so its cost follows the number of
+// codes with that start: one day's receipts for the installed receipt rule,
+// but every code of the mark when the serial runs on across days.
+struct SerialQuery {
+  QString sql;
+  QVariantList binds;
+};
+SerialQuery HighestSerialQuery(const QString &table, const QString &column, const CodeShape &shape);
+
+// Next code of the rule for today / for `today`: the highest serial of the
+// stored codes that have the rule's shape, plus one. Codes of another shape
+// (another mark, a code typed by hand) are not read, so their digits never
+// become a serial. Reads the rule and the stored codes and writes nothing;
+// the caller stores the code, so two calls without a store in between give
+// the same code. Empty text when the rule can't be read. Never returns a
+// code already stored in the rule's table.
 QString NextCode(int rule);
 QString NextCode(int rule, const QDate &today);
 

@@ -19,6 +19,7 @@
 #include "app/programexit.h"
 #include "app/runtime.h"
 #include "data/passwordhash.h"
+#include "data/schema.h"
 #include "data/sharedm.h"
 #include "support/testenv.h"
 
@@ -474,6 +475,27 @@ class TestDbMaintenance : public QObject {
     QCOMPARE(kept.size(), 1);
     QVERIFY(rec.last().contains(kept.first()));
     QVERIFY(!QFile::exists(data + ".repair.tmp"));
+  }
+
+  // Receipt numbers a damaged file holds twice survive the repair, and the
+  // repaired file names them.
+  void repairKeepsRepeatedReceiptNumbers() {
+    TestAppDir dir;
+    ExecSql(QString("drop index ") + kUniqueBillCodeIndex);
+    ExecSql("create index ix_ss_sale_billcode on ss_sale(billcode)");
+    for (int i = 0; i < 200; ++i) addReceipt(QString("R-%1").arg(i), "BIGROW" + QString(1500, 'r'));
+    addReceipt("R-DUP");
+    addReceipt("R-DUP");
+    const QString data = DataFilePath();
+    ShareDM1().Close();
+    QVERIFY(damageLeafPage(data, "BIGROW"));
+    QVERIFY(ShareDM1().Open(data, nullptr));
+
+    MessageRecorder rec;
+    QVERIFY(RunRepairDatabase(nullptr));
+    QVERIFY2(rec.last().startsWith("修复成功！") && rec.last().contains("R-DUP（2张）"), qPrintable(rec.last()));
+    QCOMPARE(QueryValue("select count(*) from ss_sale where billcode='R-DUP'").toInt(), 2);
+    QCOMPARE(integrity(), QStringList{"ok"});
   }
 };
 

@@ -155,7 +155,7 @@ class TestSummary : public QObject {
     QFETCH(QString, company);
     QFETCH(QStringList, keys);
     for (const QString &c : {QString("O'Brien 100%"), QString("OBrien 1000"), QString("a_b"), QString("axb")})
-      AddFixtureSale({kD1, "C", c, "", "", "", "", "", 0}, {{"1", 1, 1, 1}});
+      AddFixtureSale({kD1, "C-" + c, c, "", "", "", "", "", 0}, {{"1", 1, 1, 1}});  // numbers are unique
     ReportCriteria k;
     k.company = {true, company};
     QStringList got;

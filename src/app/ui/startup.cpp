@@ -69,6 +69,7 @@ int run(QApplication &app, const StartupOptions &options) {
     ShowMessage(MsgKind::Error, title, error);
     return 1;
   }
+  for (const QString &note : ShareDM1().OpenNotes()) ShowHint(note);
   RegisterAllScreens();
 
   // The login and company windows close before the main window exists; that

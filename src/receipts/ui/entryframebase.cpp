@@ -398,7 +398,8 @@ bool EntryFrameBase::SaveReceipt() {
   }
   saleId_ = r.saleId;
   billNumber_ = r.billCode;
-  if (Edit1->text().isEmpty()) Edit1->setText(r.billCode);
+  if (Edit1->text() != r.billCode) Edit1->setText(r.billCode);
+  if (!message.isEmpty()) ShowHint(message);  // the number shown was taken
   BitBtn1->setEnabled(false);
   takeSnapshot();
   tellStored(QStringLiteral("已保存单据：") + r.billCode);
@@ -506,11 +507,15 @@ void EntryFrameBase::receivedChanged() {
   if (!ready_ || Edit14->text().isEmpty()) return;
   // A text that is not (yet) a number leaves the capitals as they are.
   double v = 0;
-  if (ReadNumber(Edit14->text(), &v)) edCapitals->setText(AmtToCN(v));
+  if (ReadNumber(Edit14->text(), &v)) edCapitals->setText(AmtToCN(ReceivedAmount(v)));
 }
 
 void EntryFrameBase::amountLeft(QLineEdit *e, const QString &resetTo) {
-  if (!ReadNumber(e->text(), nullptr)) e->setText(resetTo);
+  double v = 0;
+  if (!ReadNumber(e->text(), &v))
+    e->setText(resetTo);
+  else if (e == Edit14 && ReceivedAmount(v) != v)
+    e->setText(StoredAmountText(ReceivedAmount(v)));  // shows what the save stores
 }
 
 void EntryFrameBase::fieldLeft(QWidget *c) {

@@ -301,7 +301,8 @@ void TForm_SS_History::OnCurrentRowChanged(int row) {
 
 void TForm_SS_History::LoadLines() {
   lineModel_->setRowCount(0);
-  if (currentId_ == 0) return;
+  // A grid setup without visible columns shows no lines.
+  if (currentId_ == 0 || lineColumns_.isEmpty()) return;
   for (const ReceiptLineRow &line : LoadReceiptLines(currentId_, lineColumns_)) {
     QList<QStandardItem *> items;
     for (int i = 0; i < lineColumns_.size(); ++i) items << NewGridCell(lineColumns_[i], line.cells.value(i));
