@@ -14,7 +14,7 @@
 #include "data/ownerfiles.h"
 #include "data/schema.h"
 #include "data/sharedm.h"
-#include "shell/autobackup.h"
+#include "data/autobackup.h"
 
 namespace {
 

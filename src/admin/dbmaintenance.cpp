@@ -9,8 +9,8 @@
 #include "admin/datafileswap.h"
 #include "data/ownerfiles.h"
 #include "data/sharedm.h"
-#include "reports/gridconfig.h"
-#include "shell/autobackup.h"
+#include "data/gridconfig.h"
+#include "data/autobackup.h"
 
 namespace {
 

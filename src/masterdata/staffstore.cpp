@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 
 #include "data/sharedm.h"
-#include "receipts/billnumbering.h"
+#include "data/billnumbering.h"
 
 namespace StaffMsg {
 const QString NoRights = QStringLiteral(

@@ -4,8 +4,8 @@
 #include <QSettings>
 #include <QSqlQuery>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "core/systemsettings.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "sms/smsgateway.h"
 
@@ -93,7 +93,7 @@ void ApplySmsConfig(const SmsConfigRow &row) {
 }
 
 void LoadSmsSettings() {
-  SmsOn = Sys.smstate;
+  SmsOn = CurrentSettings().smstate;
   SmsWebType = ReadConfigInt(QStringLiteral("SM_WebType"), 0);
   // The gateways' addresses may be given per installation ("http://host").
   QSettings ini(AppFile(QStringLiteral("config.ini")), QSettings::IniFormat);

@@ -3,8 +3,9 @@
 #include <QSettings>
 #include <QSqlQuery>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "data/settingsstore.h"
+#include "sms/smssettings.h"
+#include "core/session.h"
 #include "sms/fakegateway.h"
 #include "sms/smsfixture.h"
 #include "sms/smsgateway.h"
@@ -171,18 +172,21 @@ class TestSmsGateway : public QObject {
     }
     ExecSql("update sm_smsconfig set webname='hotel',webpwd='pw',sendtype=2,signature='【签】'");
     LoadSystemSettings();  // SMS off: no query, idle
+    LoadSmsSettings();
     QCOMPARE(SmsGatewayState.load(), 0);
     QCOMPARE(SmsStatusHub::instance().panel(1), QString("短信功能未开启"));
     QCOMPARE(gw.requests.size(), 0);
     QCOMPARE(SmsSendType, 2);
     ExecSql("update xt_accountset set cfgvalues='-1' where cfgkey='smstate'");
     LoadSystemSettings();
+    LoadSmsSettings();
     QCOMPARE(SmsStatusHub::instance().panel(1), QString("短信功能已开启"));
     QCOMPARE(SmsStatusHub::instance().panel(3), QString("剩余条数：42"));
     QCOMPARE(SmsGatewayState.load(), 1);
     QCOMPARE(gw.requests[0].body, QByteArray("name=hotel&pwd=pw"));
     ExecSql("update sm_smsconfig set webpwd=''");
     LoadSystemSettings();  // no password: idle, nothing asked
+    LoadSmsSettings();
     QCOMPARE(SmsGatewayState.load(), 0);
     QCOMPARE(SmsStatusHub::instance().panel(2), QString("网关状态：未知"));
     QCOMPARE(gw.requests.size(), 1);

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "data/messages.h"
-#include "reports/progresshook.h"
-#include "reports/ui/viewexport.h"
+#include "data/progresshook.h"
+#include "widgets/viewexport.h"
 
 TForm_SM_Send2::TForm_SM_Send2(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_SM_Send2"));
