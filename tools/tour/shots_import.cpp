@@ -25,8 +25,8 @@ QString SampleRoomsFile() {
   return path;
 }
 
-TForm_AA_InToData_Excel3 *WizardAtStep(int step) {
-  auto *wizard = new TForm_AA_InToData_Excel3(0);
+ImportWizard *WizardAtStep(int step) {
+  auto *wizard = new ImportWizard(0);
   wizard->ChooseFile(SampleRoomsFile());
   for (int s = 1; s < step; ++s) wizard->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
   QElapsedTimer clock;

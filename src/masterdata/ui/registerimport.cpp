@@ -12,7 +12,7 @@
 
 void RegisterImportScreens() {
   RegisterAction(QStringLiteral("数据导入"), [](QWidget *mainWindow) {
-    TForm_AA_InToData_Excel3 wizard(0, mainWindow);
+    ImportWizard wizard(0, mainWindow);
     wizard.exec();
     return false;
   });
