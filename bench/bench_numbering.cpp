@@ -19,7 +19,7 @@
 #include <functional>
 
 #include "data/sharedm.h"
-#include "receipts/billnumbering.h"
+#include "data/billnumbering.h"
 #include "support/testenv.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/dataupgrade.h"
 #include "data/ownerfiles.h"
 #include "data/schema.h"
@@ -208,7 +208,7 @@ void WriteLog(const QString &content, const QString &billcode, qint64 billid, in
     const qint64 logid = NextKey(QStringLiteral("xt_log"));
     ExecSql(QStringLiteral("insert into xt_log(opname,opdate,opcontent,billcode,billid,logflag,logid)"
                            "values(?,?,?,?,?,?,?)"),
-            {OpName, NowText(), content, billcode, billid, flag, logid});
+            {CurrentSession().operatorName, NowText(), content, billcode, billid, flag, logid});
     if (haveSavepoint) sp.exec(QStringLiteral("release writelog"));
   } catch (const DbError &) {
     if (haveSavepoint) {

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <cmath>
 
-#include "admin/systemsettings.h"
+#include "core/systemsettings.h"
 #include "receipts/floattext.h"
 
 namespace {
@@ -142,14 +142,14 @@ QString AmtDigitWith(int position, double amount, const QString &amtunit) {
   }
 }
 
-QString AmtDigit(int position, double amount) { return AmtDigitWith(position, amount, Sys.amtunit); }
+QString AmtDigit(int position, double amount) { return AmtDigitWith(position, amount, CurrentSettings().amtunit); }
 
 QString FormatAmtWith(double amount, int amtpoint) {
   if (amtpoint >= 0 && amtpoint <= 6) return FixedFloatText(amount, amtpoint);
   return GeneralFloatText(amount);
 }
 
-QString FormatAmt(double amount) { return FormatAmtWith(amount, Sys.amtpoint); }
+QString FormatAmt(double amount) { return FormatAmtWith(amount, CurrentSettings().amtpoint); }
 
 double Round6(double value) {
   if (!std::isfinite(value)) return value;

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "receipts/entryrules.h"
 #include "receipts/receiptcalc.h"
@@ -81,7 +81,7 @@ Amounts headerAmounts(const Receipt &r) {
 void insertHeader(const Receipt &r, qint64 saleId, const QString &billCode, const Amounts &a) {
   QStringList columns = {QStringLiteral("saleid"), QStringLiteral("billtype"), QStringLiteral("billdate"),
                          QStringLiteral("billcode"), QStringLiteral("opname")};
-  QVariantList values = {saleId, r.billType, r.billDate.toString(QStringLiteral("yyyy-MM-dd")), billCode, OpName};
+  QVariantList values = {saleId, r.billType, r.billDate.toString(QStringLiteral("yyyy-MM-dd")), billCode, CurrentSession().operatorName};
   for (const auto &f : headerFields(r)) {
     if (f.first == QLatin1String("companyname"))
       AddCustomerIfUnknown(r.companyName, r.linkman, r.phone, r.adr, r.idcard);

@@ -14,10 +14,11 @@
 #include "admin/dbmaintenance.h"
 #include "admin/ui/dbmaintenancecommands.h"
 #include "admin/ui/registermaintenance.h"
-#include "app/ui/tourregistry.h"
-#include "shell/ui/commandregistry.h"
-#include "app/programexit.h"
-#include "app/runtime.h"
+#include "tour/tourregistry.h"
+#include "tour/tourshots.h"
+#include "widgets/commandregistry.h"
+#include "core/programexit.h"
+#include "core/session.h"
 #include "data/passwordhash.h"
 #include "data/schema.h"
 #include "data/sharedm.h"
@@ -182,7 +183,7 @@ class TestDbMaintenance : public QObject {
     QCOMPARE(log.value(2).toInt(), -1);
     QCOMPARE(log.value(3).toInt(), 0);
     QCOMPARE(log.value(4).toInt(), 1);
-    QCOMPARE(log.value(5).toString(), OpName);
+    QCOMPARE(log.value(5).toString(), CurrentSession().operatorName);
     QVERIFY(!log.next());
     log.finish();
 
@@ -400,6 +401,7 @@ class TestDbMaintenance : public QObject {
   void commandsAndTourShotAreRegistered() {
     TestAppDir dir;
     RegisterMaintenanceScreens();
+    RegisterMaintenanceTourShots();
     for (const char *command : {"清空数据库", "备份数据库", "恢复数据库", "压缩数据库", "修复数据库"})
       QVERIFY2(FindAction(command), command);
     QWidget *shot = nullptr;

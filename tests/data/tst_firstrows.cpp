@@ -7,16 +7,16 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "core/systemsettings.h"
+#include "core/session.h"
 #include "data/gridseed.h"
 #include "data/sharedm.h"
-#include "receipts/billnumbering.h"
+#include "data/billnumbering.h"
 #include "receipts/receiptload.h"
 #include "receipts/receiptsave.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/saleentrywindow.h"
-#include "reports/gridconfig.h"
+#include "data/gridconfig.h"
 #include "reports/receiptlistmodel.h"
 #include "reports/ui/detailform.h"
 #include "reports/ui/receiptqueryform.h"
@@ -85,7 +85,7 @@ void openWindows(int expectedLineColumns) {
   TForm_SS_Sale entry;
   entry.show();
   QVERIFY(QTest::qWaitForWindowExposed(&entry));
-  QCOMPARE(entry.DetailFrame()->LineCount(), qMax(1, Sys.rowcnt - 1));
+  QCOMPARE(entry.DetailFrame()->LineCount(), qMax(1, CurrentSettings().rowcnt - 1));
 
   TForm_SS_Total1 summary;
   summary.show();

@@ -1,6 +1,6 @@
 // Amounts as printed on receipts: capitals, digit columns, number formats,
 // the six-decimal rounding and the line formula.
-#include "admin/systemsettings.h"
+#include "core/systemsettings.h"
 #include "receipts/amounts.h"
 #include "receipts/floattext.h"
 #include "receipts/formula.h"
@@ -124,7 +124,7 @@ class TestAmounts : public QObject {
     QFETCH(QString, unit);
     QFETCH(double, amount);
     QFETCH(QStringList, columns);
-    Sys.amtunit = unit;
+    CurrentSettings().amtunit = unit;
     QStringList got;
     for (int p = 0; p < kDigitColumnCount; ++p) got << AmtDigit(p, amount);
     QCOMPARE(got, columns);
@@ -165,7 +165,7 @@ class TestAmounts : public QObject {
     QFETCH(int, amtpoint);
     QFETCH(double, amount);
     QFETCH(QString, expected);
-    Sys.amtpoint = amtpoint;
+    CurrentSettings().amtpoint = amtpoint;
     QCOMPARE(FormatAmt(amount), expected);
   }
 

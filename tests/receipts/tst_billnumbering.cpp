@@ -2,7 +2,7 @@
 // makes before it writes a rule or a switch.
 #include "data/sharedm.h"
 #include "receipts/billconfigrules.h"
-#include "receipts/billnumbering.h"
+#include "data/billnumbering.h"
 #include "support/testenv.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "core/systemsettings.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "receipts/amounts.h"
 #include "receipts/receiptcalc.h"
@@ -85,9 +85,9 @@ class TestReceivedAmount : public QObject {
     QFETCH(double, stored);
     TestAppDir dir;
     LoadSystemSettings();
-    Sys.amtpoint = amtpoint;
-    Sys.amtunit = "";
-    Sys.editminus = false;
+    CurrentSettings().amtpoint = amtpoint;
+    CurrentSettings().amtunit = "";
+    CurrentSettings().editminus = false;
     Receipt r = receiptAt(price);
     QCOMPARE(r.factAmt, received);
     QString message;
@@ -120,8 +120,8 @@ class TestReceivedAmount : public QObject {
   void entryScreenShowsTheRoundedAmount() {
     TestAppDir dir;
     LoadSystemSettings();
-    Sys.amtpoint = 3;
-    Sys.amtunit = "";
+    CurrentSettings().amtpoint = 3;
+    CurrentSettings().amtunit = "";
     OpDefaultPrint = false;
     MessageRecorder messages;
     TForm_SS_Sale w;

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "core/systemsettings.h"
+#include "core/session.h"
 #include "data/schema.h"
 #include "data/sharedm.h"
 #include "receipts/receiptcalc.h"
@@ -65,8 +65,8 @@ class TestUniqueBillCode : public QObject {
  private:
   void settings() {
     LoadSystemSettings();
-    Sys.amtpoint = 2;
-    Sys.amtunit = "";
+    CurrentSettings().amtpoint = 2;
+    CurrentSettings().amtunit = "";
     OpDefaultPrint = false;
     SmsSendType = 0;
   }

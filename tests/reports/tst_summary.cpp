@@ -12,7 +12,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "reports/receiptactions.h"
 #include "reports/reportcriteria.h"
@@ -262,7 +262,7 @@ class TestSummary : public QObject {
   }
 
   void columnConfigurationNeedsAnAdministrator() {
-    OpType = "操作员";
+    CurrentSession().operatorType = "操作员";
     MessageRecorder rec;
     TForm_SS_Total1 form;
     form.FormShow();

@@ -12,8 +12,8 @@
 #include <QShortcut>
 #include <QToolButton>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "core/systemsettings.h"
+#include "core/session.h"
 #include "data/messages.h"
 #include "printing/printstyles.h"
 #include "printing/ui/printbill.h"
@@ -24,7 +24,7 @@
 #include "receipts/receiptload.h"
 #include "receipts/receiptsave.h"
 #include "receipts/ui/entrywidgets.h"
-#include "reports/gridconfig.h"
+#include "data/gridconfig.h"
 
 namespace {
 QLineEdit *lineEdit(const QString &name, QWidget *parent, int maxLength = 0) {
@@ -210,7 +210,7 @@ void EntryFrameBase::LoadLists() {
   BoxKJ->setNames(StaffNamesOfType(QStringLiteral("会计")));
   const QStringList payees = StaffNamesOfType(QStringLiteral("收款人"));
   BoxSKR->setNames(payees);
-  payeeIsOperator_ = payees.contains(OpName);
+  payeeIsOperator_ = payees.contains(CurrentSession().operatorName);
   const QStringList remarks = RemarkNames();
   Edit9->setNames(remarks);
   loadLineLists(UnitNames(), remarks);
@@ -226,11 +226,11 @@ void EntryFrameBase::captionLabels() {
 }
 
 void EntryFrameBase::applySwitchColours() {
-  Edit1->setReadOnly(!Sys.editbillcode);
-  Edit1->setStyleSheet(Sys.editbillcode ? QString() : QStringLiteral("QLineEdit{color:grey;}"));
-  Edit8->setStyleSheet(Sys.selectphone ? QStringLiteral("QLineEdit{color:red;}") : QString());
+  Edit1->setReadOnly(!CurrentSettings().editbillcode);
+  Edit1->setStyleSheet(CurrentSettings().editbillcode ? QString() : QStringLiteral("QLineEdit{color:grey;}"));
+  Edit8->setStyleSheet(CurrentSettings().selectphone ? QStringLiteral("QLineEdit{color:red;}") : QString());
   if (QLabel *l = labels_.value(QStringLiteral("联系电话")))
-    l->setStyleSheet(Sys.selectphone ? QStringLiteral("color:red;") : QString());
+    l->setStyleSheet(CurrentSettings().selectphone ? QStringLiteral("color:red;") : QString());
 }
 
 void EntryFrameBase::applyModeToBar() {
@@ -300,11 +300,11 @@ void EntryFrameBase::resetCommonNew() {
   single(BoxZG);
   single(BoxKJ);
   if (payeeIsOperator_)
-    BoxSKR->setText(OpName);
+    BoxSKR->setText(CurrentSession().operatorName);
   else
     BoxSKR->setText(BoxSKR->count() > 0 ? BoxSKR->itemText(0) : QString());
   BitBtn1->setEnabled(true);
-  CheckBox1->setChecked(OpDefaultPrint);
+  CheckBox1->setChecked(CurrentSession().printAfterSave);
 }
 
 void EntryFrameBase::RenumberIfTaken() {
@@ -414,7 +414,7 @@ void EntryFrameBase::PrintPreview() {
     return;
   }
   const int printedBefore = ReceiptPrintCount(saleId_);
-  if (!Sys.repeatprint && printedBefore != 0) return;
+  if (!CurrentSettings().repeatprint && printedBefore != 0) return;
   if (BoxPrintStyle->count() == 0) return;
   PrintBill(false, saleId_, billNumber_, BoxPrintStyle->currentData().toInt(), 1, this);
   // Only a print that was recorded sends its SMS.
