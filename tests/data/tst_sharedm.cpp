@@ -21,6 +21,44 @@ class TestShareDM : public QObject {
     QCOMPARE(QueryValue("select maxkey from xt_tablekey where tablename='ss_sale'").toInt(), 2);
   }
 
+  void nextKeysReservesABlock() {
+    TestAppDir dir;
+    Transaction t;
+    QCOMPARE(NextKeys("ss_saledetail", 3), 1);  // new counter
+    QCOMPARE(NextKey("ss_saledetail"), 4);
+    QCOMPARE(NextKeys("ss_saledetail", 2), 5);  // existing counter
+    QCOMPARE(QueryValue("select maxkey from xt_tablekey where tablename='ss_saledetail'").toInt(), 6);
+    QVERIFY(t.Commit());
+  }
+
+  // Statements are kept prepared between calls; they must follow the data
+  // file when it is closed and another (or the same) one is opened.
+  void reusedStatementsFollowTheOpenFile() {
+    TestAppDir dir;
+    const QString first = ShareDM1().FilePath();
+    const QString insert = "insert into aa_remark(remarkid,name,namecode)values(?,?,?)";
+    const QString count = "select count(*) from aa_remark where name like ?";
+    RunSql(insert, {1, "a", "A"});
+    RunSql(insert, {2, "ab", "AB"});
+    QCOMPARE(QueryValue(count, {"a%"}).toInt(), 2);
+    QCOMPARE(QueryValue(count, {"ab"}).toInt(), 1);  // fresh values on reuse
+
+    QString error;
+    const QString second = dir.file("second.db");
+    QVERIFY2(ShareDM1().Open(second, &error), qPrintable(error));
+    QCOMPARE(QueryValue(count, {"a%"}).toInt(), 0);
+    RunSql(insert, {1, "b", "B"});
+    QCOMPARE(QueryValue(count, {"b"}).toInt(), 1);
+
+    QVERIFY2(ShareDM1().Open(first, &error), qPrintable(error));
+    QCOMPARE(QueryValue(count, {"a%"}).toInt(), 2);
+    QCOMPARE(QueryValue(count, {"b"}).toInt(), 0);
+    // A failing statement leaves its cached copy usable.
+    QVERIFY_THROWS_EXCEPTION(DbError, RunSql(insert, {1, "dup", "D"}));
+    RunSql(insert, {3, "c", "C"});
+    QCOMPARE(QueryValue("select count(*) from aa_remark").toInt(), 3);
+  }
+
   void insertWithKeyRollsBackOnFailure() {
     TestAppDir dir;
     const qint64 key = InsertWithKey("aa_unit", "name,namecode,unitid", {"间", "J"});
