@@ -1,8 +1,10 @@
 // The data module's helpers: key counters, transactions, the log writer and
 // the text helpers.
+#include <QDate>
 #include <QSqlQuery>
 
 #include "app/runtime.h"
+#include "data/keyreader.h"
 #include "data/schema.h"
 #include "data/sharedm.h"
 #include "support/testenv.h"
@@ -57,6 +59,22 @@ class TestShareDM : public QObject {
     QVERIFY_THROWS_EXCEPTION(DbError, RunSql(insert, {1, "dup", "D"}));
     RunSql(insert, {3, "c", "C"});
     QCOMPARE(QueryValue("select count(*) from aa_remark").toInt(), 3);
+  }
+
+  void readKeysBindsLikeTheDriver() {
+    TestAppDir dir;
+    ExecSql("insert into ss_sale(saleid,billcode,billdate,factamt,remark)values"
+            "(1,'SJ-1','2024-03-05',10.5,null),(2,'SJ-2','2024-03-06',20,'x'),(3,'它''s','2024-03-07',30,'x')");
+    QVector<qint64> keys;
+    QVERIFY(ReadKeys("select saleid from ss_sale where billdate>=? and factamt>? and saleid<? order by saleid desc",
+                     {QDate(2024, 3, 5), 10.0, 3}, &keys));
+    QCOMPARE(keys, QVector<qint64>({2, 1}));
+    QVERIFY(ReadKeys("select saleid from ss_sale where billcode=? or remark is ? order by saleid",
+                     {"它's", QVariant()}, &keys));
+    QCOMPARE(keys, QVector<qint64>({1, 3}));
+    QVERIFY(!ReadKeys("select saleid from no_such_table", {}, &keys));
+    QVERIFY(keys.isEmpty());
+    QVERIFY(!ReadKeys("select saleid from ss_sale where saleid=?", {}, &keys));  // a value missing
   }
 
   void insertWithKeyRollsBackOnFailure() {
