@@ -26,8 +26,8 @@ QString SampleRoomsFile() {
   return path;
 }
 
-TForm_AA_InToData_Excel3 *WizardAtStep(int step) {
-  auto *wizard = new TForm_AA_InToData_Excel3(0);
+ImportWizard *WizardAtStep(int step) {
+  auto *wizard = new ImportWizard(0);
   wizard->ChooseFile(SampleRoomsFile());
   for (int s = 1; s < step; ++s) wizard->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
   QElapsedTimer clock;
@@ -40,7 +40,7 @@ TForm_AA_InToData_Excel3 *WizardAtStep(int step) {
 
 void RegisterImportScreens() {
   RegisterAction(QStringLiteral("数据导入"), [](QWidget *mainWindow) {
-    TForm_AA_InToData_Excel3 wizard(0, mainWindow);
+    ImportWizard wizard(0, mainWindow);
     wizard.exec();
     return false;
   });
