@@ -65,8 +65,13 @@ class Transaction {
 
 // Runs a statement with bound values; throws DbError on failure.
 QSqlQuery ExecSql(const QString &sql, const QVariantList &binds = {});
+// Runs a statement that returns no rows (insert, update, delete …) through a
+// statement prepared once per open connection and reused: for the statements
+// a save repeats. Throws DbError on failure.
+void RunSql(const QString &sql, const QVariantList &binds = {});
 // Runs a query and returns the first column of the first row (invalid when
-// there is no row); throws DbError on failure.
+// there is no row); throws DbError on failure. The statement is prepared once
+// per open connection and reused.
 QVariant QueryValue(const QString &sql, const QVariantList &binds = {});
 
 // "'" becomes "''". Kept for texts that really have to stand inside SQL
@@ -87,6 +92,9 @@ bool ExecUpdate(const QString &table, const QString &assignments, const QString 
 // Next key of a table from xt_tablekey, inside the caller's transaction.
 // Throws DbError.
 qint64 NextKey(const QString &table);
+// Reserves `count` keys (count >= 1) at once and returns the first; the rest
+// follow it without gaps. Throws DbError.
+qint64 NextKeys(const QString &table, int count);
 
 // Inserts a row whose key column is named last in `fields` and left out of
 // `values`; the key is drawn like NextKey. Own transaction; returns the key or

@@ -12,10 +12,9 @@
 
 namespace {
 
-bool nameKnown(const QString &table, const QString &keyColumn, const QString &column, const QString &value) {
-  return QueryValue(QStringLiteral("select count(%1) as iCnt from %2 where %3=?").arg(keyColumn, table, column),
-                    {value})
-             .toInt() > 0;
+bool nameKnown(const QString &table, const QString &column, const QString &value) {
+  // Stops at the first match (an index seek where the column has one).
+  return QueryValue(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(table, column), {value}).isValid();
 }
 
 // Fourteen "?" markers and the digit values of an amount.
@@ -96,7 +95,7 @@ void insertHeader(const Receipt &r, qint64 saleId, const QString &billCode, cons
           << QStringLiteral("cnamt");
   values << a.other << a.deposit << a.discount << a.rooms << a.total << a.fact << a.capitals;
   appendDigits(&columns, &values, a.fact);
-  ExecSql(QStringLiteral("insert into ss_sale(") + columns.join(QLatin1Char(',')) + QStringLiteral(")values(") +
+  RunSql(QStringLiteral("insert into ss_sale(") + columns.join(QLatin1Char(',')) + QStringLiteral(")values(") +
               marks(values.size()) + QStringLiteral(")"),
           values);
 }
@@ -122,7 +121,7 @@ void updateHeader(const Receipt &r, const Amounts &a) {
         QueryValue(QStringLiteral("select 1 from ss_sale where billcode=? and saleid<>? limit 1"), {f.second, r.saleId})
             .isValid())
       throw BillCodeTaken{f.second};
-    if (f.first == QLatin1String("companyname") && !nameKnown("aa_company", "companyid", "name", f.second))
+    if (f.first == QLatin1String("companyname") && !nameKnown("aa_company", "name", f.second))
       AddCustomerIfUnknown(r.companyName, r.linkman, r.phone, r.adr, r.idcard);
     if (f.first == QLatin1String("skfsname") && !f.second.isEmpty()) AddChargeTypeIfUnknown(f.second);
     if (f.first == QLatin1String("remark") && !f.second.isEmpty()) AddRemarkIfUnknown(f.second);
@@ -138,10 +137,10 @@ void updateHeader(const Receipt &r, const Amounts &a) {
     values << AmtDigit(p, a.fact);
   }
   values << r.saleId;
-  ExecSql(QStringLiteral("update ss_sale set ") + assignments.join(QLatin1Char(',')) +
+  RunSql(QStringLiteral("update ss_sale set ") + assignments.join(QLatin1Char(',')) +
               QStringLiteral(" where saleid=?"),
           values);
-  ExecSql(QStringLiteral("delete from ss_saledetail where saleid=?"), {r.saleId});
+  RunSql(QStringLiteral("delete from ss_saledetail where saleid=?"), {r.saleId});
 }
 
 void insertLines(const Receipt &r, qint64 saleId, const Amounts &a) {
@@ -153,8 +152,10 @@ void insertLines(const Receipt &r, qint64 saleId, const Amounts &a) {
   // A detail receipt spreads the header amounts over its lines; the single
   // line of a no-detail receipt carries them whole.
   auto share = [&](double v) { return r.billType == 0 ? FormatAmt(v / n).toDouble() : v; };
+  // All line keys in one step; they follow each other as before.
+  qint64 detailId = n > 0 ? NextKeys(QStringLiteral("ss_saledetail"), n) - 1 : 0;
   for (const ReceiptLine &l : lines) {
-    const qint64 detailId = NextKey(QStringLiteral("ss_saledetail"));
+    ++detailId;
     const double amt = r.billType == 0 ? NumberOr0(l.amt) : a.rooms;
     QStringList columns = {"saleid", "saledetailid", "tablecode", "indate", "outdate", "qty", "unit_name",
                            "price", "amt", "otheramt", "yjamt", "discamt", "totalamt", "factamt", "remark"};
@@ -163,7 +164,7 @@ void insertLines(const Receipt &r, qint64 saleId, const Amounts &a) {
                            amt,             share(a.other),    share(a.deposit),  share(a.discount),
                            share(a.total),  share(a.fact),     textValue(l.remark)};
     appendDigits(&columns, &values, amt);
-    ExecSql(QStringLiteral("insert into ss_saledetail(") + columns.join(QLatin1Char(',')) +
+    RunSql(QStringLiteral("insert into ss_saledetail(") + columns.join(QLatin1Char(',')) +
                 QStringLiteral(")values(") + marks(values.size()) + QStringLiteral(")"),
             values);
   }
@@ -178,42 +179,42 @@ void insertLines(const Receipt &r, qint64 saleId, const Amounts &a) {
 
 void AddCustomerIfUnknown(const QString &name, const QString &linkman, const QString &phone, const QString &adr,
                           const QString &idcard) {
-  if (nameKnown("aa_company", "companyid", "name", name)) return;
+  if (nameKnown("aa_company", "name", name)) return;
   const qint64 key = NextKey(QStringLiteral("aa_company"));
   const QString code = NextCode(2);
-  ExecSql(QStringLiteral("insert into aa_company(tablecode,name,namecode,linkman,phone,adr,idcard,companyid)"
+  RunSql(QStringLiteral("insert into aa_company(tablecode,name,namecode,linkman,phone,adr,idcard,companyid)"
                          "values(?,?,?,?,?,?,?,?)"),
           {code, name, MakeNameCode(name), linkman, phone, adr, idcard, key});
 }
 
 void AddChargeTypeIfUnknown(const QString &name) {
-  if (nameKnown("aa_chargetype", "chargetypeid", "name", name)) return;
+  if (nameKnown("aa_chargetype", "name", name)) return;
   const qint64 key = NextKey(QStringLiteral("aa_chargetype"));
-  ExecSql(QStringLiteral("insert into aa_chargetype(name,namecode,chargetypeid)values(?,?,?)"),
+  RunSql(QStringLiteral("insert into aa_chargetype(name,namecode,chargetypeid)values(?,?,?)"),
           {name, MakeNameCode(name), key});
 }
 
 void AddRemarkIfUnknown(const QString &name) {
-  if (nameKnown("aa_remark", "remarkid", "name", name)) return;
+  if (nameKnown("aa_remark", "name", name)) return;
   const qint64 key = NextKey(QStringLiteral("aa_remark"));
-  ExecSql(QStringLiteral("insert into aa_remark(name,namecode,remarkid)values(?,?,?)"),
+  RunSql(QStringLiteral("insert into aa_remark(name,namecode,remarkid)values(?,?,?)"),
           {name, MakeNameCode(name), key});
 }
 
 void AddUnitIfUnknown(const QString &name) {
-  if (nameKnown("aa_unit", "unitid", "name", name)) return;
+  if (nameKnown("aa_unit", "name", name)) return;
   const qint64 key = NextKey(QStringLiteral("aa_unit"));
-  ExecSql(QStringLiteral("insert into aa_unit(name,namecode,unitid)values(?,?,?)"), {name, MakeNameCode(name), key});
+  RunSql(QStringLiteral("insert into aa_unit(name,namecode,unitid)values(?,?,?)"), {name, MakeNameCode(name), key});
 }
 
 void AddRoomIfUnknown(const QString &room, double price, const QString &unit, bool withUnit) {
-  if (nameKnown("aa_goods", "goodsid", "tablecode", room)) return;
+  if (nameKnown("aa_goods", "tablecode", room)) return;
   const qint64 key = NextKey(QStringLiteral("aa_goods"));
   if (withUnit)
-    ExecSql(QStringLiteral("insert into aa_goods(tablecode,name,namecode,unit_name,price,goodsid)values(?,?,?,?,?,?)"),
+    RunSql(QStringLiteral("insert into aa_goods(tablecode,name,namecode,unit_name,price,goodsid)values(?,?,?,?,?,?)"),
             {room, room, MakeNameCode(room), unit, price, key});
   else
-    ExecSql(QStringLiteral("insert into aa_goods(tablecode,name,namecode,price,goodsid)values(?,?,?,?,?)"),
+    RunSql(QStringLiteral("insert into aa_goods(tablecode,name,namecode,price,goodsid)values(?,?,?,?,?)"),
             {room, room, MakeNameCode(room), price, key});
 }
 

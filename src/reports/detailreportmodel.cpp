@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "core/systemsettings.h"
+#include "data/keyreader.h"
 #include "data/sharedm.h"
 #include "reports/detailreport.h"
 
@@ -48,14 +49,9 @@ bool DetailReportModel::Load(const SqlCondition &condition, int splitCount, cons
 }
 
 bool DetailReportModel::ReadIds(const QString &order) {
-  ids_.clear();
-  QSqlQuery q(ShareConn());
-  if (!execBound(q, QStringLiteral("select a.saledetailid") + DetailFrom(condition_.sql) +
-                        QStringLiteral(" order by ") + order,
-                 condition_.binds))
-    return false;
-  while (q.next()) ids_.append(q.value(0).toLongLong());
-  return true;
+  return ReadKeys(QStringLiteral("select a.saledetailid") + DetailFrom(condition_.sql) + QStringLiteral(" order by ") +
+                      order,
+                  condition_.binds, &ids_);
 }
 
 bool DetailReportModel::ReadTotals() {

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include "data/keyreader.h"
 #include "data/sharedm.h"
 
 namespace {
@@ -37,14 +38,11 @@ void ReceiptListModel::SetColumns(const QList<AppliedColumn> &columns) {
 }
 
 bool ReceiptListModel::ReadIds(const QString &order) {
-  QVector<qint64> ids;
-  QSqlQuery q;
-  const bool ok = OpenSelect(q, kListTable, QStringLiteral("a.saleid"), order,
-                             QStringLiteral(" and ") + condition_.sql, condition_.binds);
-  if (ok)
-    while (q.next()) ids.append(q.value(0).toLongLong());
-  ids_ = ok ? ids : QVector<qint64>();
-  return ok;
+  // Same statement as OpenSelect would build, read without a QVariant per key.
+  QString sql = QStringLiteral("select a.saleid from ") + kListTable + QStringLiteral(" where 1=1  and ") +
+                condition_.sql;
+  if (!order.isEmpty()) sql += QStringLiteral(" order by ") + order;
+  return ReadKeys(sql, condition_.binds, &ids_);
 }
 
 bool ReceiptListModel::Load(const SqlCondition &condition) {

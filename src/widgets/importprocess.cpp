@@ -34,11 +34,17 @@ void TForm_Importprocess::Start(int count) {
   ProgressBar1->setRange(0, qMax(0, count));
   ProgressBar1->setValue(0);
   ShowPanelNow(this);
+  painted_.start();
 }
 
 void TForm_Importprocess::Step() {
-  ProgressBar1->setValue(qMin(ProgressBar1->maximum(), ProgressBar1->value() + 1));
-  ProgressBar1->repaint();
+  const int value = qMin(ProgressBar1->maximum(), ProgressBar1->value() + 1);
+  ProgressBar1->setValue(value);
+  constexpr qint64 kRepaintMs = 200;
+  if (!painted_.isValid() || painted_.elapsed() >= kRepaintMs || value == ProgressBar1->maximum()) {
+    ProgressBar1->repaint();
+    painted_.start();
+  }
 }
 
 void TForm_Importprocess::Finish() {

@@ -1,5 +1,6 @@
 #pragma once
 // The progress window of batch work (deletes, updates, exports, SMS queuing).
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
@@ -14,10 +15,13 @@ class TForm_Importprocess : public QWidget {
 
   // Shows the window with the bar running from 0 to `count`, painted at once.
   void Start(int count);
-  // One item done.
+  // One item done. The window is painted a few times a second, not per item.
   void Step();
   // Hides the window and puts the bar back to 0.
   void Finish();
+
+ private:
+  QElapsedTimer painted_;
 };
 
 // The program's one instance, created on first use.

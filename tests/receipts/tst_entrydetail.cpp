@@ -19,6 +19,7 @@
 #include "data/sharedm.h"
 #include "printing/ui/printbill.h"
 #include "receipts/amounts.h"
+#include "receipts/entrylists.h"
 #include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
@@ -583,6 +584,39 @@ class TestEntryDetail : public QObject {
     f->Edit14->setText(f->edReceivable->text());
     QVERIFY(f->SaveReceipt());
     QCOMPARE(QueryValue("select amt||'/'||factamt from ss_saledetail").toString(), QString("776.0/776.0"));
+  }
+
+  // A long customer list is read a page at a time, in code order, and the
+  // rest follows on scrolling or moving past the last row read.
+  void longCustomerListIsReadInPages() {
+    TestAppDir dir;
+    prepare(dir);
+    {
+      Transaction t;
+      for (int i = 1; i <= 450; ++i)
+        ExecSql("insert into aa_company(companyid,tablecode,name,namecode)values(?,?,?,?)",
+                {100 + i, QString("KH%1").arg(1000 + i), QString("客户%1").arg(i), "KH"});
+      QVERIFY(t.Commit());
+    }
+    MessageRecorder messages;
+    TForm_SS_Sale w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
+    f->BoxCompany->showPopup();  // the drop-down arrow: every customer
+    PickList *list = f->CompanyDB;
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->rowCount(), kSearchPageRows);
+    QCOMPARE(list->selectedRow().value("tablecode").toString(), QString("KH0001"));
+    list->scrollToBottom();
+    QCOMPARE(list->rowCount(), 2 * kSearchPageRows);
+    list->moveSelection(1000);  // past the end: reads the rest, stops at the last
+    QCOMPARE(list->rowCount(), 452);
+    QCOMPARE(list->selectedRow().value("tablecode").toString(), QString("KH1450"));
+    QTest::keyClick(focused(), Qt::Key_Up);
+    QCOMPARE(list->currentRow(), 450);
+    enter();
+    QCOMPARE(f->BoxCompany->text(), QString("客户449"));
   }
 
   void mouseElsewhereClosesTheList() {

@@ -466,7 +466,8 @@ void TFrame_SS_Sale_ShowDetail1::searchRooms(bool toggle) {
     GoodsDB->hide();
     return;
   }
-  GoodsDB->setRows(SearchRooms(BoxGoods->text()));
+  GoodsDB->setPages([text = BoxGoods->text()](int offset, int limit) { return SearchRooms(text, offset, limit); },
+                   kSearchPageRows);
   placeGoodsList();
   GoodsDB->show();
   GoodsDB->raise();

@@ -463,7 +463,9 @@ void EntryFrameBase::searchCustomers(bool toggle) {
     CompanyDB->hide();
     return;
   }
-  CompanyDB->setRows(SearchCustomers(BoxCompany->text()));
+  CompanyDB->setPages(
+      [text = BoxCompany->text()](int offset, int limit) { return SearchCustomers(text, offset, limit); },
+      kSearchPageRows);
   placeUnder(CompanyDB, BoxCompany);
   CompanyDB->show();
   CompanyDB->raise();

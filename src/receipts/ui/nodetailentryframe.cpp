@@ -225,7 +225,8 @@ void TFrame_SS_Sale_HideDetail1::searchRooms(bool toggle) {
     GoodsDB->hide();
     return;
   }
-  GoodsDB->setRows(SearchRooms(BoxGoods->text()));
+  GoodsDB->setPages([text = BoxGoods->text()](int offset, int limit) { return SearchRooms(text, offset, limit); },
+                   kSearchPageRows);
   placeUnder(GoodsDB, BoxGoods);
   GoodsDB->show();
   GoodsDB->raise();
