@@ -11,12 +11,13 @@
 #include <cstdio>
 #include <utility>
 
-#include "admin/datafilewatch.h"
+#include "data/autobackup.h"
+#include "data/datafilewatch.h"
+#include "data/dataupgrade.h"
 #include "data/ownerfiles.h"
 #include "data/schema.h"
 #include "data/schemacheck.h"
 #include "data/sharedm.h"
-#include "shell/autobackup.h"
 
 namespace {
 
@@ -66,8 +67,9 @@ bool CheckCandidateFile(const QString &path, QString *error) {
           // A current file must have everything a new file has; an older one
           // is brought up to this version first, as opening it would, and
           // then must have it too.
+          QStringList notes;
           ok = CheckDataFile(db, &why) && (version < kSchemaVersion || CheckFullSchema(db, &why)) &&
-               UpgradeDataFile(db, &why) && CheckFullSchema(db, &why) && HasLoginAdministrator(db, &why);
+               UpgradeDataFile(db, &notes, &why) && CheckFullSchema(db, &why) && HasLoginAdministrator(db, &why);
         }
       }
       q = QSqlQuery();

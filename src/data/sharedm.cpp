@@ -2,10 +2,13 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 
-#include "app/runtime.h"
+#include "core/session.h"
+#include "data/dataupgrade.h"
 #include "data/durability.h"
 #include "data/ownerfiles.h"
 #include "data/schema.h"
@@ -17,6 +20,56 @@ QString errorText(const QSqlError &e) {
   QString t = e.text().trimmed();
   return t.isEmpty() ? QStringLiteral("数据库错误") : t;
 }
+
+// Prepared statements of the open connection by their SQL text. A save runs
+// some thirty statements; preparing each anew cost more than running it.
+// The cache belongs to one connection: Close() empties it before the
+// connection goes, and a different driver (file reopened) starts it afresh.
+struct StatementCache {
+  const QSqlDriver *driver = nullptr;
+  QHash<QString, QSqlQuery> queries;
+};
+
+StatementCache &statementCache() {
+  static StatementCache cache;
+  return cache;
+}
+
+void dropStatements() {
+  StatementCache &c = statementCache();
+  c.queries.clear();
+  c.driver = nullptr;
+}
+
+// Runs `sql` through its cached statement; throws DbError.
+QSqlQuery &runCached(const QString &sql, const QVariantList &binds) {
+  StatementCache &c = statementCache();
+  QSqlDatabase db = ShareConn();
+  if (c.driver != db.driver()) {
+    dropStatements();
+    c.driver = db.driver();
+  }
+  auto it = c.queries.find(sql);
+  if (it == c.queries.end()) {
+    // Statements built from changed fields come in many shapes; the cache
+    // starts over rather than growing without end.
+    constexpr int kMostStatements = 500;
+    if (c.queries.size() >= kMostStatements) c.queries.clear();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw DbError(errorText(q.lastError()));
+    it = c.queries.insert(sql, std::move(q));
+  }
+  QSqlQuery &q = it.value();
+  for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
+  if (!q.exec()) {
+    const QString why = errorText(q.lastError());
+    q.finish();
+    throw DbError(why);
+  }
+  return q;
+}
+
 }  // namespace
 
 TShareDM1 &TShareDM1::instance() {
@@ -31,12 +84,14 @@ QSqlDatabase ShareConn() { return ShareDM1().ShareConn(); }
 bool TShareDM1::IsOpen() const { return ShareConn().isOpen(); }
 
 void TShareDM1::Close() {
+  dropStatements();
   {
     QSqlDatabase db = ShareConn();
     if (db.isValid()) db.close();
   }
   if (QSqlDatabase::contains(QLatin1String(kConnName))) QSqlDatabase::removeDatabase(QLatin1String(kConnName));
   path_.clear();
+  notes_.clear();
 }
 
 bool TShareDM1::Open(const QString &path, QString *error) {
@@ -85,36 +140,48 @@ bool TShareDM1::Open(const QString &path, QString *error) {
   // Deleted and overwritten values (old password hashes, removed guests) are
   // zeroed in the file instead of lingering in free pages.
   QSqlQuery(db).exec(QStringLiteral("pragma secure_delete=on"));
-  if (!UpgradeDataFile(db, &why, &notes)) {
-    if (error) *error = QStringLiteral("数据文件“%1”无法升级：%2").arg(path, why);
-    db = QSqlDatabase();
-    Close();
-    return false;
-  }
-  for (const QString &note : notes) WriteLog(note, QString(), -1, 0);
+  // A file the update fails on (a damaged page, say) still opens, so that
+  // its data can be read and "修复数据库" reached; the operator is told. A
+  // password left in plain text by a failed update opens no login.
+  QStringList shown;
+  if (!UpgradeDataFile(db, &shown, &why))
+    shown << QStringLiteral("数据文件“%1”未能完成检查和更新：%2\n如数据文件已损坏，请使用“修复数据库”。").arg(path, why);
+  // What opening changed or found stays on record in the system log too.
+  for (const QString &note : notes + shown) WriteLog(note, QString(), -1, 0);
+  notes_ = shown;
   return true;
 }
 
 QSqlQuery NewQuery() { return QSqlQuery(ShareConn()); }
 
+// The statements the driver's transaction() and commit() would prepare anew
+// every time, kept prepared like the rest.
 Transaction::Transaction() {
-  active_ = ShareConn().transaction();
-  if (!active_) throw DbError(errorText(ShareConn().lastError()));
+  runCached(QStringLiteral("begin"), {});
+  active_ = true;
 }
 
 Transaction::~Transaction() {
-  if (active_) ShareConn().rollback();
+  if (!active_) return;
+  try {
+    runCached(QStringLiteral("rollback"), {});
+  } catch (const DbError &) {
+  }
 }
 
 bool Transaction::Commit() {
   if (!active_) return false;
-  if (!ShareConn().commit()) {
-    ShareConn().rollback();
-    active_ = false;
+  active_ = false;
+  try {
+    runCached(QStringLiteral("commit"), {});
+    return true;
+  } catch (const DbError &) {
+    try {
+      runCached(QStringLiteral("rollback"), {});
+    } catch (const DbError &) {
+    }
     return false;
   }
-  active_ = false;
-  return true;
 }
 
 QSqlQuery ExecSql(const QString &sql, const QVariantList &binds) {
@@ -125,10 +192,14 @@ QSqlQuery ExecSql(const QString &sql, const QVariantList &binds) {
   return q;
 }
 
+void RunSql(const QString &sql, const QVariantList &binds) { runCached(sql, binds); }
+
 QVariant QueryValue(const QString &sql, const QVariantList &binds) {
-  QSqlQuery q = ExecSql(sql, binds);
-  if (q.next()) return q.value(0);
-  return {};
+  QSqlQuery &q = runCached(sql, binds);
+  QVariant value;
+  if (q.next()) value = q.value(0);
+  q.finish();
+  return value;
 }
 
 QString QuotedSQL(const QString &text) {
@@ -173,16 +244,21 @@ bool ExecUpdate(const QString &table, const QString &assignments, const QString 
   }
 }
 
-qint64 NextKey(const QString &table) {
-  QSqlQuery q = ExecSql(QStringLiteral("select maxkey from xt_tablekey where tablename=?"), {table});
-  if (!q.next()) {
-    ExecSql(QStringLiteral("insert into xt_tablekey(tablename,maxkey)values(?,1)"), {table});
+qint64 NextKey(const QString &table) { return NextKeys(table, 1); }
+
+qint64 NextKeys(const QString &table, int count) {
+  if (count < 1) throw DbError(QStringLiteral("key count"));
+  // One statement moves the counter and reads it back.
+  QSqlQuery &q = runCached(QStringLiteral("update xt_tablekey set maxkey=maxkey+? where tablename=? returning maxkey"),
+                           {count, table});
+  const bool found = q.next();
+  const qint64 last = found ? q.value(0).toLongLong() : 0;
+  q.finish();
+  if (!found) {
+    runCached(QStringLiteral("insert into xt_tablekey(tablename,maxkey)values(?,?)"), {table, count});
     return 1;
   }
-  const qint64 key = q.value(0).toLongLong() + 1;
-  q.finish();
-  ExecSql(QStringLiteral("update xt_tablekey set maxkey=maxkey+1 where tablename=?"), {table});
-  return key;
+  return last - count + 1;
 }
 
 qint64 InsertWithKey(const QString &table, const QString &fields, const QVariantList &values) {
@@ -205,18 +281,25 @@ qint64 InsertWithKey(const QString &table, const QString &fields, const QVariant
 void WriteLog(const QString &content, const QString &billcode, qint64 billid, int flag) {
   // A savepoint keeps a failing log insert from spoiling the caller's
   // transaction: the operation that is being logged still goes through.
-  QSqlQuery sp = NewQuery();
-  const bool haveSavepoint = sp.exec(QStringLiteral("savepoint writelog"));
+  auto run = [](const char *sql) {
+    try {
+      runCached(QLatin1String(sql), {});
+      return true;
+    } catch (const DbError &) {
+      return false;
+    }
+  };
+  const bool haveSavepoint = run("savepoint writelog");
   try {
     const qint64 logid = NextKey(QStringLiteral("xt_log"));
-    ExecSql(QStringLiteral("insert into xt_log(opname,opdate,opcontent,billcode,billid,logflag,logid)"
+    RunSql(QStringLiteral("insert into xt_log(opname,opdate,opcontent,billcode,billid,logflag,logid)"
                            "values(?,?,?,?,?,?,?)"),
-            {OpName, NowText(), content, billcode, billid, flag, logid});
-    if (haveSavepoint) sp.exec(QStringLiteral("release writelog"));
+            {CurrentSession().operatorName, NowText(), content, billcode, billid, flag, logid});
+    if (haveSavepoint) run("release writelog");
   } catch (const DbError &) {
     if (haveSavepoint) {
-      sp.exec(QStringLiteral("rollback to writelog"));
-      sp.exec(QStringLiteral("release writelog"));
+      run("rollback to writelog");
+      run("release writelog");
     }
   }
 }

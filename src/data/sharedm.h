@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <stdexcept>
@@ -22,17 +23,24 @@ class TShareDM1 {
   static TShareDM1 &instance();
 
   // Opens the data file, creating it with every table and first row when it
-  // does not exist. Returns false with a readable message when the file can't
-  // be created or opened, or is not a data file of this program.
+  // does not exist, and brings an older or damaged one up to date
+  // (UpgradeDataFile; when that fails, OpenNotes says so). Returns false with
+  // a readable message when the file can't be created or opened, or is not a
+  // data file of this program.
   bool Open(const QString &path, QString *error);
   void Close();
   bool IsOpen() const;
   QString FilePath() const { return path_; }
+  // What the last Open found and the operator should read (receipt numbers
+  // stored twice, first rows put back, an update that failed); empty when
+  // all was in order.
+  QStringList OpenNotes() const { return notes_; }
 
   QSqlDatabase ShareConn() const;
 
  private:
   QString path_;
+  QStringList notes_;
 };
 
 inline TShareDM1 &ShareDM1() { return TShareDM1::instance(); }
@@ -57,8 +65,13 @@ class Transaction {
 
 // Runs a statement with bound values; throws DbError on failure.
 QSqlQuery ExecSql(const QString &sql, const QVariantList &binds = {});
+// Runs a statement that returns no rows (insert, update, delete …) through a
+// statement prepared once per open connection and reused: for the statements
+// a save repeats. Throws DbError on failure.
+void RunSql(const QString &sql, const QVariantList &binds = {});
 // Runs a query and returns the first column of the first row (invalid when
-// there is no row); throws DbError on failure.
+// there is no row); throws DbError on failure. The statement is prepared once
+// per open connection and reused.
 QVariant QueryValue(const QString &sql, const QVariantList &binds = {});
 
 // "'" becomes "''". Kept for texts that really have to stand inside SQL
@@ -79,6 +92,9 @@ bool ExecUpdate(const QString &table, const QString &assignments, const QString 
 // Next key of a table from xt_tablekey, inside the caller's transaction.
 // Throws DbError.
 qint64 NextKey(const QString &table);
+// Reserves `count` keys (count >= 1) at once and returns the first; the rest
+// follow it without gaps. Throws DbError.
+qint64 NextKeys(const QString &table, int count);
 
 // Inserts a row whose key column is named last in `fields` and left out of
 // `values`; the key is drawn like NextKey. Own transaction; returns the key or

@@ -15,10 +15,11 @@ QList<QVariantMap> rows(const QString &sql, const QVariantList &binds) {
   QList<QVariantMap> result;
   try {
     QSqlQuery q = ExecSql(sql, binds);
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
     while (q.next()) {
-      const QSqlRecord rec = q.record();
       QVariantMap m;
-      for (int i = 0; i < rec.count(); ++i) m.insert(rec.fieldName(i), rec.value(i));
+      for (int i = 0; i < n; ++i) m.insert(rec.fieldName(i), q.value(i));
       result << m;
     }
   } catch (const DbError &) {
@@ -37,21 +38,24 @@ QStringList StaffNamesOfType(const QString &type) {
 QStringList UnitNames() { return names(QStringLiteral("aa_unit"), QString(), {}); }
 QStringList RemarkNames() { return names(QStringLiteral("aa_remark"), QString(), {}); }
 
-QList<QVariantMap> SearchRooms(const QString &text) {
-  if (text.isEmpty()) return rows(QStringLiteral("select * from aa_goods order by tablecode"), {});
+QList<QVariantMap> SearchRooms(const QString &text, int offset, int limit) {
+  // Ordered by the indexed code, so a page stops after its last match.
+  if (text.isEmpty())
+    return rows(QStringLiteral("select * from aa_goods order by tablecode limit ? offset ?"), {limit, offset});
   const QString t = like(text);
   return rows(QStringLiteral("select * from aa_goods where tablecode like ? or name like ? or namecode like ? "
-                             "order by tablecode"),
-              {t, t, t});
+                             "order by tablecode limit ? offset ?"),
+              {t, t, t, limit, offset});
 }
 
-QList<QVariantMap> SearchCustomers(const QString &text) {
-  if (text.isEmpty()) return rows(QStringLiteral("select * from aa_company order by tablecode"), {});
+QList<QVariantMap> SearchCustomers(const QString &text, int offset, int limit) {
+  if (text.isEmpty())
+    return rows(QStringLiteral("select * from aa_company order by tablecode limit ? offset ?"), {limit, offset});
   const QString t = like(text);
   return rows(QStringLiteral("select * from aa_company where tablecode like ? or name like ? or namecode like ? "
                              "or linkman like ? or phone like ? or adr like ? or idcard like ? or remark like ? "
-                             "order by tablecode"),
-              {t, t, t, t, t, t, t, t});
+                             "order by tablecode limit ? offset ?"),
+              {t, t, t, t, t, t, t, t, limit, offset});
 }
 
 QList<QVariantMap> SearchChargeTypes(const QString &text) {

@@ -5,17 +5,16 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "receipts/entryrules.h"
 #include "receipts/receiptcalc.h"
 
 namespace {
 
-bool nameKnown(const QString &table, const QString &keyColumn, const QString &column, const QString &value) {
-  return QueryValue(QStringLiteral("select count(%1) as iCnt from %2 where %3=?").arg(keyColumn, table, column),
-                    {value})
-             .toInt() > 0;
+bool nameKnown(const QString &table, const QString &column, const QString &value) {
+  // Stops at the first match (an index seek where the column has one).
+  return QueryValue(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(table, column), {value}).isValid();
 }
 
 // Fourteen "?" markers and the digit values of an amount.
@@ -51,6 +50,12 @@ QList<QPair<QString, QString>> headerFields(const Receipt &r) {
 
 struct Amounts {
   double rooms = 0, other = 0, deposit = 0, discount = 0, total = 0, fact = 0;
+  QString capitals;  // of fact
+};
+
+// A number that another receipt holds already (modify mode).
+struct BillCodeTaken {
+  QString code;
 };
 
 Amounts headerAmounts(const Receipt &r) {
@@ -65,14 +70,17 @@ Amounts headerAmounts(const Receipt &r) {
   a.deposit = NumberOr0(r.yjAmt);
   a.discount = NumberOr0(r.discAmt);
   a.total = NumberOr0(r.totalAmt);
-  a.fact = NumberOr0(r.factAmt);
+  // Capitals, digit columns and the stored amount all come from the one
+  // amount in cents.
+  a.fact = ReceivedAmount(NumberOr0(r.factAmt));
+  a.capitals = AmtToCN(a.fact);
   return a;
 }
 
 void insertHeader(const Receipt &r, qint64 saleId, const QString &billCode, const Amounts &a) {
   QStringList columns = {QStringLiteral("saleid"), QStringLiteral("billtype"), QStringLiteral("billdate"),
                          QStringLiteral("billcode"), QStringLiteral("opname")};
-  QVariantList values = {saleId, r.billType, r.billDate.toString(QStringLiteral("yyyy-MM-dd")), billCode, OpName};
+  QVariantList values = {saleId, r.billType, r.billDate.toString(QStringLiteral("yyyy-MM-dd")), billCode, CurrentSession().operatorName};
   for (const auto &f : headerFields(r)) {
     if (f.first == QLatin1String("companyname"))
       AddCustomerIfUnknown(r.companyName, r.linkman, r.phone, r.adr, r.idcard);
@@ -85,9 +93,9 @@ void insertHeader(const Receipt &r, qint64 saleId, const QString &billCode, cons
   columns << QStringLiteral("otheramt") << QStringLiteral("yjamt") << QStringLiteral("discamt")
           << QStringLiteral("amt") << QStringLiteral("totalamt") << QStringLiteral("factamt")
           << QStringLiteral("cnamt");
-  values << a.other << a.deposit << a.discount << a.rooms << a.total << a.fact << r.cnAmt;
+  values << a.other << a.deposit << a.discount << a.rooms << a.total << a.fact << a.capitals;
   appendDigits(&columns, &values, a.fact);
-  ExecSql(QStringLiteral("insert into ss_sale(") + columns.join(QLatin1Char(',')) + QStringLiteral(")values(") +
+  RunSql(QStringLiteral("insert into ss_sale(") + columns.join(QLatin1Char(',')) + QStringLiteral(")values(") +
               marks(values.size()) + QStringLiteral(")"),
           values);
 }
@@ -109,7 +117,11 @@ void updateHeader(const Receipt &r, const Amounts &a) {
   fields += headerFields(r);
   for (const auto &f : fields) {
     if (stored.value(f.first).toString() == f.second) continue;
-    if (f.first == QLatin1String("companyname") && !nameKnown("aa_company", "companyid", "name", f.second))
+    if (f.first == QLatin1String("billcode") &&
+        QueryValue(QStringLiteral("select 1 from ss_sale where billcode=? and saleid<>? limit 1"), {f.second, r.saleId})
+            .isValid())
+      throw BillCodeTaken{f.second};
+    if (f.first == QLatin1String("companyname") && !nameKnown("aa_company", "name", f.second))
       AddCustomerIfUnknown(r.companyName, r.linkman, r.phone, r.adr, r.idcard);
     if (f.first == QLatin1String("skfsname") && !f.second.isEmpty()) AddChargeTypeIfUnknown(f.second);
     if (f.first == QLatin1String("remark") && !f.second.isEmpty()) AddRemarkIfUnknown(f.second);
@@ -119,16 +131,16 @@ void updateHeader(const Receipt &r, const Amounts &a) {
   assignments << QStringLiteral("amt=?") << QStringLiteral("otheramt=?") << QStringLiteral("yjamt=?")
               << QStringLiteral("discamt=?") << QStringLiteral("totalamt=?") << QStringLiteral("factamt=?")
               << QStringLiteral("cnamt=?");
-  values << a.rooms << a.other << a.deposit << a.discount << a.total << a.fact << r.cnAmt;
+  values << a.rooms << a.other << a.deposit << a.discount << a.total << a.fact << a.capitals;
   for (int p = 0; p < 14; ++p) {
     assignments << DigitColumnName(p) + QStringLiteral("=?");
     values << AmtDigit(p, a.fact);
   }
   values << r.saleId;
-  ExecSql(QStringLiteral("update ss_sale set ") + assignments.join(QLatin1Char(',')) +
+  RunSql(QStringLiteral("update ss_sale set ") + assignments.join(QLatin1Char(',')) +
               QStringLiteral(" where saleid=?"),
           values);
-  ExecSql(QStringLiteral("delete from ss_saledetail where saleid=?"), {r.saleId});
+  RunSql(QStringLiteral("delete from ss_saledetail where saleid=?"), {r.saleId});
 }
 
 void insertLines(const Receipt &r, qint64 saleId, const Amounts &a) {
@@ -140,8 +152,10 @@ void insertLines(const Receipt &r, qint64 saleId, const Amounts &a) {
   // A detail receipt spreads the header amounts over its lines; the single
   // line of a no-detail receipt carries them whole.
   auto share = [&](double v) { return r.billType == 0 ? FormatAmt(v / n).toDouble() : v; };
+  // All line keys in one step; they follow each other as before.
+  qint64 detailId = n > 0 ? NextKeys(QStringLiteral("ss_saledetail"), n) - 1 : 0;
   for (const ReceiptLine &l : lines) {
-    const qint64 detailId = NextKey(QStringLiteral("ss_saledetail"));
+    ++detailId;
     const double amt = r.billType == 0 ? NumberOr0(l.amt) : a.rooms;
     QStringList columns = {"saleid", "saledetailid", "tablecode", "indate", "outdate", "qty", "unit_name",
                            "price", "amt", "otheramt", "yjamt", "discamt", "totalamt", "factamt", "remark"};
@@ -150,7 +164,7 @@ void insertLines(const Receipt &r, qint64 saleId, const Amounts &a) {
                            amt,             share(a.other),    share(a.deposit),  share(a.discount),
                            share(a.total),  share(a.fact),     textValue(l.remark)};
     appendDigits(&columns, &values, amt);
-    ExecSql(QStringLiteral("insert into ss_saledetail(") + columns.join(QLatin1Char(',')) +
+    RunSql(QStringLiteral("insert into ss_saledetail(") + columns.join(QLatin1Char(',')) +
                 QStringLiteral(")values(") + marks(values.size()) + QStringLiteral(")"),
             values);
   }
@@ -165,42 +179,42 @@ void insertLines(const Receipt &r, qint64 saleId, const Amounts &a) {
 
 void AddCustomerIfUnknown(const QString &name, const QString &linkman, const QString &phone, const QString &adr,
                           const QString &idcard) {
-  if (nameKnown("aa_company", "companyid", "name", name)) return;
+  if (nameKnown("aa_company", "name", name)) return;
   const qint64 key = NextKey(QStringLiteral("aa_company"));
   const QString code = NextCode(2);
-  ExecSql(QStringLiteral("insert into aa_company(tablecode,name,namecode,linkman,phone,adr,idcard,companyid)"
+  RunSql(QStringLiteral("insert into aa_company(tablecode,name,namecode,linkman,phone,adr,idcard,companyid)"
                          "values(?,?,?,?,?,?,?,?)"),
           {code, name, MakeNameCode(name), linkman, phone, adr, idcard, key});
 }
 
 void AddChargeTypeIfUnknown(const QString &name) {
-  if (nameKnown("aa_chargetype", "chargetypeid", "name", name)) return;
+  if (nameKnown("aa_chargetype", "name", name)) return;
   const qint64 key = NextKey(QStringLiteral("aa_chargetype"));
-  ExecSql(QStringLiteral("insert into aa_chargetype(name,namecode,chargetypeid)values(?,?,?)"),
+  RunSql(QStringLiteral("insert into aa_chargetype(name,namecode,chargetypeid)values(?,?,?)"),
           {name, MakeNameCode(name), key});
 }
 
 void AddRemarkIfUnknown(const QString &name) {
-  if (nameKnown("aa_remark", "remarkid", "name", name)) return;
+  if (nameKnown("aa_remark", "name", name)) return;
   const qint64 key = NextKey(QStringLiteral("aa_remark"));
-  ExecSql(QStringLiteral("insert into aa_remark(name,namecode,remarkid)values(?,?,?)"),
+  RunSql(QStringLiteral("insert into aa_remark(name,namecode,remarkid)values(?,?,?)"),
           {name, MakeNameCode(name), key});
 }
 
 void AddUnitIfUnknown(const QString &name) {
-  if (nameKnown("aa_unit", "unitid", "name", name)) return;
+  if (nameKnown("aa_unit", "name", name)) return;
   const qint64 key = NextKey(QStringLiteral("aa_unit"));
-  ExecSql(QStringLiteral("insert into aa_unit(name,namecode,unitid)values(?,?,?)"), {name, MakeNameCode(name), key});
+  RunSql(QStringLiteral("insert into aa_unit(name,namecode,unitid)values(?,?,?)"), {name, MakeNameCode(name), key});
 }
 
 void AddRoomIfUnknown(const QString &room, double price, const QString &unit, bool withUnit) {
-  if (nameKnown("aa_goods", "goodsid", "tablecode", room)) return;
+  if (nameKnown("aa_goods", "tablecode", room)) return;
   const qint64 key = NextKey(QStringLiteral("aa_goods"));
   if (withUnit)
-    ExecSql(QStringLiteral("insert into aa_goods(tablecode,name,namecode,unit_name,price,goodsid)values(?,?,?,?,?,?)"),
+    RunSql(QStringLiteral("insert into aa_goods(tablecode,name,namecode,unit_name,price,goodsid)values(?,?,?,?,?,?)"),
             {room, room, MakeNameCode(room), unit, price, key});
   else
-    ExecSql(QStringLiteral("insert into aa_goods(tablecode,name,namecode,price,goodsid)values(?,?,?,?,?)"),
+    RunSql(QStringLiteral("insert into aa_goods(tablecode,name,namecode,price,goodsid)values(?,?,?,?,?)"),
             {room, room, MakeNameCode(room), price, key});
 }
 
@@ -214,7 +228,10 @@ bool StoreReceipt(Receipt &r, bool modify, QString *message) {
       WriteLog(QStringLiteral("【修改】单据"), billCode, saleId, 1);
       updateHeader(r, a);
     } else {
-      if (billCode.isEmpty()) billCode = NextCode(4);
+      // A number stored meanwhile (or typed) gives way to the next free one.
+      if (billCode.isEmpty() || QueryValue(QStringLiteral("select 1 from ss_sale where billcode=? limit 1"), {billCode})
+                                    .isValid())
+        billCode = NextCode(4);
       if (billCode.isEmpty()) throw DbError(QStringLiteral("numbering rule unreadable"));
       saleId = NextKey(QStringLiteral("ss_sale"));
       WriteLog(QStringLiteral("【新增】单据"), billCode, saleId, 1);
@@ -222,10 +239,17 @@ bool StoreReceipt(Receipt &r, bool modify, QString *message) {
     }
     insertLines(r, saleId, a);
     if (!t.Commit()) throw DbError(QStringLiteral("commit"));
+    if (message)
+      *message = !modify && !r.billCode.isEmpty() && billCode != r.billCode
+                     ? QStringLiteral("单据编号%1已被使用，本单已保存为%2。").arg(r.billCode, billCode)
+                     : QString();
     r.saleId = saleId;
     r.billCode = billCode;
     r.roomsTotal = a.rooms;
     return true;
+  } catch (const BillCodeTaken &taken) {
+    if (message) *message = QStringLiteral("单据编号%1已被其它单据使用，请换一个编号！").arg(taken.code);
+    return false;
   } catch (const std::exception &) {
     if (!modify) r.saleId = 0;
     if (message) *message = modify ? QStringLiteral("保存失败！") : QStringLiteral("保存新增失败！");

@@ -2,7 +2,8 @@
 
 #include <QSqlQuery>
 
-#include "admin/systemsettings.h"
+#include "core/systemsettings.h"
+#include "data/keyreader.h"
 #include "data/sharedm.h"
 #include "reports/detailreport.h"
 
@@ -26,7 +27,7 @@ DetailReportModel::DetailReportModel(QObject *parent, int pageRows)
     : ReportViewModel(parent), pageRows_(qMax(1, pageRows)) {}
 
 bool DetailReportModel::Load(const SqlCondition &condition) {
-  return Load(condition, PaymentSplitCount(), Sys.splitword);
+  return Load(condition, PaymentSplitCount(), CurrentSettings().splitword);
 }
 
 bool DetailReportModel::Load(const SqlCondition &condition, int splitCount, const QString &splitWord) {
@@ -48,14 +49,9 @@ bool DetailReportModel::Load(const SqlCondition &condition, int splitCount, cons
 }
 
 bool DetailReportModel::ReadIds(const QString &order) {
-  ids_.clear();
-  QSqlQuery q(ShareConn());
-  if (!execBound(q, QStringLiteral("select a.saledetailid") + DetailFrom(condition_.sql) +
-                        QStringLiteral(" order by ") + order,
-                 condition_.binds))
-    return false;
-  while (q.next()) ids_.append(q.value(0).toLongLong());
-  return true;
+  return ReadKeys(QStringLiteral("select a.saledetailid") + DetailFrom(condition_.sql) + QStringLiteral(" order by ") +
+                      order,
+                  condition_.binds, &ids_);
 }
 
 bool DetailReportModel::ReadTotals() {

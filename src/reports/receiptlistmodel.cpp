@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include "data/keyreader.h"
 #include "data/sharedm.h"
 
 namespace {
@@ -37,14 +38,11 @@ void ReceiptListModel::SetColumns(const QList<AppliedColumn> &columns) {
 }
 
 bool ReceiptListModel::ReadIds(const QString &order) {
-  QVector<qint64> ids;
-  QSqlQuery q;
-  const bool ok = OpenSelect(q, kListTable, QStringLiteral("a.saleid"), order,
-                             QStringLiteral(" and ") + condition_.sql, condition_.binds);
-  if (ok)
-    while (q.next()) ids.append(q.value(0).toLongLong());
-  ids_ = ok ? ids : QVector<qint64>();
-  return ok;
+  // Same statement as OpenSelect would build, read without a QVariant per key.
+  QString sql = QStringLiteral("select a.saleid from ") + kListTable + QStringLiteral(" where 1=1  and ") +
+                condition_.sql;
+  if (!order.isEmpty()) sql += QStringLiteral(" order by ") + order;
+  return ReadKeys(sql, condition_.binds, &ids_);
 }
 
 bool ReceiptListModel::Load(const SqlCondition &condition) {
@@ -218,25 +216,28 @@ void ReceiptListModel::SetTicked(int row, bool ticked) {
   if (row < 0 || row >= ticks_.size() || bool(ticks_[row]) == ticked) return;
   ticks_[row] = ticked ? 1 : 0;
   tickCount_ += ticked ? 1 : -1;
-  emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
+  if (!columns_.isEmpty()) emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
 }
 
 void ReceiptListModel::TickAll() {
   ticks_.fill(1);
   tickCount_ = ticks_.size();
-  if (!ids_.isEmpty()) emit dataChanged(index(0, 0), index(ids_.size() - 1, columns_.size() - 1));
+  if (!ids_.isEmpty() && !columns_.isEmpty())
+    emit dataChanged(index(0, 0), index(ids_.size() - 1, columns_.size() - 1));
 }
 
 void ReceiptListModel::ClearTicks() {
   ticks_.fill(0);
   tickCount_ = 0;
-  if (!ids_.isEmpty()) emit dataChanged(index(0, 0), index(ids_.size() - 1, columns_.size() - 1));
+  if (!ids_.isEmpty() && !columns_.isEmpty())
+    emit dataChanged(index(0, 0), index(ids_.size() - 1, columns_.size() - 1));
 }
 
 void ReceiptListModel::InvertTicks() {
   for (char &t : ticks_) t = t ? 0 : 1;
   tickCount_ = ticks_.size() - tickCount_;
-  if (!ids_.isEmpty()) emit dataChanged(index(0, 0), index(ids_.size() - 1, columns_.size() - 1));
+  if (!ids_.isEmpty() && !columns_.isEmpty())
+    emit dataChanged(index(0, 0), index(ids_.size() - 1, columns_.size() - 1));
 }
 
 QList<int> ReceiptListModel::TickedRows() const {
@@ -251,7 +252,7 @@ void ReceiptListModel::RefreshRow(int row) {
   if (row < 0 || row >= ids_.size()) return;
   cache_.remove(ids_[row]);
   markedPrinted_.remove(ids_[row]);
-  emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
+  if (!columns_.isEmpty()) emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
 }
 
 void ReceiptListModel::MarkPrinted(int row) {

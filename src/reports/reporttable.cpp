@@ -1,7 +1,19 @@
 #include "reports/reporttable.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+
+namespace {
+// The value of `v` written with 15 significant digits and read back.
+double roundedTo15Digits(double v) {
+  char text[64];
+  const auto written = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15);
+  double back = 0;
+  std::from_chars(text, written.ptr, back);
+  return back;
+}
+}  // namespace
 
 QList<ReportColumn> ReportTable::FromGrid(const QList<AppliedColumn> &applied) {
   QList<ReportColumn> columns;
@@ -12,8 +24,7 @@ QList<ReportColumn> ReportTable::FromGrid(const QList<AppliedColumn> &applied) {
 void ReportTable::Reset(const QList<ReportColumn> &newColumns) {
   columns = newColumns;
   rows.clear();
-  totals = QStringList();
-  for (int i = 0; i < columns.size(); ++i) totals.append(QStringLiteral("0"));
+  totals = QVector<double>(columns.size(), 0.0);
 }
 
 void ReportTable::AddRow(const QStringList &cells, const QString &key) {
@@ -21,10 +32,9 @@ void ReportTable::AddRow(const QStringList &cells, const QString &key) {
   row.cells = cells;
   while (row.cells.size() < columns.size()) row.cells.append(QString());
   for (int i = 0; i < columns.size(); ++i) {
-    if (columns[i].totalled)
-      totals[i] = QString::number(ReportNumber(totals[i]) + ReportNumber(row.cells[i]), 'g', 15);
-    else
-      totals[i] = QStringLiteral("-");
+    if (!columns[i].totalled) continue;
+    const double before = std::isfinite(totals[i]) ? totals[i] : 0.0;
+    totals[i] = roundedTo15Digits(before + ReportNumber(row.cells[i]));
   }
   row.key = key;
   rows.append(row);
@@ -32,7 +42,10 @@ void ReportTable::AddRow(const QStringList &cells, const QString &key) {
 
 void ReportTable::AddTotalsRow() {
   if (rows.isEmpty()) return;
-  rows.append({totals, QString()});
+  QStringList cells;
+  for (int i = 0; i < columns.size(); ++i)
+    cells << (columns[i].totalled ? QString::number(totals.value(i), 'g', 15) : QStringLiteral("-"));
+  rows.append({cells, QString()});
 }
 
 QString ReportValueText(const QVariant &value) {

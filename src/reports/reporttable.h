@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <QVector>
 
-#include "reports/gridconfig.h"
+#include "data/gridconfig.h"
 
 struct ReportColumn {
   QString field;
@@ -26,7 +26,10 @@ struct ReportRow {
 struct ReportTable {
   QList<ReportColumn> columns;
   QVector<ReportRow> rows;
-  QStringList totals;  // running totals as text, "0" at the start
+  // Running totals, rounded to 15 significant digits after every row just
+  // as the totals row shows them; kept as numbers so a row costs no parsing
+  // of the totals.
+  QVector<double> totals;
 
   // Columns from a grid's configuration; right-aligned ones are totalled.
   static QList<ReportColumn> FromGrid(const QList<AppliedColumn> &applied);

@@ -1,12 +1,14 @@
 // The data module's helpers: key counters, transactions, the log writer and
 // the text helpers.
+#include <QDate>
 #include <QDir>
 #include <QSqlQuery>
 #include <atomic>
 #include <thread>
 #include <vector>
 
-#include "app/runtime.h"
+#include "core/session.h"
+#include "data/keyreader.h"
 #include "data/schema.h"
 #include "data/sharedm.h"
 #include "support/testenv.h"
@@ -23,6 +25,60 @@ class TestShareDM : public QObject {
     QCOMPARE(NextKey("aa_staff"), 2);  // the installed administrator holds 1
     QVERIFY(t.Commit());
     QCOMPARE(QueryValue("select maxkey from xt_tablekey where tablename='ss_sale'").toInt(), 2);
+  }
+
+  void nextKeysReservesABlock() {
+    TestAppDir dir;
+    Transaction t;
+    QCOMPARE(NextKeys("ss_saledetail", 3), 1);  // new counter
+    QCOMPARE(NextKey("ss_saledetail"), 4);
+    QCOMPARE(NextKeys("ss_saledetail", 2), 5);  // existing counter
+    QCOMPARE(QueryValue("select maxkey from xt_tablekey where tablename='ss_saledetail'").toInt(), 6);
+    QVERIFY(t.Commit());
+  }
+
+  // Statements are kept prepared between calls; they must follow the data
+  // file when it is closed and another (or the same) one is opened.
+  void reusedStatementsFollowTheOpenFile() {
+    TestAppDir dir;
+    const QString first = ShareDM1().FilePath();
+    const QString insert = "insert into aa_remark(remarkid,name,namecode)values(?,?,?)";
+    const QString count = "select count(*) from aa_remark where name like ?";
+    RunSql(insert, {1, "a", "A"});
+    RunSql(insert, {2, "ab", "AB"});
+    QCOMPARE(QueryValue(count, {"a%"}).toInt(), 2);
+    QCOMPARE(QueryValue(count, {"ab"}).toInt(), 1);  // fresh values on reuse
+
+    QString error;
+    const QString second = dir.file("second.db");
+    QVERIFY2(ShareDM1().Open(second, &error), qPrintable(error));
+    QCOMPARE(QueryValue(count, {"a%"}).toInt(), 0);
+    RunSql(insert, {1, "b", "B"});
+    QCOMPARE(QueryValue(count, {"b"}).toInt(), 1);
+
+    QVERIFY2(ShareDM1().Open(first, &error), qPrintable(error));
+    QCOMPARE(QueryValue(count, {"a%"}).toInt(), 2);
+    QCOMPARE(QueryValue(count, {"b"}).toInt(), 0);
+    // A failing statement leaves its cached copy usable.
+    QVERIFY_THROWS_EXCEPTION(DbError, RunSql(insert, {1, "dup", "D"}));
+    RunSql(insert, {3, "c", "C"});
+    QCOMPARE(QueryValue("select count(*) from aa_remark").toInt(), 3);
+  }
+
+  void readKeysBindsLikeTheDriver() {
+    TestAppDir dir;
+    ExecSql("insert into ss_sale(saleid,billcode,billdate,factamt,remark)values"
+            "(1,'SJ-1','2024-03-05',10.5,null),(2,'SJ-2','2024-03-06',20,'x'),(3,'它''s','2024-03-07',30,'x')");
+    QVector<qint64> keys;
+    QVERIFY(ReadKeys("select saleid from ss_sale where billdate>=? and factamt>? and saleid<? order by saleid desc",
+                     {QDate(2024, 3, 5), 10.0, 3}, &keys));
+    QCOMPARE(keys, QVector<qint64>({2, 1}));
+    QVERIFY(ReadKeys("select saleid from ss_sale where billcode=? or remark is ? order by saleid",
+                     {"它's", QVariant()}, &keys));
+    QCOMPARE(keys, QVector<qint64>({1, 3}));
+    QVERIFY(!ReadKeys("select saleid from no_such_table", {}, &keys));
+    QVERIFY(keys.isEmpty());
+    QVERIFY(!ReadKeys("select saleid from ss_sale where saleid=?", {}, &keys));  // a value missing
   }
 
   void insertWithKeyRollsBackOnFailure() {
@@ -47,7 +103,7 @@ class TestShareDM : public QObject {
 
   void writeLogStoresRowAndNeverBreaksCaller() {
     TestAppDir dir;
-    OpName = "O'Brien";
+    CurrentSession().operatorName = "O'Brien";
     {
       Transaction t;
       WriteLog("【新增】单据", "SJ-1", 7, 1);

@@ -10,7 +10,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "masterdata/import/importkinds.h"
 #include "masterdata/import/workbookfile.h"

@@ -8,7 +8,7 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "printing/printstyles.h"
 #include "printing/ui/printbill.h"
@@ -217,7 +217,7 @@ class TestPrintConfig : public QObject {
                                               printed << r;
                                               return true;
                                             }, nullptr});
-    OpPrintPreview = false;
+    CurrentSession().printPreview = false;
     TForm_SS_PrintNullBill d;
     d.show();
     auto *copies = Child<QLineEdit>(&d, "Edit2");

@@ -13,11 +13,13 @@
 #include <QTimeEdit>
 #include <QTimer>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "data/settingsstore.h"
+#include "sms/smssettings.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "printing/ui/printbill.h"
 #include "receipts/amounts.h"
+#include "receipts/entrylists.h"
 #include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
@@ -69,10 +71,11 @@ void seedMasters() {
 void prepare(TestAppDir &) {
   seedMasters();
   LoadSystemSettings();
-  Sys.amtpoint = 2;
-  Sys.amtunit = "¥";
-  Sys.rowcnt = 5;  // four lines
-  OpDefaultPrint = false;
+  LoadSmsSettings();
+  CurrentSettings().amtpoint = 2;
+  CurrentSettings().amtunit = "¥";
+  CurrentSettings().rowcnt = 5;  // four lines
+  CurrentSession().printAfterSave = false;
   SmsSendType = 0;
 }
 }  // namespace
@@ -91,9 +94,9 @@ class TestEntryDetail : public QObject {
     QVERIFY(f->isVisible());
     const QString number = "SJ" + QDate::currentDate().toString("yyyyMMdd") + "0001";
     QCOMPARE(f->Edit1->text(), number);
-    QCOMPARE(f->EditOP->text(), OpName);
+    QCOMPARE(f->EditOP->text(), CurrentSession().operatorName);
     QCOMPARE(f->BoxZG->text(), QString("李主管"));  // the only supervisor
-    QCOMPARE(f->BoxSKR->text(), OpName);           // the operator is a payee
+    QCOMPARE(f->BoxSKR->text(), CurrentSession().operatorName);           // the operator is a payee
     QCOMPARE(focusName(), QString("BoxCompany"));
 
     // Customer by mnemonic code.
@@ -192,7 +195,7 @@ class TestEntryDetail : public QObject {
     QCOMPARE(q.value(5).toString(), QString("ID-1"));
     QCOMPARE(q.value(6).toString(), QString("李主管"));
     QCOMPARE(q.value(7).toString(), QString("王会计"));
-    QCOMPARE(q.value(8).toString(), OpName);
+    QCOMPARE(q.value(8).toString(), CurrentSession().operatorName);
     QCOMPARE(q.value(9).toString(), QString("微信"));
     QCOMPARE(q.value(10).toString(), QString("含早"));
     QCOMPARE(q.value(11).toDouble(), 380.0);
@@ -362,7 +365,7 @@ class TestEntryDetail : public QObject {
     outputs.print = [](const report::PreparedReport &, QString *) { return true; };
     outputs.design = [](const QString &, QWidget *) { return true; };
     const PrintOutputs previous = SetPrintOutputs(outputs);
-    OpPrintPreview = true;
+    CurrentSession().printPreview = true;
     TForm_SS_Sale w;
     TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
     QCOMPARE(f->BoxPrintStyle->count(), 2);
@@ -380,11 +383,11 @@ class TestEntryDetail : public QObject {
     QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('|')));
     QCOMPARE(previews, 1);  // previewed right after saving
     QCOMPARE(count("select printqty from ss_sale where saleid=1"), 1);
-    Sys.repeatprint = false;
+    CurrentSettings().repeatprint = false;
     f->PrintPreview();  // printed once already: nothing, and no message
     QCOMPARE(previews, 1);
     QVERIFY(messages.messages.isEmpty());
-    Sys.repeatprint = true;
+    CurrentSettings().repeatprint = true;
     f->PrintPreview();
     QCOMPARE(previews, 2);
     QCOMPARE(count("select printqty from ss_sale where saleid=1"), 2);
@@ -445,7 +448,7 @@ class TestEntryDetail : public QObject {
     TestAppDir dir;
     prepare(dir);
     MessageRecorder messages;
-    Sys.rowcnt = 7;  // six lines
+    CurrentSettings().rowcnt = 7;  // six lines
     qint64 id = 0;
     {
       TForm_SS_Sale w;
@@ -468,7 +471,7 @@ class TestEntryDetail : public QObject {
     QCOMPARE(lines.split(' ').size(), 6);
     QCOMPARE(QueryValue(headerOf, {id}).toString(), QString("600.0/600.0/600.0/陆佰元整"));
 
-    Sys.rowcnt = 5;  // 单据明细行数 lowered to four
+    CurrentSettings().rowcnt = 5;  // 单据明细行数 lowered to four
     TFrame_SS_Sale_ShowDetail1 f;
     f.SetMode(true, id);
     f.LoadLists();
@@ -581,6 +584,39 @@ class TestEntryDetail : public QObject {
     f->Edit14->setText(f->edReceivable->text());
     QVERIFY(f->SaveReceipt());
     QCOMPARE(QueryValue("select amt||'/'||factamt from ss_saledetail").toString(), QString("776.0/776.0"));
+  }
+
+  // A long customer list is read a page at a time, in code order, and the
+  // rest follows on scrolling or moving past the last row read.
+  void longCustomerListIsReadInPages() {
+    TestAppDir dir;
+    prepare(dir);
+    {
+      Transaction t;
+      for (int i = 1; i <= 450; ++i)
+        ExecSql("insert into aa_company(companyid,tablecode,name,namecode)values(?,?,?,?)",
+                {100 + i, QString("KH%1").arg(1000 + i), QString("客户%1").arg(i), "KH"});
+      QVERIFY(t.Commit());
+    }
+    MessageRecorder messages;
+    TForm_SS_Sale w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
+    f->BoxCompany->showPopup();  // the drop-down arrow: every customer
+    PickList *list = f->CompanyDB;
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->rowCount(), kSearchPageRows);
+    QCOMPARE(list->selectedRow().value("tablecode").toString(), QString("KH0001"));
+    list->scrollToBottom();
+    QCOMPARE(list->rowCount(), 2 * kSearchPageRows);
+    list->moveSelection(1000);  // past the end: reads the rest, stops at the last
+    QCOMPARE(list->rowCount(), 452);
+    QCOMPARE(list->selectedRow().value("tablecode").toString(), QString("KH1450"));
+    QTest::keyClick(focused(), Qt::Key_Up);
+    QCOMPARE(list->currentRow(), 450);
+    enter();
+    QCOMPARE(f->BoxCompany->text(), QString("客户449"));
   }
 
   void mouseElsewhereClosesTheList() {

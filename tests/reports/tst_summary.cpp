@@ -12,10 +12,11 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "reports/receiptactions.h"
 #include "reports/reportcriteria.h"
+#include "reports/reporttable.h"
 #include "reports/summaryreport.h"
 #include "reports/ui/groupconditionform.h"
 #include "reports/ui/reportcriteriapanel.h"
@@ -81,6 +82,28 @@ class TestSummary : public QObject {
     dir_->loginAsAdmin();
   }
   void cleanup() { dir_.reset(); }
+
+  // The totals row adds the shown texts, rounding to 15 significant digits
+  // after every row (so tenths add up without binary residue); texts that
+  // are no numbers count 0; columns that are not totalled show "-".
+  void totalsRowAddsTheShownTexts_data() {
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("tenths") << QStringList(10, "0.1") << "1";
+    QTest::newRow("mixed") << QStringList{"150.5", "abc", "", "-0.25", "1e3"} << "1150.25";
+    QTest::newRow("large") << QStringList{"123456789012.34", "0.01"} << "123456789012.35";
+  }
+  void totalsRowAddsTheShownTexts() {
+    QFETCH(QStringList, cells);
+    QFETCH(QString, total);
+    ReportTable t;
+    t.Reset({{"name", "名称", 80, false, false}, {"amt", "金额", 80, true, true}});
+    for (const QString &c : cells) t.AddRow({"x", c}, "1");
+    t.AddTotalsRow();
+    QCOMPARE(t.rows.size(), cells.size() + 1);
+    QCOMPARE(t.rows.last().cells, QStringList({"-", total}));
+    QVERIFY(t.rows.last().key.isEmpty());
+  }
 
   void groupingsSumTheLinesOfTheRange_data() {
     QTest::addColumn<int>("grouping");
@@ -155,7 +178,7 @@ class TestSummary : public QObject {
     QFETCH(QString, company);
     QFETCH(QStringList, keys);
     for (const QString &c : {QString("O'Brien 100%"), QString("OBrien 1000"), QString("a_b"), QString("axb")})
-      AddFixtureSale({kD1, "C", c, "", "", "", "", "", 0}, {{"1", 1, 1, 1}});
+      AddFixtureSale({kD1, "C-" + c, c, "", "", "", "", "", 0}, {{"1", 1, 1, 1}});  // numbers are unique
     ReportCriteria k;
     k.company = {true, company};
     QStringList got;
@@ -262,7 +285,7 @@ class TestSummary : public QObject {
   }
 
   void columnConfigurationNeedsAnAdministrator() {
-    OpType = "操作员";
+    CurrentSession().operatorType = "操作员";
     MessageRecorder rec;
     TForm_SS_Total1 form;
     form.FormShow();

@@ -13,12 +13,12 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include "admin/ui/backupprogress.h"
-#include "app/runtime.h"
+#include "core/session.h"
+#include "data/autobackup.h"
 #include "data/backuprotation.h"
 #include "data/sharedm.h"
-#include "shell/autobackup.h"
 #include "support/testenv.h"
+#include "widgets/backupprogress.h"
 
 namespace {
 // Opens a backup file on its own connection and counts the remarks in it.

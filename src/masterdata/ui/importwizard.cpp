@@ -21,7 +21,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/messages.h"
 #include "masterdata/import/importkinds.h"
 #include "masterdata/import/importlog.h"

@@ -1,87 +1,20 @@
 #include "printing/ui/registerprinting.h"
 
-#include <QApplication>
-
-#include "app/runtime.h"
+#include "core/session.h"
 #include "printing/ui/printbill.h"
-#include "reports/queryhooks.h"
 #include "data/sharedm.h"
-#include "receipts/entrylists.h"
-#include "receipts/receipthooks.h"
-#include "app/ui/tourregistry.h"
 #include "printing/ui/printconfig.h"
-#include "shell/ui/commandregistry.h"
+#include "widgets/commandregistry.h"
 #include "printing/sampleprint.h"
 #include "printing/ui/designcanvas.h"
 #include "printing/ui/reportdesigner.h"
 #include "printing/ui/reportpreview.h"
 
-namespace {
-
-QString SampleTitle() {
-  return (CompanyName.isEmpty() ? QStringLiteral("青禾宾馆") : CompanyName) + QStringLiteral("收据");
-}
-
-QWidget *PreviewOf(const QString &relative) {
-  report::PreparedReport prepared;
-  QString error;
-  PrepareSampleReceipt(AppFile(relative), 3, SampleTitle(), &prepared, &error);
-  auto *preview = new TForm_PR_Preview(prepared);
-  preview->resize(1100, 700);
-  return preview;
-}
-
-// The receipt query prints through PrintBill.
-void InstallPrintingHooks() {
-  ReceiptQueryHooks &hooks = QueryHooks();
-  // A receipt that was really printed (its counter went up) queues its SMS
-  // when the send type asks for one after printing.
-  hooks.printBill = [](qint64 saleId, const QString &billCode, int styleId) {
-    const int before = ReceiptPrintCount(saleId);
-    PrintBill(false, saleId, billCode, styleId, 1, QApplication::activeWindow());
-    if (SmsSendType == 2 && ReceiptPrintCount(saleId) > before) QueueReceiptSms(saleId, billCode);
-  };
-  hooks.printBillsContinuous = [](const QList<ReceiptRef> &receipts, int styleId) {
-    QList<BillToPrint> bills;
-    for (const ReceiptRef &r : receipts) bills.append({r.saleId, r.billCode});
-    PrintBillsContinuous(
-        bills, styleId,
-        [&bills](int index) {
-          if (SmsSendType == 2) QueueReceiptSms(bills[index].saleid, bills[index].billcode);
-        },
-        QApplication::activeWindow());
-  };
-  hooks.printBlankForms = [](QWidget *parent) {
-    TForm_SS_PrintNullBill dialog(parent);
-    dialog.exec();
-  };
-}
-
-}  // namespace
 
 void RegisterPrintingScreens() {
-  InstallPrintingHooks();
   RegisterAction(QStringLiteral("打印配置"), [](QWidget *mainWindow) {
     TForm_PR_PrintConfig window(mainWindow);
     window.exec();
     return false;
-  });
-  RegisterTourShot(QStringLiteral("34_print_config"), [] { return new TForm_PR_PrintConfig; });
-  RegisterTourShot(QStringLiteral("35_print_config_edit"), [] {
-    const QList<StyleRow> rows = LoadPrintStyles();
-    return new TForm_PR_PrintConfig_Edit1(rows.isEmpty() ? nullptr : &rows.first(), QString());
-  });
-  RegisterTourShot(QStringLiteral("36_print_blank_receipt"), [] { return new TForm_SS_PrintNullBill; });
-  RegisterTourShot(QStringLiteral("30_print_preview_a4"), [] { return PreviewOf(QStringLiteral("Print/ss_sale1.fr3")); });
-  RegisterTourShot(QStringLiteral("31_print_preview_half_sheet"),
-                   [] { return PreviewOf(QStringLiteral("Print/ss_sale2.fr3")); });
-  RegisterTourShot(QStringLiteral("32_print_preview_sample"),
-                   [] { return PreviewOf(QStringLiteral("Print_bak/Sample.fr3")); });
-  RegisterTourShot(QStringLiteral("33_report_designer"), []() -> QWidget * {
-    auto *designer = new TForm_PR_Designer;
-    QString error;
-    if (designer->openFile(AppFile(QStringLiteral("Print/ss_sale2.fr3")), &error))
-      designer->selectObject(QStringLiteral("Customer"));
-    return designer;
   });
 }

@@ -1,5 +1,6 @@
 #include "receipts/ui/entrywidgets.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,16 +29,70 @@ void NameBox::setNames(const QStringList &names) {
   setEditText(keep);
 }
 
-PickList::PickList(const QString &name, const QList<Column> &columns, QWidget *parent)
-    : QTableWidget(parent), columns_(columns) {
-  setObjectName(name);
-  setColumnCount(columns.size());
-  QStringList captions;
-  for (int i = 0; i < columns.size(); ++i) {
-    captions << columns[i].caption;
-    setColumnWidth(i, columns[i].width);
+// Rows of a pick list as read so far, with more on request.
+class PickRowsModel : public QAbstractTableModel {
+ public:
+  PickRowsModel(const QList<PickList::Column> &columns, QObject *parent)
+      : QAbstractTableModel(parent), columns_(columns) {}
+
+  void setRows(const QList<QVariantMap> &rows) {
+    beginResetModel();
+    rows_ = rows;
+    reader_ = nullptr;
+    more_ = false;
+    endResetModel();
   }
-  setHorizontalHeaderLabels(captions);
+
+  void setPages(const PickList::PageReader &reader, int pageSize) {
+    beginResetModel();
+    reader_ = reader;
+    pageSize_ = qMax(1, pageSize);
+    rows_ = reader_(0, pageSize_);
+    more_ = rows_.size() == pageSize_;
+    endResetModel();
+  }
+
+  const QList<QVariantMap> &rows() const { return rows_; }
+
+  int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : rows_.size(); }
+  int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : columns_.size(); }
+
+  QVariant data(const QModelIndex &index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    return rows_.at(index.row()).value(columns_.at(index.column()).field).toString();
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columns_.size())
+      return columns_.at(section).caption;
+    return QAbstractTableModel::headerData(section, orientation, role);
+  }
+
+  bool canFetchMore(const QModelIndex &parent) const override { return !parent.isValid() && more_; }
+
+  void fetchMore(const QModelIndex &parent) override {
+    if (!canFetchMore(parent)) return;
+    const QList<QVariantMap> page = reader_(rows_.size(), pageSize_);
+    more_ = page.size() == pageSize_;
+    if (page.isEmpty()) return;
+    beginInsertRows({}, rows_.size(), rows_.size() + page.size() - 1);
+    rows_ += page;
+    endInsertRows();
+  }
+
+ private:
+  QList<PickList::Column> columns_;
+  QList<QVariantMap> rows_;
+  PickList::PageReader reader_;
+  int pageSize_ = 1;
+  bool more_ = false;
+};
+
+PickList::PickList(const QString &name, const QList<Column> &columns, QWidget *parent)
+    : QTableView(parent), model_(new PickRowsModel(columns, this)) {
+  setObjectName(name);
+  setModel(model_);
+  for (int i = 0; i < columns.size(); ++i) setColumnWidth(i, columns[i].width);
   verticalHeader()->hide();
   verticalHeader()->setDefaultSectionSize(20);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -45,32 +100,46 @@ PickList::PickList(const QString &name, const QList<Column> &columns, QWidget *p
   setSelectionMode(QAbstractItemView::SingleSelection);
   setAlternatingRowColors(true);
   setFocusPolicy(Qt::NoFocus);
-  setStyleSheet(QStringLiteral("QTableWidget{alternate-background-color:#ffffe1;}"
-                               "QTableWidget::item:selected{background:aqua;color:black;}"));
+  setStyleSheet(QStringLiteral("QTableView{alternate-background-color:#ffffe1;}"
+                               "QTableView::item:selected{background:aqua;color:black;}"));
   resize(333, 160);
   hide();
-  connect(this, &QTableWidget::cellClicked, this, [this] { emit picked(); });
+  connect(this, &QTableView::clicked, this, [this] { emit picked(); });
 }
 
 void PickList::setRows(const QList<QVariantMap> &rows) {
-  rows_ = rows;
-  setRowCount(rows.size());
-  for (int r = 0; r < rows.size(); ++r)
-    for (int c = 0; c < columns_.size(); ++c)
-      setItem(r, c, new QTableWidgetItem(rows[r].value(columns_[c].field).toString()));
-  if (!rows.isEmpty()) selectRow(0);
+  model_->setRows(rows);
+  if (!rows.isEmpty()) selectAt(0);
 }
+
+void PickList::setPages(const PageReader &reader, int pageSize) {
+  model_->setPages(reader, pageSize);
+  if (!model_->rows().isEmpty()) selectAt(0);
+}
+
+bool PickList::isEmptyList() const { return model_->rows().isEmpty(); }
+
+int PickList::rowCount() const { return model_->rows().size(); }
+
+int PickList::currentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
 
 QVariantMap PickList::selectedRow() const {
   const int r = currentRow();
-  return r >= 0 && r < rows_.size() ? rows_[r] : QVariantMap();
+  return r >= 0 && r < model_->rows().size() ? model_->rows().at(r) : QVariantMap();
+}
+
+void PickList::selectAt(int row) {
+  const QModelIndex i = model_->index(row, 0);
+  setCurrentIndex(i);
+  selectRow(row);
+  scrollTo(i);
 }
 
 void PickList::moveSelection(int delta) {
-  if (rows_.isEmpty()) return;
-  const int r = qBound(0, currentRow() + delta, rows_.size() - 1);
-  selectRow(r);
-  scrollToItem(item(r, 0));
+  if (model_->rows().isEmpty()) return;
+  const int wanted = currentRow() + delta;
+  while (wanted >= model_->rows().size() && model_->canFetchMore({})) model_->fetchMore({});
+  selectAt(qBound(0, wanted, static_cast<int>(model_->rows().size()) - 1));
 }
 
 void PickList::keyPressEvent(QKeyEvent *e) {
@@ -78,7 +147,7 @@ void PickList::keyPressEvent(QKeyEvent *e) {
     emit picked();
     return;
   }
-  QTableWidget::keyPressEvent(e);
+  QTableView::keyPressEvent(e);
 }
 
 QWidget *LineCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const {

@@ -6,8 +6,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVariantMap>
+#include <functional>
+
+class PickRowsModel;
 
 // An editable box with a drop-down arrow that asks the frame to act.
 class DropBox : public QComboBox {
@@ -33,8 +36,10 @@ class NameBox : public QComboBox {
   void setNames(const QStringList &names);
 };
 
-// A read-only result list shown under a quick-search box.
-class PickList : public QTableWidget {
+// A read-only result list shown under a quick-search box. Long results are
+// read a page at a time: the first page when the list is filled, the next
+// ones as the user scrolls or moves the selection past the last row read.
+class PickList : public QTableView {
   Q_OBJECT
  public:
   struct Column {
@@ -42,9 +47,17 @@ class PickList : public QTableWidget {
     QString caption;
     int width;
   };
+  // Reads up to `limit` rows from `offset` on.
+  using PageReader = std::function<QList<QVariantMap>(int offset, int limit)>;
+
   PickList(const QString &name, const QList<Column> &columns, QWidget *parent);
   void setRows(const QList<QVariantMap> &rows);
-  bool isEmptyList() const { return rows_.isEmpty(); }
+  // Fills the list from `reader`, `pageSize` rows at a time.
+  void setPages(const PageReader &reader, int pageSize);
+  bool isEmptyList() const;
+  // Rows read so far.
+  int rowCount() const;
+  int currentRow() const;
   // The selected row, or an empty map.
   QVariantMap selectedRow() const;
   void moveSelection(int delta);
@@ -56,8 +69,8 @@ class PickList : public QTableWidget {
   void keyPressEvent(QKeyEvent *e) override;
 
  private:
-  QList<Column> columns_;
-  QList<QVariantMap> rows_;
+  void selectAt(int row);
+  PickRowsModel *model_;
 };
 
 // Cell editor of the quantity, price and charge columns: typing writes

@@ -1,0 +1,12 @@
+#pragma once
+// Reads one integer column of many rows (the keys a long list shows, in its
+// order) as fast as the driver allows: straight through SQLite's own
+// statement API on the shared connection, falling back to QSqlQuery when
+// the driver offers no SQLite handle. Values are bound as parameters.
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+
+// The first column of every row of `sql` on ShareConn. False (and `keys`
+// empty) when the statement fails.
+bool ReadKeys(const QString &sql, const QVariantList &binds, QVector<qint64> *keys);
