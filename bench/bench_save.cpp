@@ -27,6 +27,7 @@
 
 #include "core/systemsettings.h"
 #include "core/session.h"
+#include "data/settingsstore.h"
 #include "data/sharedm.h"
 #include "receipts/amounts.h"
 #include "data/billnumbering.h"
@@ -249,7 +250,7 @@ int main(int argc, char **argv) {
   dir.loginAsAdmin();
   MessageRecorder messages;  // answers any message box instead of waiting
   LoadSystemSettings();
-  OpDefaultPrint = false;
+  CurrentSession().printAfterSave = false;
 
   // The bare statements run on the program's own connection (the Qt driver
   // links the same libsqlite3): a second connection would make each side

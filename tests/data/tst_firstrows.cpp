@@ -9,6 +9,7 @@
 
 #include "core/systemsettings.h"
 #include "core/session.h"
+#include "data/settingsstore.h"
 #include "data/gridseed.h"
 #include "data/sharedm.h"
 #include "data/billnumbering.h"
@@ -178,7 +179,7 @@ class TestFirstRows : public QObject {
     TestAppDir dir;
     dir.loginAsAdmin();
     LoadSystemSettings();
-    OpDefaultPrint = false;
+    CurrentSession().printAfterSave = false;
     MessageRecorder messages;
     storeReceipt();
     ExecSql("delete from g_config");

@@ -6,6 +6,7 @@
 
 #include "core/systemsettings.h"
 #include "core/session.h"
+#include "data/settingsstore.h"
 #include "data/sharedm.h"
 #include "receipts/amounts.h"
 #include "receipts/receiptcalc.h"
@@ -122,7 +123,7 @@ class TestReceivedAmount : public QObject {
     LoadSystemSettings();
     CurrentSettings().amtpoint = 3;
     CurrentSettings().amtunit = "";
-    OpDefaultPrint = false;
+    CurrentSession().printAfterSave = false;
     MessageRecorder messages;
     TForm_SS_Sale w;
     w.show();

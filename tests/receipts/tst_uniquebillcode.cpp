@@ -7,6 +7,7 @@
 
 #include "core/systemsettings.h"
 #include "core/session.h"
+#include "data/settingsstore.h"
 #include "data/schema.h"
 #include "data/sharedm.h"
 #include "receipts/receiptcalc.h"
@@ -67,7 +68,7 @@ class TestUniqueBillCode : public QObject {
     LoadSystemSettings();
     CurrentSettings().amtpoint = 2;
     CurrentSettings().amtunit = "";
-    OpDefaultPrint = false;
+    CurrentSession().printAfterSave = false;
     SmsSendType = 0;
   }
 
