@@ -11,10 +11,12 @@
 #include "app/ui/tourregistry.h"
 #include "printing/ui/printconfig.h"
 #include "shell/ui/commandregistry.h"
+#include "printing/calibrationpage.h"
 #include "printing/sampleprint.h"
 #include "printing/ui/designcanvas.h"
 #include "printing/ui/reportdesigner.h"
 #include "printing/ui/reportpreview.h"
+#include "printing/ui/screenfit.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ QWidget *PreviewOf(const QString &relative) {
   QString error;
   PrepareSampleReceipt(AppFile(relative), 3, SampleTitle(), &prepared, &error);
   auto *preview = new TForm_PR_Preview(prepared);
-  preview->resize(1100, 700);
+  FitToScreen(preview, QSize(1100, 700));
   return preview;
 }
 
@@ -77,6 +79,11 @@ void RegisterPrintingScreens() {
                    [] { return PreviewOf(QStringLiteral("Print/ss_sale2.fr3")); });
   RegisterTourShot(QStringLiteral("32_print_preview_sample"),
                    [] { return PreviewOf(QStringLiteral("Print_bak/Sample.fr3")); });
+  RegisterTourShot(QStringLiteral("37_print_calibration_page"), []() -> QWidget * {
+    auto *preview = new TForm_PR_Preview(CalibrationReport(241, 140));
+    FitToScreen(preview, QSize(1100, 700));
+    return preview;
+  });
   RegisterTourShot(QStringLiteral("33_report_designer"), []() -> QWidget * {
     auto *designer = new TForm_PR_Designer;
     QString error;
