@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "admin/datafilewatch.h"
 #include "data/ownerfiles.h"
 #include "data/schema.h"
 #include "data/sharedm.h"
@@ -97,6 +98,9 @@ SwapResult InstallDataFile(const QString &candidate, const QString &safetyCopy, 
     say(QStringLiteral("数据库未打开"));
     return SwapResult::NotOpen;
   }
+  // Other connections to the file close first and open the file in place
+  // afterwards, whichever way this ends.
+  const DataFileChange change;
   ShareDM1().Close();
   // A journal left beside the file would be played into the new file.
   for (const char *suffix : {"-journal", "-wal"}) {

@@ -8,6 +8,7 @@
 
 #include "admin/datafileswap.h"
 #include "data/ownerfiles.h"
+#include "admin/datafilewatch.h"
 #include "data/sharedm.h"
 #include "reports/gridconfig.h"
 #include "shell/autobackup.h"
@@ -32,6 +33,7 @@ const QStringList &ClearedTables() {
 }
 
 bool ClearBusinessData() {
+  const DataFileChange change;  // no other connection writes meanwhile
   try {
     Transaction t;
     for (const QString &table : ClearedTables()) ExecSql(QStringLiteral("delete from ") + table);

@@ -64,7 +64,8 @@ const char *const kTables[] = {
     " templet5 text default '', templet6 text default '', companyname text default '', signature text default '')",
     "create table sm_sms(smsid integer primary key, opname text, createdate text, billstate integer default 0,"
     " sendtimes integer default 0, billtype integer default 0, content text, mobile text, linkman text,"
-    " billcode text, referbilltype integer default 0, referbillid integer default 0, senddate text)",
+    " billcode text, referbilltype integer default 0, referbillid integer default 0, senddate text,"
+    " senderror text)",
 };
 
 // Indexes for the lookups the screens make over large receipt stores.

@@ -57,14 +57,20 @@ QString detailLine(const QSqlQuery &d, QString line) {
 }  // namespace
 
 QString ExtractMobile(const QString &text) {
-  if (text.size() <= 10) return QString();
-  const QString head = text.left(2);
-  if (head != QLatin1String("13") && head != QLatin1String("15") && head != QLatin1String("17") &&
-      head != QLatin1String("18"))
+  // Spaces and dashes inside the number go, then a country prefix.
+  QString t = text.trimmed();
+  t.remove(QLatin1Char(' ')).remove(QLatin1Char('-')).remove(QChar(0x3000));
+  for (const QString &prefix : {QStringLiteral("+86"), QStringLiteral("0086"), QStringLiteral("86")}) {
+    if (t.startsWith(prefix) && t.mid(prefix.size()).startsWith(QLatin1Char('1'))) {
+      t = t.mid(prefix.size());
+      break;
+    }
+  }
+  if (t.size() < 11 || t.at(0) != QLatin1Char('1') || t.at(1) < QLatin1Char('3') || t.at(1) > QLatin1Char('9'))
     return QString();
   for (int i = 2; i < 11; ++i)
-    if (text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9')) return QString();
-  return text.left(11);
+    if (t.at(i) < QLatin1Char('0') || t.at(i) > QLatin1Char('9')) return QString();
+  return t.left(11);
 }
 
 QString ReceiptRecipient(qint64 saleId) {
@@ -124,7 +130,7 @@ qint64 InsertSmsRow(const QString &content, const QString &mobile, const QString
 }
 
 void QueueReceiptSms(qint64 saleId, const QString &billCode) {
-  if (!SmsOn || SmsUser.isEmpty() || SmsPwd.isEmpty()) return;
+  if (!SmsReadyToQueue()) return;
   QString mobile, person;
   SplitRecipient(ReceiptRecipient(saleId), &mobile, &person);
   if (mobile.isEmpty()) return;

@@ -2,8 +2,9 @@
 // Message texts from a receipt and the queuing of messages into sm_sms.
 #include <QString>
 
-// The first 11 characters when the text is longer than 10 characters, begins
-// with 13, 15, 17 or 18 and characters 3-11 are digits; else empty.
+// The mainland mobile number a text begins with: 11 digits, the first 1 and
+// the second 3-9. Spaces and dashes inside the number and a +86, 0086 or 86
+// in front are dropped; anything after the 11 digits is ignored. Else empty.
 QString ExtractMobile(const QString &text);
 // "mobile,linkman" of a receipt, or the mobile alone (possibly empty).
 QString ReceiptRecipient(qint64 saleId);
@@ -21,6 +22,6 @@ void SplitRecipient(const QString &line, QString *mobile, QString *person);
 qint64 InsertSmsRow(const QString &content, const QString &mobile, const QString &person, const QString &billCode,
                     int referBillType, qint64 referBillId);
 
-// Queues the customer's message for a stored receipt, when SMS is on and an
-// account is set; source = SmsSendType. Reports nothing.
+// Queues the customer's message for a stored receipt, when SmsReadyToQueue();
+// source = SmsSendType. Reports nothing.
 void QueueReceiptSms(qint64 saleId, const QString &billCode);

@@ -15,9 +15,11 @@ bool exec(QSqlQuery &q, const QString &sql, const QVariantList &binds) {
   return q.exec();
 }
 
-bool exec(const QString &sql, const QVariantList &binds) {
+// One statement; Done when it changed a row, Gone when none matched.
+SmsWrite change(const QString &sql, const QVariantList &binds) {
   QSqlQuery q(SmsDb());
-  return exec(q, sql, binds);
+  if (!exec(q, sql, binds)) return SmsWrite::Busy;
+  return q.numRowsAffected() > 0 ? SmsWrite::Done : SmsWrite::Gone;
 }
 
 // NextKey on the given connection, inside its open transaction.
@@ -33,7 +35,18 @@ qint64 nextKeyOn(const QSqlDatabase &db, const QString &table) {
   QSqlQuery up(db);
   return exec(up, QStringLiteral("update xt_tablekey set maxkey=maxkey+1 where tablename=?"), {table}) ? key : 0;
 }
+
+const QString kBackToQueue = QStringLiteral("billstate=case when sendtimes>0 then 2 else 0 end");
 }  // namespace
+
+bool EnsureSmsErrorColumn(const QSqlDatabase &db) {
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("pragma table_info(sm_sms)"))) return false;
+  while (q.next())
+    if (q.value(1).toString() == QLatin1String("senderror")) return true;
+  q.finish();
+  return q.exec(QStringLiteral("alter table sm_sms add column senderror text"));
+}
 
 QSqlDatabase SmsDb() {
   if (tConnection.isEmpty()) return ShareConn();
@@ -55,6 +68,23 @@ QueuedSms NextQueuedSms() {
   return m;
 }
 
+SmsWrite TakeSms(qint64 smsid) {
+  return change(QStringLiteral("update sm_sms set billstate=? where smsid=? and ") + QLatin1String(kQueuedCondition),
+                {kSmsTaken, smsid});
+}
+
+SmsWrite ReleaseSms(qint64 smsid) {
+  return change(QStringLiteral("update sm_sms set ") + kBackToQueue + QStringLiteral(" where smsid=? and billstate=?"),
+                {smsid, kSmsTaken});
+}
+
+SmsWrite RequeueTakenSms() {
+  QSqlQuery q(SmsDb());
+  if (!exec(q, QStringLiteral("update sm_sms set ") + kBackToQueue + QStringLiteral(" where billstate=?"), {kSmsTaken}))
+    return SmsWrite::Busy;
+  return SmsWrite::Done;
+}
+
 QString SmsLogText(int referBillType) {
   switch (referBillType) {
     case 1: return QStringLiteral("【单据保存】后自动发送短信通知");
@@ -68,46 +98,60 @@ QString SmsLogText(int referBillType) {
 
 int SmsLogFlag(int referBillType) { return referBillType == 5 ? 2 : 1; }
 
-void MarkSmsSent(qint64 smsid) {
+SmsWrite MarkSmsSent(qint64 smsid) {
   QSqlDatabase db = SmsDb();
-  exec(QStringLiteral("update sm_sms set senddate=?,billstate=1,sendtimes=sendtimes+1 where smsid=?"),
-       {NowText(), smsid});
+  if (!db.transaction()) return SmsWrite::Busy;
+  auto busy = [&db] {
+    db.rollback();
+    return SmsWrite::Busy;
+  };
+  QSqlQuery up(db);
+  if (!exec(up, QStringLiteral("update sm_sms set senddate=?,billstate=1,sendtimes=sendtimes+1,senderror=null "
+                               "where smsid=? and billstate<>1"),
+            {NowText(), smsid}))
+    return busy();
+  if (up.numRowsAffected() <= 0) {
+    db.rollback();
+    return SmsWrite::Gone;
+  }
   QSqlQuery q(db);
   if (!exec(q, QStringLiteral("select referbilltype,referbillid,billcode,opname from sm_sms where smsid=?"), {smsid}) ||
       !q.next())
-    return;
+    return busy();
   const int type = q.value(0).toInt();
   const qint64 billId = q.value(1).toLongLong();
   const QString billCode = q.value(2).toString();
   // The log names the operator who queued the message.
   const QString opName = q.value(3).toString();
   q.finish();
-  if (type < 1 || type > 5) return;
-  if (!db.transaction()) return;
-  bool ok = true;
-  if (type < 5) ok = exec(QStringLiteral("update ss_sale set smsqty=smsqty+1 where saleid=?"), {billId});
-  if (ok) {
-    const qint64 logId = nextKeyOn(db, QStringLiteral("xt_log"));
-    ok = logId > 0 &&
-         exec(QStringLiteral("insert into xt_log(opname,opdate,opcontent,billcode,billid,logflag,logid)"
-                             "values(?,?,?,?,?,?,?)"),
-              {opName, NowText(), SmsLogText(type), billCode, billId, SmsLogFlag(type), logId});
+  if (type >= 1 && type <= 5) {
+    // The receipt count and the log line must not undo the sent state: a
+    // failure there is rolled back on its own and the row stays sent.
+    QSqlQuery sp(db);
+    if (!sp.exec(QStringLiteral("savepoint sms_extras"))) return busy();
+    QSqlQuery sale(db), log(db);
+    const qint64 logId = type < 5 && !exec(sale, QStringLiteral("update ss_sale set smsqty=smsqty+1 where saleid=?"),
+                                           {billId})
+                             ? 0
+                             : nextKeyOn(db, QStringLiteral("xt_log"));
+    const bool ok = logId > 0 &&
+                    exec(log,
+                         QStringLiteral("insert into xt_log(opname,opdate,opcontent,billcode,billid,logflag,logid)"
+                                        "values(?,?,?,?,?,?,?)"),
+                         {opName, NowText(), SmsLogText(type), billCode, billId, SmsLogFlag(type), logId});
+    if (!ok) sp.exec(QStringLiteral("rollback to sms_extras"));
+    sp.exec(QStringLiteral("release sms_extras"));
   }
-  if (!ok || !db.commit()) db.rollback();
+  if (!db.commit()) return busy();
+  return SmsWrite::Done;
 }
 
-void CountFailedSmsAttempt(qint64 smsid) {
-  QSqlQuery q(SmsDb());
-  int n = 0;
-  if (exec(q, QStringLiteral("select sendtimes from sm_sms where smsid=?"), {smsid}) && q.next())
-    n = q.value(0).toInt();
-  q.finish();
-  if (n > 3)
-    exec(QStringLiteral("update sm_sms set billstate=2,sendtimes=4 where smsid=?"), {smsid});
-  else
-    exec(QStringLiteral("update sm_sms set billstate=2,sendtimes=sendtimes+1 where smsid=?"), {smsid});
+SmsWrite CountFailedSmsAttempt(qint64 smsid, const QString &cause) {
+  return change(QStringLiteral("update sm_sms set billstate=2,sendtimes=case when sendtimes>=3 then 4 "
+                               "else sendtimes+1 end,senderror=? where smsid=? and billstate<>1"),
+                {cause, smsid});
 }
 
-void GiveUpSms(qint64 smsid) {
-  exec(QStringLiteral("update sm_sms set billstate=2,sendtimes=4 where smsid=?"), {smsid});
+SmsWrite GiveUpSms(qint64 smsid) {
+  return change(QStringLiteral("update sm_sms set billstate=2,sendtimes=4 where smsid=?"), {smsid});
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The queue table sm_sms as the sender sees it: the next queued row, and
-// what becomes of a row after a send attempt. These run on whichever
+// The queue table sm_sms as the sender sees it: the next queued row, taking
+// it, and what becomes of a row after a send attempt. These run on whichever
 // connection SmsDb() gives the calling thread.
 #include <QSqlDatabase>
 #include <QString>
@@ -17,17 +17,39 @@ struct QueuedSms {
 
 // A row still to send: billstate 0, or 2 with fewer than 4 attempts.
 inline constexpr const char *kQueuedCondition = "(billstate=0 or (billstate=2 and sendtimes<4))";
+// billstate of a row the worker has taken and whose send result the data
+// file does not know yet. At most one row is in this state.
+inline constexpr int kSmsTaken = 4;
 
-// The queued row with the lowest smsid; smsid -1 when there is none.
+// The queued row with the lowest smsid; smsid -1 when there is none (or the
+// data file could not be read).
 QueuedSms NextQueuedSms();
 
-// After a successful send: the row is sent, the receipt's smsqty rises and
-// the log line is written (one transaction; errors roll back silently).
-void MarkSmsSent(qint64 smsid);
-// After a failed send: one more attempt counted; the fourth gives up.
-void CountFailedSmsAttempt(qint64 smsid);
+// How a write to the queue went. Busy: the data file refused (locked by
+// another connection, or another error); nothing changed, try again.
+enum class SmsWrite { Done, Gone, Busy };
+
+// A queued row becomes taken; Gone when it is no longer queued.
+SmsWrite TakeSms(qint64 smsid);
+// A taken (or queued) row goes back to the queue without counting an attempt.
+SmsWrite ReleaseSms(qint64 smsid);
+// Every taken row goes back to the queue: run when a worker starts, for a
+// row whose send result was lost with the previous program run.
+SmsWrite RequeueTakenSms();
+
+// After a successful send, in one transaction: the row is sent, the
+// receipt's smsqty rises and the log line is written. A row that is sent
+// already or gone changes nothing (Gone), so repeating the write is safe.
+SmsWrite MarkSmsSent(qint64 smsid);
+// After a failed send: one more attempt counted with its cause; the fourth
+// gives up.
+SmsWrite CountFailedSmsAttempt(qint64 smsid, const QString &cause = QString());
 // A queued row that can never be sent (no mobile or no content) is given up.
-void GiveUpSms(qint64 smsid);
+SmsWrite GiveUpSms(qint64 smsid);
+
+// Adds the column sm_sms.senderror (cause of the last failed attempt) to a
+// data file made before it existed; true when it is there.
+bool EnsureSmsErrorColumn(const QSqlDatabase &db);
 
 // Log text and flag of a sent message by its source (referbilltype 1-5).
 QString SmsLogText(int referBillType);

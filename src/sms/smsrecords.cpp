@@ -3,6 +3,9 @@
 #include <QSqlQuery>
 
 #include "data/sharedm.h"
+#include "masterdata/masterlist.h"
+#include "reports/progresshook.h"
+#include "sms/smsqueue.h"
 #include "sms/smsmessage.h"
 #include "sms/smssettings.h"
 
@@ -11,6 +14,7 @@ QString SmsStatusText(int billstate, int sendtimes) {
   if (billstate == 1) return QStringLiteral("发送成功");
   if (billstate == 2) return QStringLiteral("发送失败");
   if (billstate == 3) return QStringLiteral("接收短信");
+  if (billstate == kSmsTaken) return QStringLiteral("发送中");
   return QString();
 }
 
@@ -18,8 +22,11 @@ QList<SmsRecord> LoadSmsRecords(const QString &opName, SmsRange range, const QSt
   QString condition = QStringLiteral(" and a.opname=?");
   QVariantList binds{opName};
   if (!keyword.isEmpty()) {
-    condition += QStringLiteral(" and (a.billcode like ? or a.content like ? or a.mobile like ? or a.linkman like ?)");
-    const QString like = QLatin1Char('%') + keyword + QLatin1Char('%');
+    // % and _ in the keyword are matched as themselves.
+    condition += QStringLiteral(
+        " and (a.billcode like ? escape '\\' or a.content like ? escape '\\' or a.mobile like ? escape '\\'"
+        " or a.linkman like ? escape '\\')");
+    const QString like = QLatin1Char('%') + LikeEscaped(keyword) + QLatin1Char('%');
     binds << like << like << like << like;
   }
   if (range == SmsRange::Today) {
@@ -33,7 +40,7 @@ QList<SmsRecord> LoadSmsRecords(const QString &opName, SmsRange range, const QSt
   QSqlQuery q;
   if (!OpenSelect(q, QStringLiteral("sm_sms a"),
                   QStringLiteral("a.smsid,a.billstate,a.sendtimes,a.createdate,a.opname,a.senddate,a.linkman,"
-                                 "a.mobile,a.billcode,a.content"),
+                                 "a.mobile,a.billcode,a.content,a.senderror"),
                   QStringLiteral("a.smsid desc"), condition, binds))
     return list;
   while (q.next()) {
@@ -47,6 +54,7 @@ QList<SmsRecord> LoadSmsRecords(const QString &opName, SmsRange range, const QSt
     r.mobile = q.value(7).toString();
     r.billCode = q.value(8).toString();
     r.content = q.value(9).toString();
+    r.sendError = q.value(10).toString();
     list << r;
   }
   return list;
@@ -78,6 +86,7 @@ QList<BatchSmsRow> BuildBatchSmsRows(const QList<qint64> &saleIds) {
   QList<BatchSmsRow> rows;
   const QString templ = TemplateByIndex(SmsDefaultTemplet);
   for (const qint64 id : saleIds) {
+    ProgressStep();
     QSqlQuery q;
     if (!OpenSelect(q, QStringLiteral("ss_sale a"), QStringLiteral("smsqty,adr,companyname,linkman,phone,billcode,saleid"),
                     QStringLiteral("saleid desc"), QStringLiteral(" and saleid=?"), {id}) ||
@@ -100,12 +109,58 @@ QList<BatchSmsRow> BuildBatchSmsRows(const QList<qint64> &saleIds) {
   return rows;
 }
 
-bool QueueBatchSms(const QList<BatchSmsRow> &rows) {
+bool QueueBatchSms(const QList<BatchSmsRow> &rows, QList<qint64> *smsIds) {
   try {
     Transaction t;
-    for (const BatchSmsRow &r : rows) InsertSmsRow(r.content, ExtractMobile(r.phone), r.linkman, r.billCode, 4, r.saleId);
-    return t.Commit();
+    QList<qint64> ids;
+    for (const BatchSmsRow &r : rows) {
+      ids << InsertSmsRow(r.content, ExtractMobile(r.phone), r.linkman, r.billCode, 4, r.saleId);
+      ProgressStep();
+    }
+    if (!t.Commit()) return false;
+    if (smsIds) *smsIds = ids;
+    return true;
   } catch (const DbError &) {
     return false;
+  }
+}
+
+bool ReadBatchProgress(const QList<qint64> &smsIds, BatchProgress *progress) {
+  *progress = BatchProgress();
+  progress->total = smsIds.size();
+  if (smsIds.isEmpty()) return true;
+  QSqlQuery q(ShareConn());
+  if (!q.prepare(QStringLiteral("select billstate,sendtimes from sm_sms where smsid=?"))) return false;
+  int found = 0;
+  for (const qint64 id : smsIds) {
+    q.addBindValue(id);
+    if (!q.exec()) return false;
+    if (!q.next()) continue;
+    ++found;
+    const int state = q.value(0).toInt(), times = q.value(1).toInt();
+    if (state == 1)
+      ++progress->sent;
+    else if (state == 2 && times >= 4)
+      ++progress->failed;
+    else
+      ++progress->remaining;
+  }
+  progress->removed = progress->total - found;
+  return true;
+}
+
+int CancelQueuedSms(const QList<qint64> &smsIds, const QString &reason) {
+  try {
+    Transaction t;
+    int cancelled = 0;
+    // A taken row is under way at the gateway and is left to finish.
+    for (const qint64 id : smsIds)
+      cancelled += ExecSql(QStringLiteral("update sm_sms set billstate=2,sendtimes=4,senderror=? where smsid=? and ") +
+                               QLatin1String(kQueuedCondition),
+                           {reason, id})
+                       .numRowsAffected();
+    return t.Commit() ? cancelled : -1;
+  } catch (const DbError &) {
+    return -1;
   }
 }

@@ -18,6 +18,7 @@ struct SmsRecord {
   QString mobile;
   QString billCode;
   QString content;
+  QString sendError;  // cause of the last failed attempt
 };
 
 QString SmsStatusText(int billstate, int sendtimes);
@@ -48,5 +49,21 @@ struct BatchSmsRow {
 };
 // A row for each receipt with a mobile number and a non-empty message.
 QList<BatchSmsRow> BuildBatchSmsRows(const QList<qint64> &saleIds);
-// All rows in one transaction, source 4; false after a rollback.
-bool QueueBatchSms(const QList<BatchSmsRow> &rows);
+// All rows in one transaction, source 4; false after a rollback. The new
+// rows' keys go to *smsIds.
+bool QueueBatchSms(const QList<BatchSmsRow> &rows, QList<qint64> *smsIds = nullptr);
+
+// Where the messages of a batch are: sent, given up, still to send (queued
+// or under way), or deleted meanwhile.
+struct BatchProgress {
+  int total = 0;
+  int sent = 0;
+  int failed = 0;
+  int remaining = 0;
+  int removed = 0;
+};
+bool ReadBatchProgress(const QList<qint64> &smsIds, BatchProgress *progress);
+// Gives up the batch's rows that are still queued, with the reason as their
+// cause; a row under way at the gateway finishes. The number given up, -1
+// on a database error.
+int CancelQueuedSms(const QList<qint64> &smsIds, const QString &reason);

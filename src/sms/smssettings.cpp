@@ -7,7 +7,9 @@
 #include "admin/systemsettings.h"
 #include "app/runtime.h"
 #include "data/sharedm.h"
+#include "sms/smsbalance.h"
 #include "sms/smsgateway.h"
+#include "sms/smsqueue.h"
 
 bool SmsOn = false;
 int SmsWebType = 0;
@@ -47,6 +49,68 @@ namespace {
 const char *const kTempletColumns[6] = {"templet1", "templet2", "templet3", "templet4", "templet5", "templet6"};
 }
 
+namespace {
+const char *const kAddressKeys[2] = {"smsurl1", "smsurl2"};
+
+QString readAddress(int i) {
+  QSqlQuery q(ShareConn());
+  q.prepare(QStringLiteral("select cfgvalues from xt_accountset where cfgkey=? order by accountsetid limit 1"));
+  q.addBindValue(QLatin1String(kAddressKeys[i]));
+  if (!q.exec() || !q.next()) return QString();
+  return q.value(0).toString().trimmed();
+}
+}  // namespace
+
+namespace {
+// Inside the caller's transaction: the key's value, the key added when missing.
+void storeAddress(int i, const QString &address) {
+  const QSqlQuery q = ExecSql(QStringLiteral("update xt_accountset set cfgvalues=ifnull(?,'') where cfgkey=?"),
+                              {address, QLatin1String(kAddressKeys[i])});
+  if (q.numRowsAffected() > 0) return;
+  ExecSql(QStringLiteral("insert into xt_accountset(accountsetid,cfgkey,cfgvalues,name,remark,typeflag) "
+                         "select ifnull(max(accountsetid),0)+1,?,ifnull(?,''),?,?,1 from xt_accountset"),
+          {QLatin1String(kAddressKeys[i]), address, QStringLiteral("短信网关%1地址").arg(i + 1),
+           QStringLiteral("http://主机[:端口] 或 https://主机[:端口]")});
+}
+}  // namespace
+
+bool EnsureSmsDataFile() {
+  try {
+    if (!EnsureSmsErrorColumn(ShareConn())) return false;
+    // An address set the old way, in config.ini, moves into the data file
+    // once; otherwise nothing is written here.
+    QSettings ini(AppFile(QStringLiteral("config.ini")), QSettings::IniFormat);
+    QString moved[2];
+    bool any = false;
+    for (int i = 0; i < 2; ++i) {
+      const QString old = ini.value(QStringLiteral("Other/SM_Url%1").arg(i + 1)).toString();
+      if (old.trimmed().isEmpty() || !NormaliseGatewayAddress(old, &moved[i], nullptr)) continue;
+      if (QueryValue(QStringLiteral("select count(*) from xt_accountset where cfgkey=?"),
+                     {QLatin1String(kAddressKeys[i])})
+              .toInt() > 0)
+        moved[i].clear();
+      any = any || !moved[i].isEmpty();
+    }
+    if (!any) return true;
+    Transaction t;
+    for (int i = 0; i < 2; ++i)
+      if (!moved[i].isEmpty()) storeAddress(i, moved[i]);
+    return t.Commit();
+  } catch (const DbError &) {
+    return false;
+  }
+}
+
+bool SaveSmsGatewayAddress(int webType, const QString &address) {
+  try {
+    Transaction t;
+    storeAddress(webType == 0 ? 0 : 1, address);
+    return t.Commit();
+  } catch (const DbError &) {
+    return false;
+  }
+}
+
 bool ReadSmsConfig(SmsConfigRow *row, bool lowestKey) {
   QSqlQuery q;
   if (!OpenSelect(q, QStringLiteral("sm_smsconfig"), QStringLiteral("*"),
@@ -62,6 +126,8 @@ bool ReadSmsConfig(SmsConfigRow *row, bool lowestKey) {
   for (const char *c : kTempletColumns) row->templet << q.value(QLatin1String(c)).toString();
   row->companyName = q.value(QStringLiteral("companyname")).toString();
   row->signature = q.value(QStringLiteral("signature")).toString();
+  q.finish();
+  for (int i = 0; i < 2; ++i) row->address[i] = readAddress(i);
   return true;
 }
 
@@ -69,19 +135,35 @@ bool SaveSmsConfig(const SmsConfigRow &row) {
   QVariantList binds{row.sendType, row.defaultTemplet, row.user, row.pwd};
   for (int i = 0; i < 6; ++i) binds << row.templet.value(i);
   binds << row.companyName << row.signature << row.id;
-  return ExecUpdate(QStringLiteral("sm_smsconfig"),
-                    QStringLiteral("sendtype=?,defaulttemplet=?,webname=?,webpwd=?,templet1=?,templet2=?,"
-                                   "templet3=?,templet4=?,templet5=?,templet6=?,companyname=?,signature=?"),
-                    QStringLiteral("smsconfigid=?"), binds);
+  if (!EnsureSmsDataFile()) return false;
+  try {
+    Transaction t;
+    QSqlQuery q = ExecSql(QStringLiteral("update sm_smsconfig set sendtype=?,defaulttemplet=?,webname=?,webpwd=?,"
+                                         "templet1=?,templet2=?,templet3=?,templet4=?,templet5=?,templet6=?,"
+                                         "companyname=?,signature=? where smsconfigid=?"),
+                          binds);
+    if (q.numRowsAffected() <= 0) return false;
+    for (int i = 0; i < 2; ++i) storeAddress(i, row.address[i]);
+    return t.Commit();
+  } catch (const DbError &) {
+    return false;
+  }
 }
 
-QMutex &SmsSettingsMutex() {
-  static QMutex mutex;
-  return mutex;
+void PublishSmsSettings() {
+  SmsGatewaySettings s = CurrentGatewaySettings();
+  s.on = SmsOn;
+  s.webType = SmsWebType;
+  s.user = SmsUser;
+  s.pwd = SmsPwd;
+  PublishGatewaySettings(s);
+}
+
+bool SmsReadyToQueue() {
+  return SmsOn && !SmsUser.isEmpty() && !SmsPwd.isEmpty() && !SmsGatewayBase(SmsWebType).isEmpty();
 }
 
 void ApplySmsConfig(const SmsConfigRow &row) {
-  QMutexLocker lock(&SmsSettingsMutex());
   SmsSendType = row.sendType;
   SmsDefaultTemplet = row.defaultTemplet;
   SmsUser = row.user;
@@ -90,17 +172,14 @@ void ApplySmsConfig(const SmsConfigRow &row) {
   while (SmsTemplet.size() < 6) SmsTemplet << QString();
   SmsCompanyName = row.companyName;
   SmsSignature = row.signature;
+  for (int i = 0; i < 2; ++i) SetSmsGatewayBase(i, row.address[i]);
+  PublishSmsSettings();
 }
 
 void LoadSmsSettings() {
   SmsOn = Sys.smstate;
   SmsWebType = ReadConfigInt(QStringLiteral("SM_WebType"), 0);
-  // The gateways' addresses may be given per installation ("http://host").
-  QSettings ini(AppFile(QStringLiteral("config.ini")), QSettings::IniFormat);
-  for (int i = 0; i < 2; ++i) {
-    const QString base = ini.value(QStringLiteral("Other/SM_Url%1").arg(i + 1)).toString().trimmed();
-    if (!base.isEmpty()) SetSmsGatewayBase(i, base);
-  }
+  EnsureSmsDataFile();
   SmsConfigRow row;
   row.templet = QStringList(6, QString());
   ReadSmsConfig(&row);  // no row: everything stays empty, nothing is queued
@@ -114,13 +193,18 @@ void LoadSmsSettings() {
     return;
   }
   SetSmsPanel(1, QStringLiteral("短信功能已开启"));
-  if (!SmsUser.isEmpty() && !SmsPwd.isEmpty()) {
-    SmsWindowOpen = InSendingWindow();
-    SmsGatewayState = 1;
-    CallSmsGateway(false, QString(), QString(), -1);
-  } else {
+  if (SmsUser.isEmpty() || SmsPwd.isEmpty()) {
     SmsGatewayState = 0;
     SetSmsPanel(2, kGatewayUnknown);
     SetSmsPanel(3, kCountUnknown);
+  } else if (SmsGatewayBase(SmsWebType).isEmpty()) {
+    SmsGatewayState = 0;
+    SetSmsPanel(2, kGatewayNoAddress);
+    SetSmsPanel(3, kCountUnknown);
+  } else {
+    SmsWindowOpen = InSendingWindow();
+    SmsGatewayState = 1;
+    // The answer comes later: the window never waits for a gateway.
+    StartBalanceQuery(nullptr);
   }
 }

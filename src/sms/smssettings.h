@@ -52,8 +52,25 @@ void SetSmsPanel(int panel, const QString &text);
 // balance at once. Called by LoadSystemSettings.
 void LoadSmsSettings();
 
-// Held while the account values are replaced or read by the worker.
-QMutex &SmsSettingsMutex();
+// The values above belong to the user-interface thread. What the worker
+// and the balance queries need (switch, gateway, account, addresses) is
+// handed to them as one copy through PublishGatewaySettings; this publishes
+// the current values with the addresses already set.
+void PublishSmsSettings();
+
+// SMS on, account and password set and the chosen gateway has an address:
+// only then is anything queued for sending.
+bool SmsReadyToQueue();
+
+// Makes sure the data file holds what the SMS settings need: the column
+// sm_sms.senderror, and the gateway addresses of config.ini SM_Url1/SM_Url2
+// (the old place) moved into the xt_accountset keys smsurl1/smsurl2 when
+// those keys are missing. Safe to run on every load; false when the data
+// file refused.
+bool EnsureSmsDataFile();
+// The address of gateway webType into its xt_accountset key (added with
+// typeflag 1, hidden from the settings screen, when missing).
+bool SaveSmsGatewayAddress(int webType, const QString &address);
 
 // The row values the settings dialog shows and saves.
 struct SmsConfigRow {
@@ -65,11 +82,13 @@ struct SmsConfigRow {
   QStringList templet;  // six texts
   QString companyName;
   QString signature;
+  QString address[2];  // gateway addresses (xt_accountset smsurl1, smsurl2)
 };
 
 // First row of sm_smsconfig as the database returns it; false when none.
 bool ReadSmsConfig(SmsConfigRow *row, bool lowestKey = true);
-// Writes the row back (bound values); false after a rollback.
+// Writes the row and the addresses back in one transaction (bound values);
+// false after a rollback.
 bool SaveSmsConfig(const SmsConfigRow &row);
-// Copies the row into the run-time values.
+// Copies the row into the run-time values and publishes them.
 void ApplySmsConfig(const SmsConfigRow &row);

@@ -2,15 +2,58 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSqlDatabase>
+#include <optional>
 
+#include "admin/datafilewatch.h"
 #include "data/sharedm.h"
+#include "sms/smsbalance.h"
 #include "sms/smsgateway.h"
 #include "sms/smsqueue.h"
 #include "sms/smssettings.h"
 
 int TMyThread::PollIntervalMs = 2000;
 int TMyThread::BalanceIntervalMs = 59000;
+int TMyThread::RetryIntervalMs = 100;
+
+namespace {
+// A send's result that the data file has not taken yet.
+struct PendingResult {
+  qint64 smsid = -1;
+  bool sent = false;
+  QString cause;
+};
+
+SmsWrite writeResult(const PendingResult &r) {
+  return r.sent ? MarkSmsSent(r.smsid) : CountFailedSmsAttempt(r.smsid, r.cause);
+}
+
+// Handed from a stopping worker to the next one of the same data file.
+QMutex gCarryMutex;
+QString gCarryFile;
+std::optional<PendingResult> gCarried;
+
+void carry(const QString &file, const PendingResult &r) {
+  QMutexLocker lock(&gCarryMutex);
+  gCarryFile = file;
+  gCarried = r;
+}
+
+std::optional<PendingResult> takeCarried(const QString &file) {
+  QMutexLocker lock(&gCarryMutex);
+  std::optional<PendingResult> r;
+  if (gCarried && gCarryFile == file) r = gCarried;
+  gCarried.reset();
+  return r;
+}
+
+void dropCarried() {
+  QMutexLocker lock(&gCarryMutex);
+  gCarried.reset();
+}
+}  // namespace
 
 TMyThread::TMyThread(const QString &dataFile, QObject *parent) : QThread(parent), dataFile_(dataFile) {}
 
@@ -21,62 +64,86 @@ TMyThread::~TMyThread() {
 
 void TMyThread::Stop() { stop_ = true; }
 
+void TMyThread::sleepUnlessStopped(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!stop_ && t.elapsed() < ms) QThread::msleep(qMin<qint64>(20, ms - t.elapsed() + 1));
+}
+
 void TMyThread::run() {
   const QString name = QStringLiteral("sms_worker_%1").arg(reinterpret_cast<quintptr>(this));
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(dataFile_);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    // Short waits for a lock: the loop retries, and a stop must not wait.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
     if (db.open()) {
       SetThreadSmsDb(name);
       QElapsedTimer lastBalance, lastPoll;
       lastBalance.start();
       lastPoll.start();
-      QueuedSms taken;
-      int step = 0;
+      std::optional<PendingResult> pending = takeCarried(dataFile_);
+      bool requeued = false, columnChecked = false;
       while (!stop_) {
-        if (step == 1) {
-          if (SmsGatewayState == 2 && !taken.content.isEmpty() && !taken.mobile.isEmpty()) {
-            if (InSendingWindow()) {
-              SmsWindowOpen = true;
-              CallSmsGateway(true, taken.mobile, taken.content, taken.smsid);
-            } else {
-              SmsWindowOpen = false;
-              SetSmsPanel(2, kGatewayClosedHours);
-            }
+        if (!columnChecked) {
+          if (!EnsureSmsErrorColumn(db)) {
+            sleepUnlessStopped(RetryIntervalMs);
+            continue;
           }
-          taken = QueuedSms();
-          step = 0;
-        } else if (SmsGatewayState == 2 || SmsGatewayState == 3) {
-          if (lastBalance.elapsed() > BalanceIntervalMs) {
-            CallSmsGateway(false, QString(), QString(), -1);
-            lastBalance.restart();
+          columnChecked = true;
+        }
+        // Nothing else happens while the data file does not know a result.
+        if (pending) {
+          if (writeResult(*pending) == SmsWrite::Busy) {
+            sleepUnlessStopped(RetryIntervalMs);
+            continue;
           }
-        } else if (SmsGatewayState == 1) {
+          pending.reset();
+        }
+        if (!requeued) {
+          if (RequeueTakenSms() == SmsWrite::Busy) {
+            sleepUnlessStopped(RetryIntervalMs);
+            continue;
+          }
+          requeued = true;
+        }
+        const int state = SmsGatewayState;
+        if ((state == 2 || state == 3) && lastBalance.elapsed() > BalanceIntervalMs) {
+          ShowGatewayOutcome(false, RunGatewayCall(false, QString(), QString(), &stop_));
+          lastBalance.restart();
+        } else if (state == 1) {
           if (!InSendingWindow()) {
             SmsWindowOpen = false;
             SetSmsPanel(2, kGatewayClosedHours);
-          } else {
+          } else if (lastPoll.elapsed() > PollIntervalMs) {
             SmsWindowOpen = true;
-            if (lastPoll.elapsed() > PollIntervalMs) {
-              lastPoll.restart();
-              QueuedSms next = NextQueuedSms();
-              if (next.smsid >= 0 && (next.content.isEmpty() || next.mobile.isEmpty())) {
-                // Such a row can never be sent; polling it again would block the queue.
-                GiveUpSms(next.smsid);
-              } else if (next.smsid >= 0) {
-                int polling = 1;
-                if (SmsGatewayState.compare_exchange_strong(polling, 2)) {
-                  taken = next;
-                  step = 1;
+            lastPoll.restart();
+            const QueuedSms next = NextQueuedSms();
+            if (next.smsid >= 0 && (next.content.isEmpty() || next.mobile.isEmpty())) {
+              // Such a row can never be sent; polling it again would block the queue.
+              GiveUpSms(next.smsid);
+            } else if (next.smsid >= 0) {
+              int polling = 1;
+              if (SmsGatewayState.compare_exchange_strong(polling, 2)) {
+                // Taken in the data file first: a send is never left unrecorded.
+                if (TakeSms(next.smsid) != SmsWrite::Done) {
+                  int taken = 2;
+                  SmsGatewayState.compare_exchange_strong(taken, 1);
+                } else {
+                  const GatewayOutcome o = RunGatewayCall(true, next.mobile, next.content, &stop_);
+                  if (o.cancelled) break;  // result unknown: the row stays taken
+                  ShowGatewayOutcome(true, o);
+                  pending = PendingResult{next.smsid, o.success, o.errorText};
+                  continue;
                 }
               }
-              SetSmsPanel(2, kGatewayNormal);
             }
+            if (SmsGatewayState == 1) SetSmsPanel(2, kGatewayNormal);
           }
         }
-        if (!stop_) QThread::msleep(20);
+        sleepUnlessStopped(20);
       }
+      if (pending) carry(dataFile_, *pending);
       SetThreadSmsDb(QString());
     }
     db.close();
@@ -86,31 +153,56 @@ void TMyThread::run() {
 
 namespace {
 TMyThread *gWorker = nullptr;
+bool gSuspended = false;
+
+void endWorker() {
+  // Both wind down at the same time: the worker's stop signal first.
+  if (gWorker) gWorker->Stop();
+  StopBalanceQueries();
+  if (!gWorker) return;
+  gWorker->wait();
+  delete gWorker;
+  gWorker = nullptr;
 }
+}  // namespace
 
 void StartSmsWorker() {
   if (gWorker) return;
   gWorker = new TMyThread(ShareDM1().FilePath());
   gWorker->start();
-  // A program that ends without the main window's exit still stops it
-  // before the application object and the SQL drivers go.
-  static bool routineAdded = false;
-  if (!routineAdded) {
+  static bool hooksAdded = false;
+  if (!hooksAdded) {
+    // A program that ends without the main window's exit still stops it
+    // before the application object and the SQL drivers go.
     qAddPostRoutine(StopSmsWorker);
-    routineAdded = true;
+    AddDataFileWatch(SuspendSmsWorker, ResumeSmsWorker);
+    hooksAdded = true;
   }
 }
 
 void StopSmsWorker() {
   SmsGatewayState = 0;
-  if (!gWorker) return;
-  gWorker->Stop();
-  gWorker->wait();
-  delete gWorker;
-  gWorker = nullptr;
+  gSuspended = false;
+  endWorker();
   // A gateway call that was under way when the stop came has set its own
   // state on return; the closing program stays idle.
   SmsGatewayState = 0;
+}
+
+void SuspendSmsWorker() {
+  if (!gWorker) return;
+  const int state = SmsGatewayState;
+  endWorker();
+  // A result for a row of the file being replaced has no place in the new one.
+  dropCarried();
+  SmsGatewayState = state == 2 ? 1 : state;
+  gSuspended = true;
+}
+
+void ResumeSmsWorker() {
+  if (!gSuspended) return;
+  gSuspended = false;
+  if (ShareDM1().IsOpen()) StartSmsWorker();
 }
 
 bool SmsWorkerRunning() { return gWorker != nullptr; }

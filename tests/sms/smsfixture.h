@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "data/sharedm.h"
+#include "sms/smsgateway.h"
 #include "sms/smssettings.h"
 
 inline qint64 AddSampleReceipt(qint64 saleId, const QString &phone, const QString &linkman = QStringLiteral("林先生")) {
@@ -21,7 +22,15 @@ inline void AddSampleLine(qint64 saleId, qint64 lineId, const QString &room, con
           {lineId, saleId, room, in, out});
 }
 
-// SMS on with an account, formats as given, on gateway webType.
+// Gateway webType at `base`, published to the worker's side.
+inline void UseGateway(int webType, const QString &base) {
+  SmsWebType = webType;
+  SetSmsGatewayBase(webType, base);
+  PublishSmsSettings();
+}
+
+// SMS on with an account, formats as given, on gateway webType. Both
+// gateways have an address nobody listens on until a test sets its own.
 inline void UseSmsAccount(int webType = 1) {
   SmsOn = true;
   SmsWebType = webType;
@@ -33,4 +42,7 @@ inline void UseSmsAccount(int webType = 1) {
                            QString(), QStringLiteral("<房号>")};
   SmsCompanyName = QStringLiteral("岚禾");
   SmsSignature = QStringLiteral("【岚禾】");
+  SetSmsGatewayBase(0, QStringLiteral("http://127.0.0.1:9"));
+  SetSmsGatewayBase(1, QStringLiteral("http://127.0.0.1:9"));
+  PublishSmsSettings();
 }

@@ -46,11 +46,47 @@ class TestSmsMessage : public QObject {
     QTest::newRow("letter") << "1381234567a" << "";
     QTest::newRow("landline") << "0591-8888888" << "";
     QTest::newRow("with name") << "15912345678 张" << "15912345678";
+    for (const char *head : {"13", "14", "15", "16", "17", "18", "19"})
+      QTest::newRow(head) << QString(head) + "912345678" << QString(head) + "912345678";
+    for (const char *head : {"10", "11", "12", "20", "03"})
+      QTest::newRow(head) << QString(head) + "912345678" << "";
+    QTest::newRow("+86") << "+8619912345678" << "19912345678";
+    QTest::newRow("0086") << "008616612345678" << "16612345678";
+    QTest::newRow("86") << "8614712345678" << "14712345678";
+    QTest::newRow("+86 spaced") << "+86 138 1234 5678" << "13812345678";
+    QTest::newRow("dashes") << "138-1234-5678" << "13812345678";
+    QTest::newRow("86 landline") << "86059188888888" << "";
+    QTest::newRow("+86 short") << "+86138123456" << "";
+    QTest::newRow("empty") << "" << "";
   }
   void extractMobile() {
     QFETCH(QString, text);
     QFETCH(QString, mobile);
     QCOMPARE(ExtractMobile(text), mobile);
+  }
+
+  // Account, password, mobile and content can't break the form: "&", "="
+  // and "%" are encoded, in UTF-8 for the first gateway, GBK for the second.
+  void parametersEncoded_data() {
+    QTest::addColumn<int>("webType");
+    QTest::addColumn<bool>("send");
+    QTest::addColumn<QString>("body");
+    QTest::newRow("1 balance") << 0 << false << "user=a%26b&pwd=p%3D1%25";
+    QTest::newRow("1 send") << 0 << true
+                            << "user=a%26b&pwd=p%3D1%25&mobiles=13812345678&contents=%E4%BD%A0%3Da%26b%3B"
+                               "&chid=0&sendtime=";
+    QTest::newRow("2 balance") << 1 << false << "name=a%26b&pwd=p%3D1%25";
+    QTest::newRow("2 send") << 1 << true << "name=a%26b&pwd=p%3D1%25&dst=13812345678&msg=%C4%E3%3Da%26b%3B";
+  }
+  void parametersEncoded() {
+    QFETCH(int, webType);
+    QFETCH(bool, send);
+    QFETCH(QString, body);
+    SmsGatewaySettings s;
+    s.webType = webType;
+    s.user = "a&b";
+    s.pwd = "p=1%";
+    QCOMPARE(GatewayParameters(s, send, "13812345678", "你=a&b;"), body);
   }
 
   void percentEncoding() {

@@ -1,6 +1,10 @@
 // The SMS screens driven offscreen: settings, single sending and the record
 // list.
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,12 +20,15 @@
 #include "receipts/ui/entrywidgets.h"
 #include "receipts/ui/saleentrywindow.h"
 #include "shell/ui/busyhint.h"
+#include "shell/ui/commandregistry.h"
 #include "shell/ui/mainwindow.h"
 #include "sms/fakegateway.h"
 #include "sms/smsfixture.h"
 #include "sms/smsgateway.h"
 #include "sms/smsworker.h"
 #include "sms/smsmessage.h"
+#include "sms/ui/registersms.h"
+#include "sms/ui/smsbatchdialog.h"
 #include "sms/ui/smsconfigdialog.h"
 #include "sms/ui/smsqueryform.h"
 #include "sms/ui/smssenddialog.h"
@@ -39,7 +46,11 @@ void addSms(qint64 id, const QString &op, const QString &created, int billstate,
 class TestSmsScreens : public QObject {
   Q_OBJECT
  private slots:
-  void init() { UseSmsAccount(); }
+  void initTestCase() { RegisterSmsScreens(); }
+  void init() {
+    UseSmsAccount();
+    SmsGatewayTimeoutMs = 5000;
+  }
 
   void mainWindowRunsAndStopsTheWorker() {
     TestAppDir dir;
@@ -49,16 +60,16 @@ class TestSmsScreens : public QObject {
     FakeGateway gw;
     gw.answer("/send/getfee.aspx", "id=42");
     gw.answer("/send/gsend.aspx", "num=1");
-    SetSmsGatewayBase(1, gw.base());
     SmsGatewayTimeoutMs = 2000;
     TMyThread::PollIntervalMs = 20;
     WriteConfigInt("SM_WebType", 1);
+    QVERIFY(SaveSmsGatewayAddress(1, gw.base()));
     ExecSql("update sm_smsconfig set webname='hotel',webpwd='pw'");
     ExecSql("update xt_accountset set cfgvalues='1' where cfgkey='smstate'");
     auto *w = new TForm_Main;
     w->show();
     QCOMPARE(w->StatusText(1), QString("短信功能已开启"));
-    QCOMPARE(w->StatusText(3), QString("剩余条数：42"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->StatusText(3), QString("剩余条数：42"), 5000);
     QVERIFY(SmsWorkerRunning());
     {
       Transaction t;
@@ -120,8 +131,12 @@ class TestSmsScreens : public QObject {
     dlg.Edit1->setText("岚禾");  // keyClicks types ASCII only
     dlg.Edit2->setText("【岚禾】");
     dlg.Gateway[1]->setChecked(true);
+    QTest::keyClicks(dlg.GatewayAddress[1], "sms.example.com:8080/");
     QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
     QVERIFY(dlg.Saved);
+    QCOMPARE(QueryValue("select cfgvalues from xt_accountset where cfgkey='smsurl2'").toString(),
+             QString("http://sms.example.com:8080"));
+    QCOMPARE(SmsGatewayBase(1), QString("http://sms.example.com:8080"));
     QVERIFY(rec.messages.isEmpty());
     QSqlQuery q = ExecSql("select sendtype,defaulttemplet,webname,webpwd,templet2,companyname,signature "
                           "from sm_smsconfig where smsconfigid=1");
@@ -152,6 +167,153 @@ class TestSmsScreens : public QObject {
     QCOMPARE(SmsUser, QString("acct"));
   }
 
+  void settingsDialogRefusesBadAddress() {
+    TestAppDir dir;
+    MessageRecorder rec;
+    TForm_SM_Config dlg;
+    dlg.show();
+    QTest::keyClicks(dlg.Edit3, "hotel");
+    QTest::keyClicks(dlg.GatewayAddress[0], "ftp://sms.example.com");
+    QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
+    QVERIFY(!dlg.Saved);
+    QVERIFY(rec.last().startsWith("网关1地址不正确："));
+    QCOMPARE(dlg.focusWidget(), static_cast<QWidget *>(dlg.GatewayAddress[0]));
+    QCOMPARE(QueryValue("select webname from sm_smsconfig").toString(), QString());
+  }
+
+  // "测试连接" asks the gateway typed in the dialog and shows what it said;
+  // the dialog stays usable while it waits.
+  void testConnectionShowsRealResult_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("answer") << int(FakeGateway::Mode::Answer) << "连接成功！剩余条数：42";
+    QTest::newRow("http 500") << int(FakeGateway::Mode::HttpError) << "连接失败：未知（HTTP 500）";
+    QTest::newRow("time-out") << int(FakeGateway::Mode::Silent) << "连接失败：未知（连接超时）";
+  }
+  void testConnectionShowsRealResult() {
+    QFETCH(int, mode);
+    QFETCH(QString, result);
+    TestAppDir dir;
+    MessageRecorder rec;
+    FakeGateway gw;
+    gw.mode = FakeGateway::Mode(mode);
+    gw.answer("/WebAPI/SmsAPI.asmx/GetBalance", "<APIResult><Code>42</Code><Result></Result></APIResult>");
+    SmsGatewayTimeoutMs = 500;
+    TForm_SM_Config dlg;
+    dlg.show();
+    dlg.Gateway[0]->setChecked(true);
+    QTest::keyClicks(dlg.Edit3, "a&b");
+    QTest::keyClicks(dlg.MaskEdit2, "p=1%");
+    dlg.GatewayAddress[0]->setText(gw.base());
+    QTest::mouseClick(dlg.TestConnection, Qt::LeftButton);
+    QCOMPARE(dlg.TestResult->text(), QString("正在连接……"));
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.TestResult->text(), result, 5000);
+    QCOMPARE(gw.requests.value(0).body, QByteArray("user=a%26b&pwd=p%3D1%25"));
+    QVERIFY(rec.messages.isEmpty());
+    QVERIFY(dlg.TestConnection->isEnabled());
+  }
+
+  // Saving the settings with a gateway that never answers: the main window
+  // gets control back at once and its event loop runs while the balance
+  // query waits; the status bar then shows the time-out.
+  void savingSettingsNeverFreezesTheWindow() {
+    TestAppDir dir;
+    dir.loginAsAdmin();
+    MessageRecorder rec;
+    SetBusyHintHandler([](bool, const QString &) {});
+    FakeGateway gw;
+    gw.mode = FakeGateway::Mode::Silent;
+    SmsGatewayTimeoutMs = 1500;
+    ExecSql("update xt_accountset set cfgvalues='1' where cfgkey='smstate'");
+    auto *w = new TForm_Main;
+    w->show();
+    const QString base = gw.base();
+    QTimer::singleShot(0, [base] {
+      auto *dlg = qobject_cast<TForm_SM_Config *>(QApplication::activeModalWidget());
+      QVERIFY(dlg);
+      dlg->Edit3->setText("hotel");
+      dlg->MaskEdit2->setText("pw");
+      dlg->Gateway[1]->setChecked(true);
+      dlg->GatewayAddress[1]->setText(base);
+      QTest::mouseClick(dlg->BitBtn4, Qt::LeftButton);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    w->RunCommand("短信参数设置");
+    QVERIFY(clock.elapsed() < SmsGatewayTimeoutMs);  // did not wait for the gateway
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(10);
+    QTRY_COMPARE_WITH_TIMEOUT(gw.requests.size(), 1, 5000);
+    QTest::qWait(300);
+    QVERIFY(ticks >= 10);
+    QVERIFY(w->StatusText(2) != QString("网关状态：未知（连接超时）"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->StatusText(2), QString("网关状态：未知（连接超时）"), 10000);
+    QCOMPARE(SmsGatewayState.load(), 3);
+    delete w;
+  }
+
+  void queryBalanceReportsFailure() {
+    TestAppDir dir;
+    dir.loginAsAdmin();
+    MessageRecorder rec;
+    SmsOn = true;
+    UseGateway(1, "http://127.0.0.1:1");
+    FindAction("查询余额")(nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(rec.last(), QString("查询失败！网关状态：未知（连接被拒绝）"), 5000);
+    UseGateway(1, QString());
+    FindAction("查询余额")(nullptr);
+    QCOMPARE(rec.last(), QString("请在菜单工具->短信参数设置中设置网关地址！"));
+  }
+
+  // Batch sending shows where the queued messages are and gives up the
+  // ones not sent yet on request.
+  void batchShowsProgressAndCancels() {
+    TestAppDir dir;
+    dir.loginAsAdmin();
+    MessageRecorder rec;
+    for (int i = 1; i <= 3; ++i) AddSampleReceipt(i, QStringLiteral("1390000000%1").arg(i));
+    AddSampleReceipt(4, "0591-8888888");
+    TForm_SM_Send2 dlg;
+    dlg.SaleIds = {1, 2, 3, 4};
+    dlg.show();
+    QCOMPARE(dlg.ListView1->topLevelItemCount(), 3);
+    QTest::mouseClick(dlg.SpBtSend, Qt::LeftButton);
+    QCOMPARE(rec.last(), QString("加入发送队列成功！"));
+    QCOMPARE(dlg.SendProgressText->text(), QString("已发送：0  失败：0  剩余：3"));
+    QVERIFY(dlg.CancelSending->isEnabled());
+    ExecSql("update sm_sms set billstate=1,sendtimes=1 where referbillid=1");
+    ExecSql("update sm_sms set billstate=2,sendtimes=4 where referbillid=2");
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.SendProgressText->text(), QString("已发送：1  失败：1  剩余：1"), 3000);
+    QCOMPARE(dlg.SendProgress->value(), 2);
+    QCOMPARE(dlg.SendProgress->maximum(), 3);
+    QTest::mouseClick(dlg.CancelSending, Qt::LeftButton);
+    QCOMPARE(dlg.SendProgressText->text(), QString("已发送：1  失败：2  剩余：0"));
+    QVERIFY(!dlg.CancelSending->isEnabled());
+    QCOMPARE(QueryValue("select billstate||'/'||sendtimes||'/'||senderror from sm_sms where referbillid=3").toString(),
+             QString("2/4/已取消"));
+  }
+
+  void recordSearchMatchesWildcardsLiterally() {
+    TestAppDir dir;
+    dir.loginAsAdmin();
+    const QString now = NowText();
+    addSms(1, "管理员", now, 0, 0, "13800000001", "满100%送券");
+    addSms(2, "管理员", now, 0, 0, "13800000002", "满100元");
+    addSms(3, "管理员", now, 0, 0, "13800000003", "a_b");
+    addSms(4, "管理员", now, 0, 0, "13800000004", "axb");
+    TForm_SM_Query1 form;
+    form.show();
+    form.Edit1->setText("100%");
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    QCOMPARE(form.ListView1->topLevelItemCount(), 1);
+    form.Edit1->setText("a_b");
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    QCOMPARE(form.ListView1->topLevelItemCount(), 1);
+    QCOMPARE(form.ListView1->topLevelItem(0)->text(5), QString("13800000003"));
+  }
+
   void singleSmsQueuesValidLines() {
     TestAppDir dir;
     dir.loginAsAdmin();
@@ -179,6 +341,13 @@ class TestSmsScreens : public QObject {
     dlg.RichEdit2->setPlainText("x");
     QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
     QCOMPARE(rec.last(), QString("请输入正确的接收手机号码！"));
+    // Without the gateway's address nothing is queued, and the text stays.
+    UseGateway(SmsWebType, QString());
+    dlg.RichEdit1->setPlainText("+86 139-0000-1111");
+    QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
+    QCOMPARE(rec.last(), kNoGatewayAddressHint);
+    QCOMPARE(dlg.RichEdit1->toPlainText(), QString("+86 139-0000-1111"));
+    QCOMPARE(QueryValue("select count(*) from sm_sms").toInt(), 1);
   }
 
   void singleSmsForReceipt() {

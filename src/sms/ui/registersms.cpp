@@ -9,6 +9,7 @@
 #include "reports/ui/querytoursample.h"
 #include "shell/ui/busyhint.h"
 #include "shell/ui/commandregistry.h"
+#include "sms/smsbalance.h"
 #include "sms/smsgateway.h"
 #include "sms/smsmessage.h"
 #include "sms/smssettings.h"
@@ -36,7 +37,7 @@ void AddTourSampleSms() {
   }
 }
 
-bool QueryBalance(QWidget *) {
+bool QueryBalance(QWidget *mainWindow) {
   if (!SmsOn) {
     ShowHint(QStringLiteral("请在菜单系统->系统设置中开启短信功能！"));
     return false;
@@ -45,8 +46,15 @@ bool QueryBalance(QWidget *) {
     ShowHint(QStringLiteral("请在菜单工具->短信参数设置中设置账号和密码！"));
     return false;
   }
-  CallSmsGateway(false, QString(), QString(), -1);
-  ShowHint(QStringLiteral("查询成功！请在底部状态栏中查看【剩余条数】！"));
+  if (SmsGatewayBase(SmsWebType).isEmpty()) {
+    ShowHint(QStringLiteral("请在菜单工具->短信参数设置中设置网关地址！"));
+    return false;
+  }
+  // The answer is reported when it comes; the window goes on meanwhile.
+  StartBalanceQuery(mainWindow, [](const GatewayOutcome &o) {
+    ShowHint(o.success ? QStringLiteral("查询成功！请在底部状态栏中查看【剩余条数】！")
+                       : QStringLiteral("查询失败！网关状态：") + o.errorText);
+  });
   return false;
 }
 }  // namespace

@@ -3,13 +3,17 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "data/messages.h"
 #include "reports/progresshook.h"
 #include "reports/ui/viewexport.h"
+#include "sms/smsgateway.h"
+#include "sms/smssettings.h"
 
 TForm_SM_Send2::TForm_SM_Send2(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_SM_Send2"));
@@ -39,10 +43,29 @@ TForm_SM_Send2::TForm_SM_Send2(QWidget *parent) : QDialog(parent) {
   for (int i = 0; i < 6; ++i) ListView1->setColumnWidth(i, widths[i]);
   StatusBar1 = new QLabel;
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  SendProgress = new QProgressBar;
+  SendProgress->setObjectName(QStringLiteral("SendProgress"));
+  SendProgress->setRange(0, 1);
+  SendProgress->setValue(0);
+  SendProgressText = new QLabel;
+  SendProgressText->setObjectName(QStringLiteral("SendProgressText"));
+  CancelSending = new QPushButton(QStringLiteral("取消发送"));
+  CancelSending->setObjectName(QStringLiteral("CancelSending"));
+  CancelSending->setAutoDefault(false);
+  CancelSending->setEnabled(false);
+  auto *progress = new QHBoxLayout;
+  progress->addWidget(SendProgressText);
+  progress->addWidget(SendProgress, 1);
+  progress->addWidget(CancelSending);
+  progressTimer_ = new QTimer(this);
+  progressTimer_->setInterval(500);
+  connect(progressTimer_, &QTimer::timeout, this, &TForm_SM_Send2::RefreshProgress);
+  connect(CancelSending, &QPushButton::clicked, this, &TForm_SM_Send2::CancelClick);
 
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(ListView1, 1);
+  layout->addLayout(progress);
   layout->addWidget(StatusBar1);
 
   connect(SpBtSend, &QPushButton::clicked, this, &TForm_SM_Send2::SendClick);
@@ -80,9 +103,39 @@ void TForm_SM_Send2::FormShow() {
 
 void TForm_SM_Send2::SendClick() {
   if (rows_.isEmpty()) return;
+  if (SmsGatewayBase(SmsWebType).isEmpty()) {
+    ShowHint(kNoGatewayAddressHint);
+    return;
+  }
   if (!AskYesNo(QStringLiteral("是否确定全部加入短信发送队列？"))) return;
-  if (QueueBatchSms(rows_))
-    ShowHint(QStringLiteral("加入发送队列成功！"));
-  else
+  ProgressStart(rows_.size());
+  QList<qint64> ids;
+  const bool ok = QueueBatchSms(rows_, &ids);
+  ProgressFinish();
+  if (!ok) {
     ShowHint(QStringLiteral("发送失败！"));
+    return;
+  }
+  queued_ += ids;
+  RefreshProgress();
+  progressTimer_->start();
+  ShowHint(QStringLiteral("加入发送队列成功！"));
+}
+
+void TForm_SM_Send2::RefreshProgress() {
+  BatchProgress p;
+  if (!ReadBatchProgress(queued_, &p)) return;  // the data file is busy: next tick
+  SendProgress->setRange(0, qMax(1, p.total));
+  SendProgress->setValue(p.sent + p.failed + p.removed);
+  QString text = QStringLiteral("已发送：%1  失败：%2  剩余：%3").arg(p.sent).arg(p.failed).arg(p.remaining);
+  if (p.removed > 0) text += QStringLiteral("  已删除：%1").arg(p.removed);
+  SendProgressText->setText(text);
+  CancelSending->setEnabled(p.remaining > 0);
+  if (p.remaining == 0) progressTimer_->stop();
+}
+
+void TForm_SM_Send2::CancelClick() {
+  if (!AskYesNo(QStringLiteral("是否确定取消尚未发送的短信？"))) return;
+  if (CancelQueuedSms(queued_, QStringLiteral("已取消")) < 0) ShowHint(QStringLiteral("取消失败！"));
+  RefreshProgress();
 }

@@ -7,6 +7,8 @@
 #include "sms/smsrecords.h"
 
 class QLabel;
+class QProgressBar;
+class QTimer;
 class QPushButton;
 class QTreeWidget;
 
@@ -25,11 +27,20 @@ class TForm_SM_Send2 : public QDialog {
   QPushButton *SpBtSend = nullptr;
   QPushButton *SpBtExport = nullptr;
   QPushButton *SpBtClose = nullptr;
+  // What became of the queued batch: sent / failed / remaining, and a way to
+  // give up what is not sent yet.
+  QProgressBar *SendProgress = nullptr;
+  QLabel *SendProgressText = nullptr;
+  QPushButton *CancelSending = nullptr;
+  void RefreshProgress();
+  void CancelClick();
 
  protected:
   void showEvent(QShowEvent *event) override;
 
  private:
   QList<BatchSmsRow> rows_;
+  QList<qint64> queued_;  // keys of the rows the last "发送短信" queued
+  QTimer *progressTimer_ = nullptr;
   bool shown_ = false;
 };

@@ -16,6 +16,8 @@
 
 #include "admin/systemsettings.h"
 #include "data/messages.h"
+#include "sms/smsbalance.h"
+#include "sms/smsgateway.h"
 
 namespace {
 const char *const kReceiptFields[] = {"<客户名称>", "<联系人>",   "<联系电话>", "<地址>",     "<证件号码>",
@@ -108,6 +110,27 @@ TForm_SM_Config::TForm_SM_Config(QWidget *parent) : QDialog(parent) {
     rg->addWidget(Gateway[i]);
   }
   p1->addWidget(RadioGroup1);
+
+  auto *addresses = new QFormLayout;
+  for (int i = 0; i < 2; ++i) {
+    GatewayAddress[i] = new QLineEdit;
+    GatewayAddress[i]->setObjectName(QStringLiteral("GatewayAddress%1").arg(i + 1));
+    GatewayAddress[i]->setMaxLength(200);
+    GatewayAddress[i]->setPlaceholderText(QStringLiteral("http://主机[:端口] 或 https://主机[:端口]"));
+    addresses->addRow(QStringLiteral("网关%1地址：").arg(i + 1), GatewayAddress[i]);
+  }
+  TestConnection = new QPushButton(QStringLiteral("测试连接"));
+  TestConnection->setObjectName(QStringLiteral("TestConnection"));
+  TestConnection->setAutoDefault(false);
+  TestResult = new QLabel;
+  TestResult->setObjectName(QStringLiteral("TestResult"));
+  TestResult->setWordWrap(true);
+  auto *test = new QHBoxLayout;
+  test->addWidget(TestConnection);
+  test->addWidget(TestResult, 1);
+  addresses->addRow(QString(), test);
+  p1->addLayout(addresses);
+  connect(TestConnection, &QPushButton::clicked, this, &TForm_SM_Config::TestConnectionClick);
   auto *note = new QLabel(QStringLiteral("提示：超过70个字符系统将按67个字符/条计费。网关1发送时间为早8点-晚20点！"));
   note->setStyleSheet(QStringLiteral("color: red"));
   p1->addWidget(note);
@@ -163,6 +186,7 @@ void TForm_SM_Config::FormShow() {
     for (int i = 0; i < 6; ++i) Memo[i]->setPlainText(row_.templet.value(i));
     Edit1->setText(row_.companyName);
     Edit2->setText(row_.signature);
+    for (int i = 0; i < 2; ++i) GatewayAddress[i]->setText(row_.address[i]);
   }
   Edit3->setFocus();
   Edit3->end(false);
@@ -198,17 +222,51 @@ void TForm_SM_Config::BitBtn4Click() {
   for (QPlainTextEdit *m : Memo) row.templet << m->toPlainText();
   row.companyName = Edit1->text();
   row.signature = Edit2->text();
+  if (!readAddresses(row.address)) return;
   // No settings row, or the database refused: nothing changes.
   if (!loaded_ || !SaveSmsConfig(row)) {
     ShowHint(QStringLiteral("保存失败！"));
     Edit3->setFocus();
     return;
   }
-  ApplySmsConfig(row);
   const int webType = Gateway[1]->isChecked() ? 1 : 0;
   SmsWebType = webType;
   WriteConfigInt(QStringLiteral("SM_WebType"), webType);
+  ApplySmsConfig(row);
   row_ = row;
   Saved = true;
   accept();
+}
+
+bool TForm_SM_Config::readAddresses(QString out[2]) {
+  for (int i = 0; i < 2; ++i) {
+    QString error;
+    if (!NormaliseGatewayAddress(GatewayAddress[i]->text(), &out[i], &error)) {
+      ShowHint(QStringLiteral("网关%1地址不正确：").arg(i + 1) + error);
+      GatewayAddress[i]->setFocus();
+      return false;
+    }
+  }
+  return true;
+}
+
+void TForm_SM_Config::TestConnectionClick() {
+  SmsGatewaySettings s;
+  s.on = true;
+  s.webType = Gateway[1]->isChecked() ? 1 : 0;
+  s.user = Edit3->text();
+  s.pwd = MaskEdit2->text();
+  if (!readAddresses(s.address)) return;
+  if (s.address[s.webType].isEmpty()) {
+    TestResult->setText(QStringLiteral("连接失败：未设置网关%1地址").arg(s.webType + 1));
+    return;
+  }
+  // The query runs on a thread of its own; the dialog stays usable.
+  TestConnection->setEnabled(false);
+  TestResult->setText(QStringLiteral("正在连接……"));
+  StartTestQuery(s, this, [this](const GatewayOutcome &o) {
+    TestConnection->setEnabled(true);
+    TestResult->setText(o.success ? QStringLiteral("连接成功！剩余条数：") + o.count
+                                  : QStringLiteral("连接失败：") + o.errorText);
+  });
 }

@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -36,6 +37,11 @@ class TForm_SM_Config : public QDialog {
   QRadioButton *Gateway[2] = {};
   QPushButton *BitBtn4 = nullptr;
   QPushButton *BitBtn1 = nullptr;
+  // Gateway addresses, one per gateway, and the connection test.
+  QLineEdit *GatewayAddress[2] = {};
+  QPushButton *TestConnection = nullptr;
+  QLabel *TestResult = nullptr;
+  void TestConnectionClick();
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -45,4 +51,7 @@ class TForm_SM_Config : public QDialog {
   SmsConfigRow row_;
   bool shown_ = false;
   bool loaded_ = false;
+  // The addresses as typed, checked; false with a message and the focus on
+  // the field in error.
+  bool readAddresses(QString out[2]);
 };

@@ -69,10 +69,10 @@ TForm_SM_Query1::TForm_SM_Query1(QWidget *parent) : QWidget(parent) {
   ListView1->setAlternatingRowColors(true);
   const QStringList captions{QStringLiteral("短信状态"), QStringLiteral("生成时间"), QStringLiteral("发送人"),
                              QStringLiteral("发送时间"), QStringLiteral("接收人"),   QStringLiteral("接收号码"),
-                             QStringLiteral("单据编号")};
+                             QStringLiteral("单据编号"), QStringLiteral("失败原因")};
   ListView1->setHeaderLabels(captions);
-  const int widths[] = {120, 145, 100, 145, 100, 120, 145};
-  for (int i = 0; i < 7; ++i) ListView1->setColumnWidth(i, widths[i]);
+  const int widths[] = {120, 145, 100, 145, 100, 120, 145, 200};
+  for (int i = 0; i < 8; ++i) ListView1->setColumnWidth(i, widths[i]);
   ListView1->setSortingEnabled(true);
   ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -193,7 +193,7 @@ void TForm_SM_Query1::Load(const QString &keyword) {
   ListView1->clear();
   for (const SmsRecord &r : records) {
     auto *item = new SmsItem(ListView1, QStringList{r.status, r.createDate, r.opName, r.sendDate, r.linkman,
-                                                    r.mobile, r.billCode});
+                                                    r.mobile, r.billCode, r.sendError});
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, Qt::Unchecked);
     item->setData(0, SmsIdRole, r.smsid);

@@ -15,6 +15,7 @@
 #include "data/messages.h"
 #include "masterdata/ui/form_aa_company_select1.h"
 #include "reports/queryhooks.h"
+#include "sms/smsgateway.h"
 #include "sms/smsmessage.h"
 #include "sms/smsrecords.h"
 #include "sms/smssettings.h"
@@ -155,6 +156,10 @@ void TForm_SM_Send1::BitBtn4Click() {
   if (RichEdit2->toPlainText().trimmed().isEmpty()) {
     ShowHint(QStringLiteral("发送内容不能为空，请重新输入！"));
     RichEdit2->setFocus();
+    return;
+  }
+  if (SmsGatewayBase(SmsWebType).isEmpty()) {
+    ShowHint(kNoGatewayAddressHint);
     return;
   }
   QString content = RichEdit2->toPlainText().trimmed();
