@@ -3,7 +3,7 @@
 #include <QSettings>
 #include <QtMath>
 
-#include "app/runtime.h"
+#include "printing/receiptprint.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ bool ParseOffset(const QString &text, double *mm) {
 }
 
 StylePaper ReadStylePaper(int recId) {
-  QSettings ini(AppFile(QStringLiteral("config.ini")), QSettings::IniFormat);
+  QSettings ini(WorkstationConfigPath(), QSettings::IniFormat);
   StylePaper paper;
   paper.printer = ini.value(Section(recId) + QStringLiteral("Printer")).toString().trimmed();
   double x = 0, y = 0;
@@ -40,7 +40,7 @@ StylePaper ReadStylePaper(int recId) {
 }
 
 bool SaveStylePaper(int recId, const StylePaper &paper) {
-  QSettings ini(AppFile(QStringLiteral("config.ini")), QSettings::IniFormat);
+  QSettings ini(WorkstationConfigPath(), QSettings::IniFormat);
   ini.setValue(Section(recId) + QStringLiteral("Printer"), paper.printer.trimmed());
   ini.setValue(Section(recId) + QStringLiteral("OffsetX"), QString::number(Tenths(paper.offset.x()), 'f', 1));
   ini.setValue(Section(recId) + QStringLiteral("OffsetY"), QString::number(Tenths(paper.offset.y()), 'f', 1));

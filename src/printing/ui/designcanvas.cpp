@@ -43,21 +43,35 @@ void DesignCanvas::setZoom(double zoom) {
 double DesignCanvas::pxPerMm() const { return 96.0 / 25.4 * zoom_; }
 
 // Bands lie where they print on the first page: stacked from the top
-// margin, the page footer at the foot of the page (below the others when
-// they reach further down).
+// margin, a detail band with a fixed number of rows followed by the room of
+// all its rows (its empty-row band drawn in the second), the page footer at
+// the foot of the page (below the others when they reach further down).
 QList<DesignCanvas::BandPlace> DesignCanvas::places() const {
   QList<BandPlace> out;
   const ReportPage &page = doc_->page();
+  const ReportBand *detail = page.band(BandKind::DetailData);
+  const ReportBand *child = page.band(BandKind::Child);
+  const int rows = detail && detail->visible ? detail->rowsPerPage : 0;
   double y = page.marginTop;
+  double detailTop = -1;
   int footer = -1;
   for (int b : doc_->bandOrder()) {
-    if (page.bands[b].kind == BandKind::PageFooter) {
+    const BandKind kind = page.bands[b].kind;
+    if (kind == BandKind::PageFooter) {
       footer = b;
       continue;
     }
+    if (rows > 1 && detailTop >= 0 && kind != BandKind::Child) {
+      // Past the rows: the detail row and rows − 1 empty rows.
+      y = qMax(y, detailTop + detail->height + (rows - 1) * (child ? child->height : detail->height));
+      detailTop = -1;
+    }
+    if (kind == BandKind::DetailData) detailTop = y;
     out << BandPlace{b, y};
     y += page.bands[b].height;
   }
+  if (rows > 1 && detailTop >= 0)
+    y = qMax(y, detailTop + detail->height + (rows - 1) * (child ? child->height : detail->height));
   if (footer >= 0) out << BandPlace{footer, qMax(y, page.height() - page.marginBottom - page.bands[footer].height)};
   return out;
 }

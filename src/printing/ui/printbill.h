@@ -10,7 +10,7 @@
 class QWidget;
 
 // Where prepared pages go. The defaults open the modal preview, print to
-// the default printer without a dialog and open the modal designer; tests
+// the style's printer without a dialog and open the modal designer; tests
 // replace them.
 struct PrintOutputs {
   std::function<void(const report::PreparedReport &, QWidget *parent)> preview;

@@ -1,6 +1,7 @@
 #include "printing/ui/registerprinting.h"
 
 #include <QApplication>
+#include <QBuffer>
 
 #include "app/runtime.h"
 #include "printing/ui/printbill.h"
@@ -12,9 +13,11 @@
 #include "printing/ui/printconfig.h"
 #include "shell/ui/commandregistry.h"
 #include "printing/calibrationpage.h"
+#include "printing/printfields.h"
 #include "printing/sampleprint.h"
 #include "printing/ui/designcanvas.h"
 #include "printing/ui/reportdesigner.h"
+#include "printing/report/reportrender.h"
 #include "printing/ui/reportpreview.h"
 #include "printing/ui/screenfit.h"
 
@@ -83,6 +86,37 @@ void RegisterPrintingScreens() {
     auto *preview = new TForm_PR_Preview(CalibrationReport(241, 140));
     FitToScreen(preview, QSize(1100, 700));
     return preview;
+  });
+  // The designer over a scan of the form: here the blank half-sheet form
+  // itself, drawn slightly shifted and tinted as a scanner would give it.
+  RegisterTourShot(QStringLiteral("38_report_designer_scan"), []() -> QWidget * {
+    auto *designer = new TForm_PR_Designer;
+    QString error;
+    const QString path = AppFile(QStringLiteral("Print/ss_sale2.fr3"));
+    if (!designer->openFile(path, &error)) return designer;
+    report::ReportEngine blank;
+    if (blank.loadFromFile(path, &error)) {
+      blank.setDataSet(EmptyHeaderDataSet());
+      blank.setDataSet(EmptyLineDataSet());
+      blank.setObjectText(QStringLiteral("Title"), QString());
+      blank.prepare();
+    }
+    if (!blank.prepared().pages.isEmpty()) {
+      QImage scan = report::RenderPageImage(blank.prepared().pages.first(), 100).convertToFormat(QImage::Format_RGB32);
+      for (int y = 0; y < scan.height(); ++y)
+        for (int x = 0; x < scan.width(); ++x)
+          if (qRed(scan.pixel(x, y)) < 200) scan.setPixel(x, y, qRgb(200, 60, 60));
+      QByteArray png;
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::WriteOnly);
+      scan.save(&buffer, "PNG");
+      designer->document().editPage([&png](report::ReportPage &p) {
+        p.background = png;
+        p.backgroundRect = QRectF(1.5, -0.8, p.width(), p.height());
+      });
+    }
+    designer->selectObject(QStringLiteral("Customer"));
+    return designer;
   });
   RegisterTourShot(QStringLiteral("33_report_designer"), []() -> QWidget * {
     auto *designer = new TForm_PR_Designer;
