@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "app/userlogin.h"
 #include "data/passwordhash.h"
 #include "data/sharedm.h"
@@ -32,7 +32,7 @@ void report(const char *what, const std::function<void()> &run) {
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
-  AppPath = dir.path();
+  CurrentSession().appPath = dir.path();
   QString error;
   if (!ShareDM1().Open(DataFilePath(), &error)) {
     std::printf("cannot open data file: %s\n", qPrintable(error));

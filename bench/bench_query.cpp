@@ -26,11 +26,11 @@
 #include <functional>
 
 #include "data/sharedm.h"
-#include "reports/gridconfig.h"
+#include "data/gridconfig.h"
 #include "reports/querycondition.h"
 #include "reports/receiptlistmodel.h"
 #include "reports/ui/receiptqueryform.h"
-#include "shell/ui/busyhint.h"
+#include "widgets/busyhint.h"
 #include "support/testenv.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 
 namespace {

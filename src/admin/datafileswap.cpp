@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <utility>
 
-#include "admin/datafilewatch.h"
+#include "data/datafilewatch.h"
 #include "data/ownerfiles.h"
 #include "data/schema.h"
 #include "data/sharedm.h"
-#include "shell/autobackup.h"
+#include "data/autobackup.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "admin/datafileswap.h"
 #include "data/ownerfiles.h"
-#include "admin/datafilewatch.h"
+#include "data/datafilewatch.h"
 #include "data/sharedm.h"
-#include "reports/gridconfig.h"
-#include "shell/autobackup.h"
+#include "data/gridconfig.h"
+#include "data/autobackup.h"
 
 namespace {
 

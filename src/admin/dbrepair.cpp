@@ -200,7 +200,12 @@ bool rebuildInto(const QString &path, RepairReport *report) {
     } else if (CreateSchema(to, &why)) {
       QSqlDatabase from = ShareConn();
       QSqlQuery q(to);
-      ok = exec(q, QStringLiteral("begin"), &why);
+      // Receipt numbers that the damaged file holds twice are copied too;
+      // opening the repaired file makes them unique again where it can and
+      // names the ones that repeat.
+      ok = exec(q, QStringLiteral("drop index ") + QLatin1String(kUniqueBillCodeIndex), &why) &&
+           exec(q, QStringLiteral("create index ix_ss_sale_billcode on ss_sale(billcode)"), &why);
+      ok = ok && exec(q, QStringLiteral("begin"), &why);
       for (const QString &table : tablesOf(to)) {
         if (!ok) break;
         const QStringList ours = columnsOf(to, table);
@@ -278,6 +283,7 @@ RepairReport RepairDataFile() {
     case SwapResult::Installed:
       report.outcome = RepairReport::Repaired;
       report.damagedCopy = kept;
+      report.notes = ShareDM1().OpenNotes();
       break;
     case SwapResult::KeptOld:
       report.outcome = RepairReport::Failed;
@@ -302,6 +308,7 @@ QString RepairMessage(const RepairReport &report) {
         text += QStringLiteral("\n以下数据表有损坏，已恢复其中能读取的数据：") + report.damagedTables.join(sep);
       if (!report.unreadableTables.isEmpty())
         text += QStringLiteral("\n以下数据表无法读取，已恢复为初始数据：") + report.unreadableTables.join(sep);
+      for (const QString &note : report.notes) text += QStringLiteral("\n") + note;
       text += QStringLiteral("\n\n损坏的原数据文件已保存为：") + report.damagedCopy;
       return text;
     }

@@ -15,6 +15,7 @@ struct RepairReport {
   QStringList damagedTables;     // rows of these could be read only in part
   QStringList unreadableTables;  // nothing could be read: they hold the first rows of a new file
   QString damagedCopy;           // where the damaged file was kept
+  QStringList notes;             // what opening the repaired file found (repeated receipt numbers)
   QString error;
 };
 

@@ -1,6 +1,6 @@
 #include "admin/myconfig.h"
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 
 int NormaliseIdleMinutes(const QString &text) {
@@ -11,10 +11,10 @@ int NormaliseIdleMinutes(const QString &text) {
 
 bool SaveMyConfig(int idlemin, bool printpreview, bool defaultprint) {
   if (!ExecUpdate(QStringLiteral("aa_staff"), QStringLiteral("idlemin=?,printpreview=?,defaultprint=?"),
-                  QStringLiteral("name=?"), {idlemin, YesNo(printpreview), YesNo(defaultprint), OpName}))
+                  QStringLiteral("name=?"), {idlemin, YesNo(printpreview), YesNo(defaultprint), CurrentSession().operatorName}))
     return false;
-  OpIdleMin = idlemin;
-  OpPrintPreview = printpreview;
-  OpDefaultPrint = defaultprint;
+  CurrentSession().idleMinutes = idlemin;
+  CurrentSession().printPreview = printpreview;
+  CurrentSession().printAfterSave = defaultprint;
   return true;
 }

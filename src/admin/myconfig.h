@@ -7,7 +7,7 @@
 // number, becomes 0.
 int NormaliseIdleMinutes(const QString &text);
 
-// Writes the settings to OpName's aa_staff row; on success the run-time
-// values OpIdleMin, OpPrintPreview and OpDefaultPrint follow at once, on
+// Writes the settings to CurrentSession().operatorName's aa_staff row; on success the run-time
+// values CurrentSession().idleMinutes, CurrentSession().printPreview and CurrentSession().printAfterSave follow at once, on
 // failure they keep their old values.
 bool SaveMyConfig(int idlemin, bool printpreview, bool defaultprint);

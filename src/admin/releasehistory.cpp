@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "app/runtime.h"
+#include "core/session.h"
 
 namespace {
 const QString kRule = QStringLiteral("------------------------------------------------------------");

@@ -7,7 +7,7 @@
 #include "admin/loginpassword.h"
 #include "app/loginthrottle.h"
 #include "app/logintoken.h"
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/remembertokenhash.h"
 #include "data/sharedm.h"
 
@@ -126,9 +126,9 @@ LoginAttempt AttemptLogin(const QString &name, const QString &pwd, bool byToken,
 }
 
 void ApplyLogin(const StaffLogin &staff) {
-  OpName = staff.name;
-  OpType = staff.type;
-  OpIdleMin = staff.idlemin;
-  OpPrintPreview = staff.printpreview;
-  OpDefaultPrint = staff.defaultprint;
+  CurrentSession().operatorName = staff.name;
+  CurrentSession().operatorType = staff.type;
+  CurrentSession().idleMinutes = staff.idlemin;
+  CurrentSession().printPreview = staff.printpreview;
+  CurrentSession().printAfterSave = staff.defaultprint;
 }

@@ -56,5 +56,5 @@ struct LoginAttempt {
 LoginAttempt AttemptLogin(const QString &name, const QString &pwd, bool byToken, const QString &what,
                           LoginThrottle &throttle);
 
-// Takes over the operator's run-time values (OpName, OpType, …).
+// Takes over the operator's run-time values (CurrentSession().operatorName, CurrentSession().operatorType, …).
 void ApplyLogin(const StaffLogin &staff);

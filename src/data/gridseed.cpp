@@ -84,48 +84,46 @@ const GridColumn kSums[] = {
     {"实收金额", "by_factamt", 80, true},
 };
 
-bool insertGrid(QSqlQuery &q, qint64 &recid, const QString &grid, const QList<GridColumn> &columns, int firstOrder,
-                QString *error) {
-  int order = firstOrder;
-  for (const GridColumn &c : columns) {
-    const QString caption = QString::fromUtf8(c.caption);
-    q.addBindValue(++recid);
-    q.addBindValue(grid);
-    q.addBindValue(order);
-    q.addBindValue(QString::fromUtf8(c.field));
-    q.addBindValue(caption);
-    q.addBindValue(c.width);
-    q.addBindValue(c.number ? 1 : 0);
-    q.addBindValue(caption);
-    q.addBindValue(c.width);
-    q.addBindValue(order);
-    if (!q.exec()) {
-      if (error) *error = q.lastError().text() + QStringLiteral(" [g_config ") + grid + QLatin1Char(']');
-      return false;
-    }
-    ++order;
-  }
-  return true;
-}
-
 template <size_t N>
 QList<GridColumn> listOf(const GridColumn (&columns)[N]) {
   return QList<GridColumn>(columns, columns + N);
 }
 
+void appendGrid(QList<GridSeedRow> *rows, const QString &grid, const QList<GridColumn> &columns, int firstOrder) {
+  int order = firstOrder;
+  for (const GridColumn &c : columns)
+    rows->append({grid, order++, QString::fromUtf8(c.field), QString::fromUtf8(c.caption), c.width, c.number});
+}
+
+bool failed(const QSqlQuery &q, const QString &what, QString *error) {
+  if (error) *error = q.lastError().text() + QStringLiteral(" [g_config ") + what + QLatin1Char(']');
+  return false;
+}
+
+const char *const kInsertRow =
+    "insert into g_config(recid,gridname,colno,colname,colcaption,colwidth,alignment,defaultcaption,defaultwidth,"
+    "defaultcolno)values(?,?,?,?,?,?,?,?,?,?)";
+
+void bindRow(QSqlQuery &q, const QVariant &recid, const GridSeedRow &r) {
+  q.addBindValue(recid);
+  q.addBindValue(r.grid);
+  q.addBindValue(r.colno);
+  q.addBindValue(r.field);
+  q.addBindValue(r.caption);
+  q.addBindValue(r.width);
+  q.addBindValue(r.number ? 1 : 0);
+  q.addBindValue(r.caption);
+  q.addBindValue(r.width);
+  q.addBindValue(r.colno);
+}
+
 }  // namespace
 
-bool InsertGridSeedRows(QSqlDatabase db, QString *error) {
-  QSqlQuery q(db);
-  if (!q.prepare(QStringLiteral("insert into g_config(recid,gridname,colno,colname,colcaption,colwidth,alignment,"
-                                "defaultcaption,defaultwidth,defaultcolno)values(?,?,?,?,?,?,?,?,?,?)"))) {
-    if (error) *error = q.lastError().text();
-    return false;
-  }
-  qint64 recid = 0;
-  if (!insertGrid(q, recid, QStringLiteral("单据查询主表"), listOf(kQueryList), 1, error)) return false;
-  if (!insertGrid(q, recid, QStringLiteral("单据录入明细"), listOf(kEntryLines), 0, error)) return false;
-  if (!insertGrid(q, recid, QStringLiteral("单据明细"), listOf(kDetailReport), 1, error)) return false;
+QList<GridSeedRow> GridSeedRows() {
+  QList<GridSeedRow> rows;
+  appendGrid(&rows, QStringLiteral("单据查询主表"), listOf(kQueryList), 1);
+  appendGrid(&rows, QStringLiteral("单据录入明细"), listOf(kEntryLines), 0);
+  appendGrid(&rows, QStringLiteral("单据明细"), listOf(kDetailReport), 1);
 
   // Group keys of the summary groupings 0 (date) … 6 (payment method).
   const QList<QList<GridColumn>> keys = {
@@ -137,9 +135,38 @@ bool InsertGridSeedRows(QSqlDatabase db, QString *error) {
       {{"收款人", "skrname", 90, false}},
       {{"收款方式", "skfsname", 110, false}},
   };
-  for (int i = 0; i < keys.size(); ++i) {
-    if (!insertGrid(q, recid, QStringLiteral("单据汇总") + QString::number(i), keys[i] + listOf(kSums), 1, error))
-      return false;
+  for (int i = 0; i < keys.size(); ++i)
+    appendGrid(&rows, QStringLiteral("单据汇总") + QString::number(i), keys[i] + listOf(kSums), 1);
+  return rows;
+}
+
+bool InsertGridSeedRows(QSqlDatabase db, QString *error) {
+  QSqlQuery q(db);
+  if (!q.prepare(QString::fromLatin1(kInsertRow))) return failed(q, QStringLiteral("insert"), error);
+  qint64 recid = 0;
+  for (const GridSeedRow &r : GridSeedRows()) {
+    bindRow(q, ++recid, r);
+    if (!q.exec()) return failed(q, r.grid, error);
+  }
+  return true;
+}
+
+bool RestoreMissingGridRows(QSqlDatabase db, QStringList *restored, QString *error) {
+  QSqlQuery present(db);
+  QSqlQuery insert(db);
+  if (!present.prepare(QStringLiteral("select count(*) from g_config where gridname=? and defaultcaption=?")))
+    return failed(present, QStringLiteral("select"), error);
+  if (!insert.prepare(QString::fromLatin1(kInsertRow))) return failed(insert, QStringLiteral("insert"), error);
+  for (const GridSeedRow &r : GridSeedRows()) {
+    present.addBindValue(r.grid);
+    present.addBindValue(r.caption);
+    if (!present.exec() || !present.next()) return failed(present, r.grid, error);
+    const bool there = present.value(0).toInt() > 0;
+    present.finish();
+    if (there) continue;
+    bindRow(insert, QVariant(), r);  // a new key from SQLite
+    if (!insert.exec()) return failed(insert, r.grid, error);
+    if (restored && !restored->contains(r.grid)) restored->append(r.grid);
   }
   return true;
 }

@@ -71,7 +71,7 @@ const char *const kTables[] = {
 // Indexes for the lookups the screens make over large receipt stores.
 const char *const kIndexes[] = {
     "create index ix_ss_sale_billdate on ss_sale(billdate)",
-    "create index ix_ss_sale_billcode on ss_sale(billcode)",
+    "create unique index ux_ss_sale_billcode on ss_sale(billcode)",
     "create index ix_ss_sale_companyname on ss_sale(companyname)",
     "create index ix_ss_saledetail_saleid on ss_saledetail(saleid)",
     "create index ix_ss_saledetail_tablecode on ss_saledetail(tablecode)",
@@ -163,68 +163,6 @@ bool CheckDataFile(QSqlDatabase db, QString *error) {
   }
   if (q.value(0).toInt() > kSchemaVersion) {
     if (error) *error = QStringLiteral("数据文件版本高于本程序，请升级程序");
-    return false;
-  }
-  return true;
-}
-
-namespace {
-
-// One upgrade step: what turns a file of the previous version into `version`.
-// Steps are idempotent, so a file that stopped half-way can run them again.
-struct UpgradeStep {
-  int version;
-  bool (*run)(QSqlDatabase db, QString *error, QStringList *notes);
-};
-
-bool hashPasswordsStep(QSqlDatabase db, QString *error, QStringList *notes) {
-  int changed = 0;
-  if (!HashPlainPasswords(db, error, &changed)) return false;
-  if (changed > 0 && notes) *notes << QStringLiteral("%1 个登陆密码已改为加密保存").arg(changed);
-  return true;
-}
-
-// In version order; a version without a step of this program is skipped.
-const UpgradeStep kUpgradeSteps[] = {
-    {3, hashPasswordsStep},
-};
-
-// Steps that run on every open, whatever the version says: a plain password
-// written into the file by hand or by an old copy must never stay.
-const UpgradeStep kAlwaysSteps[] = {
-    {3, hashPasswordsStep},
-};
-
-}  // namespace
-
-bool UpgradeDataFile(QSqlDatabase db, QString *error, QStringList *notes) {
-  QSqlQuery q(db);
-  if (!q.exec(QStringLiteral("pragma user_version")) || !q.next()) {
-    if (error) *error = q.lastError().text();
-    return false;
-  }
-  int version = q.value(0).toInt();
-  q.finish();
-  if (!db.transaction()) {
-    if (error) *error = db.lastError().text();
-    return false;
-  }
-  bool ok = true;
-  for (const UpgradeStep &step : kUpgradeSteps) {
-    if (!ok || version >= step.version) continue;
-    ok = step.run(db, error, notes) &&
-         run(q, QStringLiteral("pragma user_version=%1").arg(step.version), error);
-    if (ok) version = step.version;
-  }
-  for (const UpgradeStep &step : kAlwaysSteps)
-    if (ok && version >= step.version) ok = step.run(db, error, notes);
-  if (ok && version < kSchemaVersion) ok = run(q, QStringLiteral("pragma user_version=%1").arg(kSchemaVersion), error);
-  if (!ok) {
-    db.rollback();
-    return false;
-  }
-  if (!db.commit()) {
-    if (error) *error = db.lastError().text();
     return false;
   }
   return true;

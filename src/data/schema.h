@@ -4,9 +4,13 @@
 #include <QString>
 #include <QStringList>
 
-// Version kept in PRAGMA user_version; raise it together with a migration.
-// 3: login passwords are hashes (a plain text is never stored).
+// Version kept in PRAGMA user_version; raise it together with a migration
+// (UpgradeDataFile). 2: receipt numbers unique. 3: login passwords are
+// hashes (a plain text is never stored).
 inline constexpr int kSchemaVersion = 3;
+
+// The index that keeps a receipt number from being stored twice.
+inline constexpr char kUniqueBillCodeIndex[] = "ux_ss_sale_billcode";
 
 // Creates a new data file at `path` with every table, index and first row.
 // Written to a temporary file and renamed, so a failure leaves no half file.
@@ -18,8 +22,3 @@ bool CreateSchema(QSqlDatabase db, QString *error);
 // True when the open database is a readable data file of this program.
 bool CheckDataFile(QSqlDatabase db, QString *error);
 
-// Brings an open data file of an earlier version up to kSchemaVersion, all
-// steps in one transaction, and runs the steps that must hold for every file
-// (plain passwords become hashes) also on a file that is current already.
-// *notes gets a line per step that changed something.
-bool UpgradeDataFile(QSqlDatabase db, QString *error, QStringList *notes = nullptr);

@@ -5,7 +5,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
-#include "app/runtime.h"
+#include "core/session.h"
+#include "data/dataupgrade.h"
 #include "data/ownerfiles.h"
 #include "data/schema.h"
 
@@ -36,6 +37,7 @@ void TShareDM1::Close() {
   }
   if (QSqlDatabase::contains(QLatin1String(kConnName))) QSqlDatabase::removeDatabase(QLatin1String(kConnName));
   path_.clear();
+  notes_.clear();
 }
 
 bool TShareDM1::Open(const QString &path, QString *error) {
@@ -78,13 +80,15 @@ bool TShareDM1::Open(const QString &path, QString *error) {
   // Deleted and overwritten values (old password hashes, removed guests) are
   // zeroed in the file instead of lingering in free pages.
   QSqlQuery(db).exec(QStringLiteral("pragma secure_delete=on"));
-  if (!UpgradeDataFile(db, &why, &notes)) {
-    if (error) *error = QStringLiteral("数据文件“%1”无法升级：%2").arg(path, why);
-    db = QSqlDatabase();
-    Close();
-    return false;
-  }
-  for (const QString &note : notes) WriteLog(note, QString(), -1, 0);
+  // A file the update fails on (a damaged page, say) still opens, so that
+  // its data can be read and "修复数据库" reached; the operator is told. A
+  // password left in plain text by a failed update opens no login.
+  QStringList shown;
+  if (!UpgradeDataFile(db, &shown, &why))
+    shown << QStringLiteral("数据文件“%1”未能完成检查和更新：%2\n如数据文件已损坏，请使用“修复数据库”。").arg(path, why);
+  // What opening changed or found stays on record in the system log too.
+  for (const QString &note : notes + shown) WriteLog(note, QString(), -1, 0);
+  notes_ = shown;
   return true;
 }
 
@@ -204,7 +208,7 @@ void WriteLog(const QString &content, const QString &billcode, qint64 billid, in
     const qint64 logid = NextKey(QStringLiteral("xt_log"));
     ExecSql(QStringLiteral("insert into xt_log(opname,opdate,opcontent,billcode,billid,logflag,logid)"
                            "values(?,?,?,?,?,?,?)"),
-            {OpName, NowText(), content, billcode, billid, flag, logid});
+            {CurrentSession().operatorName, NowText(), content, billcode, billid, flag, logid});
     if (haveSavepoint) sp.exec(QStringLiteral("release writelog"));
   } catch (const DbError &) {
     if (haveSavepoint) {

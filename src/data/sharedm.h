@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <stdexcept>
@@ -22,17 +23,24 @@ class TShareDM1 {
   static TShareDM1 &instance();
 
   // Opens the data file, creating it with every table and first row when it
-  // does not exist. Returns false with a readable message when the file can't
-  // be created or opened, or is not a data file of this program.
+  // does not exist, and brings an older or damaged one up to date
+  // (UpgradeDataFile; when that fails, OpenNotes says so). Returns false with
+  // a readable message when the file can't be created or opened, or is not a
+  // data file of this program.
   bool Open(const QString &path, QString *error);
   void Close();
   bool IsOpen() const;
   QString FilePath() const { return path_; }
+  // What the last Open found and the operator should read (receipt numbers
+  // stored twice, first rows put back, an update that failed); empty when
+  // all was in order.
+  QStringList OpenNotes() const { return notes_; }
 
   QSqlDatabase ShareConn() const;
 
  private:
   QString path_;
+  QStringList notes_;
 };
 
 inline TShareDM1 &ShareDM1() { return TShareDM1::instance(); }

@@ -1,6 +1,6 @@
 #include "masterdata/masterkind.h"
 
-#include "receipts/billnumbering.h"
+#include "data/billnumbering.h"
 
 const MasterKind &RoomKind() {
   static const MasterKind kind = [] {

@@ -3,7 +3,7 @@
 #include <QVariantList>
 
 #include "data/sharedm.h"
-#include "receipts/billnumbering.h"
+#include "data/billnumbering.h"
 
 namespace {
 double Number(const QString &text) {

@@ -3,20 +3,7 @@
 #include <QSqlQuery>
 
 #include "data/sharedm.h"
-#include "receipts/billnumbering.h"
-
-namespace StaffMsg {
-const QString NoRights = QStringLiteral(
-    "操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请在基础数据->员工目录->员工资料中增加管理员权限！");
-const QString LastAdminDelete = QStringLiteral(
-    "操作被阻止！\r\n原因：员工目录中至少要有一个类型为“管理员”的员工！\r\n"
-    "建议：先新增或修改一个员工的类型为“管理员”！\r\n"
-    "如果员工有多个类型可以填写为“管理员/主管/会计/收款人”等！");
-const QString LastAdminDemote = QStringLiteral(
-    "操作被阻止！\r\n原因：员工目录中至少要有一个类型为“管理员”的员工！\r\n"
-    "建议：类型中选择“管理员”！\r\n"
-    "如果该员工有多个类型可以填写为“管理员/主管/会计/收款人”等！");
-}  // namespace StaffMsg
+#include "data/billnumbering.h"
 
 namespace {
 const QString kAdmin = QStringLiteral("管理员");

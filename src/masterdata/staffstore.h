@@ -14,9 +14,19 @@ struct StaffRow {
 };
 
 namespace StaffMsg {
-extern const QString NoRights;          // operator is no administrator
-extern const QString LastAdminDelete;   // deleting the last administrator
-extern const QString LastAdminDemote;   // changing the last one into a non-administrator
+// The operator is no administrator.
+inline const QString NoRights = QStringLiteral(
+    "操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请在基础数据->员工目录->员工资料中增加管理员权限！");
+// Deleting the last administrator.
+inline const QString LastAdminDelete = QStringLiteral(
+    "操作被阻止！\r\n原因：员工目录中至少要有一个类型为“管理员”的员工！\r\n"
+    "建议：先新增或修改一个员工的类型为“管理员”！\r\n"
+    "如果员工有多个类型可以填写为“管理员/主管/会计/收款人”等！");
+// Changing the last one into a non-administrator.
+inline const QString LastAdminDemote = QStringLiteral(
+    "操作被阻止！\r\n原因：员工目录中至少要有一个类型为“管理员”的员工！\r\n"
+    "建议：类型中选择“管理员”！\r\n"
+    "如果该员工有多个类型可以填写为“管理员/主管/会计/收款人”等！");
 }  // namespace StaffMsg
 
 // The offered roles of the type box, first one the default of a new person.

@@ -5,7 +5,7 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "printing/receiptprint.h"
 

@@ -18,7 +18,7 @@ struct StyleRow {
 // All styles, default styles first, then by RecID.
 QList<StyleRow> LoadPrintStyles();
 
-// AppPath + "/Print_bak/Sample.fr3".
+// CurrentSession().appPath + "/Print_bak/Sample.fr3".
 QString SampleTemplatePath();
 
 // True when another style already has that name, letters compared without

@@ -2,8 +2,8 @@
 
 #include <QSqlQuery>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "core/systemsettings.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "printing/printfields.h"
 #include "printing/reportfunctions.h"
@@ -124,13 +124,13 @@ void SetAmountCapitalsRoutine(std::function<QString(double)> routine) { Capitals
 void InstallPrintFunctions(report::ReportEngine &engine) {
   InstallReceiptFunctions(
       engine, [](double amount) { return CapitalsRoutine() ? CapitalsRoutine()(amount) : QString(); },
-      [] { return Sys.amtunit.trimmed(); });
+      [] { return CurrentSettings().amtunit.trimmed(); });
 }
 
 void SetReportTitle(report::ReportEngine &engine, const QString &mydefineName) {
   if (!engine.findObject(QStringLiteral("Title"))) return;
   engine.setObjectVisible(QStringLiteral("Title"), true);
-  engine.setObjectText(QStringLiteral("Title"), CompanyName + mydefineName);
+  engine.setObjectText(QStringLiteral("Title"), CurrentSession().company.name + mydefineName);
 }
 
 bool RecordPrint(qint64 saleid, const QString &billcode, const QString &stylename) {

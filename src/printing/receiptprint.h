@@ -17,7 +17,7 @@ struct PrintStyle {
 
 // Reads the style by RecID; false when there is no such row.
 bool ReadPrintStyle(int recId, PrintStyle *style);
-// AppPath + "/Print/" + file name.
+// CurrentSession().appPath + "/Print/" + file name.
 QString PrintTemplatePath(const QString &printFile);
 // AppPath + "/config.ini", the settings of this workstation.
 QString WorkstationConfigPath();

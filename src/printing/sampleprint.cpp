@@ -1,6 +1,6 @@
 #include "printing/sampleprint.h"
 
-#include "admin/systemsettings.h"
+#include "core/systemsettings.h"
 #include "printing/printfields.h"
 #include "printing/reportfunctions.h"
 
@@ -8,7 +8,7 @@ bool PrepareSampleReceipt(const QString &templatePath, int lines, const QString 
                           report::PreparedReport *out, QString *error) {
   report::ReportEngine engine;
   if (!engine.loadFromFile(templatePath, error)) return false;
-  InstallReceiptFunctions(engine, nullptr, [] { return Sys.amtunit.isEmpty() ? QStringLiteral("元") : Sys.amtunit; });
+  InstallReceiptFunctions(engine, nullptr, [] { return CurrentSettings().amtunit.isEmpty() ? QStringLiteral("元") : CurrentSettings().amtunit; });
   report::DataSet header, detail;
   SampleReceipt(lines, &header, &detail);
   engine.setDataSet(header);

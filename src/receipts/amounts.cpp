@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <cmath>
 
-#include "admin/systemsettings.h"
+#include "core/systemsettings.h"
 #include "receipts/floattext.h"
 
 namespace {
@@ -113,6 +113,11 @@ QString AmtTextToCN(const QString &text) {
 
 QString AmtToCN(double amount) { return AmtTextToCN(GeneralFloatText(amount)); }
 
+double ReceivedAmount(double amount) {
+  if (!std::isfinite(amount)) return amount;
+  return ParseNumberText(FixedFloatText(amount, 2)).value_or(amount);
+}
+
 QString DigitColumnName(int position) {
   if (position < 0 || position >= kDigitColumnCount) return {};
   return QString::fromLatin1(kColumns[position]);
@@ -137,14 +142,14 @@ QString AmtDigitWith(int position, double amount, const QString &amtunit) {
   }
 }
 
-QString AmtDigit(int position, double amount) { return AmtDigitWith(position, amount, Sys.amtunit); }
+QString AmtDigit(int position, double amount) { return AmtDigitWith(position, amount, CurrentSettings().amtunit); }
 
 QString FormatAmtWith(double amount, int amtpoint) {
   if (amtpoint >= 0 && amtpoint <= 6) return FixedFloatText(amount, amtpoint);
   return GeneralFloatText(amount);
 }
 
-QString FormatAmt(double amount) { return FormatAmtWith(amount, Sys.amtpoint); }
+QString FormatAmt(double amount) { return FormatAmtWith(amount, CurrentSettings().amtpoint); }
 
 double Round6(double value) {
   if (!std::isfinite(value)) return value;

@@ -1,6 +1,6 @@
 #include "receipts/billconfigrules.h"
 
-#include "receipts/billnumbering.h"
+#include "data/billnumbering.h"
 
 QString YesNoRemark() { return QStringLiteral("1---是   0---否"); }
 

@@ -3,5 +3,5 @@
 // calls, gathered for the entry code.
 #include "masterdata/namecode.h"
 #include "receipts/amounts.h"
-#include "receipts/billnumbering.h"
+#include "data/billnumbering.h"
 #include "receipts/formula.h"

@@ -41,8 +41,10 @@ int findFrom(const QString &t, int from, bool (*pred)(QChar)) {
 }
 
 // Products and quotients, left to right. A "-" right after * or / negates
-// that one product; the product's sign is then merged into the operator in
-// front of it, so "3+2*-1" gives 3-2 and "-2*-3" gives +6.
+// that one product, and so does a sign in front of the left operand that
+// follows another operator or starts the text ("1--2*3", "1+-2*3"); the
+// product's sign is then merged into the operator in front of it, so "3+2*-1"
+// gives 3-2, "1--2*-3" gives 1-6 and "-2*-3" gives 6.
 bool evalProducts(QString &t, QString *message) {
   for (;;) {
     const int l = findFrom(t, 0, isMulDiv);
@@ -57,6 +59,8 @@ bool evalProducts(QString &t, QString *message) {
         b = i;
         break;
       }
+    // A sign that is not a binary operator belongs to the left operand.
+    if (b >= 0 && (b == 0 || isOperator(t[b - 1]))) --b;
     const QString left = t.mid(b + 1, l - b - 1);
     int k = findFrom(t, l + 1, isOperator);
     if (k == t.size() - 1) {

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
-#include "admin/systemsettings.h"
+#include "core/systemsettings.h"
 #include "receipts/entryrules.h"
 
 bool ReadNumber(const QString &text, double *value) {
@@ -31,7 +31,7 @@ bool LineChargeText(const QString &qty, const QString &price, QString *charge) {
   double q = 0, p = 0;
   const QString qtyText = ReadNumber(qty, &q) ? qty.trimmed() : QStringLiteral("0");
   const QString priceText = ReadNumber(price, &p) ? price.trimmed() : QStringLiteral("0");
-  QString formula = Sys.amountFormula;
+  QString formula = CurrentSettings().amountFormula;
   formula.replace(QStringLiteral("数量"), qtyText);
   formula.replace(QStringLiteral("单价"), priceText);
   const QString result = EvalFormula(formula);

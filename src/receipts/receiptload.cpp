@@ -2,7 +2,7 @@
 
 #include <QSqlQuery>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "receipts/entryrules.h"
 #include "receipts/receiptcalc.h"
@@ -69,7 +69,7 @@ Receipt FreshReceipt(int billType) {
   } catch (const std::exception &) {
     r.billCode.clear();  // the save draws the number again
   }
-  r.opName = OpName;
+  r.opName = CurrentSession().operatorName;
   return r;
 }
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "receipts/entryrules.h"
 #include "receipts/receiptcalc.h"
@@ -51,6 +51,12 @@ QList<QPair<QString, QString>> headerFields(const Receipt &r) {
 
 struct Amounts {
   double rooms = 0, other = 0, deposit = 0, discount = 0, total = 0, fact = 0;
+  QString capitals;  // of fact
+};
+
+// A number that another receipt holds already (modify mode).
+struct BillCodeTaken {
+  QString code;
 };
 
 Amounts headerAmounts(const Receipt &r) {
@@ -65,14 +71,17 @@ Amounts headerAmounts(const Receipt &r) {
   a.deposit = NumberOr0(r.yjAmt);
   a.discount = NumberOr0(r.discAmt);
   a.total = NumberOr0(r.totalAmt);
-  a.fact = NumberOr0(r.factAmt);
+  // Capitals, digit columns and the stored amount all come from the one
+  // amount in cents.
+  a.fact = ReceivedAmount(NumberOr0(r.factAmt));
+  a.capitals = AmtToCN(a.fact);
   return a;
 }
 
 void insertHeader(const Receipt &r, qint64 saleId, const QString &billCode, const Amounts &a) {
   QStringList columns = {QStringLiteral("saleid"), QStringLiteral("billtype"), QStringLiteral("billdate"),
                          QStringLiteral("billcode"), QStringLiteral("opname")};
-  QVariantList values = {saleId, r.billType, r.billDate.toString(QStringLiteral("yyyy-MM-dd")), billCode, OpName};
+  QVariantList values = {saleId, r.billType, r.billDate.toString(QStringLiteral("yyyy-MM-dd")), billCode, CurrentSession().operatorName};
   for (const auto &f : headerFields(r)) {
     if (f.first == QLatin1String("companyname"))
       AddCustomerIfUnknown(r.companyName, r.linkman, r.phone, r.adr, r.idcard);
@@ -85,7 +94,7 @@ void insertHeader(const Receipt &r, qint64 saleId, const QString &billCode, cons
   columns << QStringLiteral("otheramt") << QStringLiteral("yjamt") << QStringLiteral("discamt")
           << QStringLiteral("amt") << QStringLiteral("totalamt") << QStringLiteral("factamt")
           << QStringLiteral("cnamt");
-  values << a.other << a.deposit << a.discount << a.rooms << a.total << a.fact << r.cnAmt;
+  values << a.other << a.deposit << a.discount << a.rooms << a.total << a.fact << a.capitals;
   appendDigits(&columns, &values, a.fact);
   ExecSql(QStringLiteral("insert into ss_sale(") + columns.join(QLatin1Char(',')) + QStringLiteral(")values(") +
               marks(values.size()) + QStringLiteral(")"),
@@ -109,6 +118,10 @@ void updateHeader(const Receipt &r, const Amounts &a) {
   fields += headerFields(r);
   for (const auto &f : fields) {
     if (stored.value(f.first).toString() == f.second) continue;
+    if (f.first == QLatin1String("billcode") &&
+        QueryValue(QStringLiteral("select 1 from ss_sale where billcode=? and saleid<>? limit 1"), {f.second, r.saleId})
+            .isValid())
+      throw BillCodeTaken{f.second};
     if (f.first == QLatin1String("companyname") && !nameKnown("aa_company", "companyid", "name", f.second))
       AddCustomerIfUnknown(r.companyName, r.linkman, r.phone, r.adr, r.idcard);
     if (f.first == QLatin1String("skfsname") && !f.second.isEmpty()) AddChargeTypeIfUnknown(f.second);
@@ -119,7 +132,7 @@ void updateHeader(const Receipt &r, const Amounts &a) {
   assignments << QStringLiteral("amt=?") << QStringLiteral("otheramt=?") << QStringLiteral("yjamt=?")
               << QStringLiteral("discamt=?") << QStringLiteral("totalamt=?") << QStringLiteral("factamt=?")
               << QStringLiteral("cnamt=?");
-  values << a.rooms << a.other << a.deposit << a.discount << a.total << a.fact << r.cnAmt;
+  values << a.rooms << a.other << a.deposit << a.discount << a.total << a.fact << a.capitals;
   for (int p = 0; p < 14; ++p) {
     assignments << DigitColumnName(p) + QStringLiteral("=?");
     values << AmtDigit(p, a.fact);
@@ -214,7 +227,10 @@ bool StoreReceipt(Receipt &r, bool modify, QString *message) {
       WriteLog(QStringLiteral("【修改】单据"), billCode, saleId, 1);
       updateHeader(r, a);
     } else {
-      if (billCode.isEmpty()) billCode = NextCode(4);
+      // A number stored meanwhile (or typed) gives way to the next free one.
+      if (billCode.isEmpty() || QueryValue(QStringLiteral("select 1 from ss_sale where billcode=? limit 1"), {billCode})
+                                    .isValid())
+        billCode = NextCode(4);
       if (billCode.isEmpty()) throw DbError(QStringLiteral("numbering rule unreadable"));
       saleId = NextKey(QStringLiteral("ss_sale"));
       WriteLog(QStringLiteral("【新增】单据"), billCode, saleId, 1);
@@ -222,10 +238,17 @@ bool StoreReceipt(Receipt &r, bool modify, QString *message) {
     }
     insertLines(r, saleId, a);
     if (!t.Commit()) throw DbError(QStringLiteral("commit"));
+    if (message)
+      *message = !modify && !r.billCode.isEmpty() && billCode != r.billCode
+                     ? QStringLiteral("单据编号%1已被使用，本单已保存为%2。").arg(r.billCode, billCode)
+                     : QString();
     r.saleId = saleId;
     r.billCode = billCode;
     r.roomsTotal = a.rooms;
     return true;
+  } catch (const BillCodeTaken &taken) {
+    if (message) *message = QStringLiteral("单据编号%1已被其它单据使用，请换一个编号！").arg(taken.code);
+    return false;
   } catch (const std::exception &) {
     if (!modify) r.saleId = 0;
     if (message) *message = modify ? QStringLiteral("保存失败！") : QStringLiteral("保存新增失败！");

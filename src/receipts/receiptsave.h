@@ -15,6 +15,12 @@
 // Any failure rolls everything back (keys and counters included), leaves r
 // as it was (a new receipt keeps saleId 0) and gives *message "保存新增失败！"
 // or "保存失败！".
+// The received amount is stored rounded to cents (ReceivedAmount), with its
+// capitals and digit columns made from that value; r.cnAmt is not read.
+// A new receipt whose number is stored already takes the next free number,
+// and *message then says which number it stored (it is empty after any other
+// successful save); modify refuses a number another receipt has, with a
+// message naming it.
 bool StoreReceipt(Receipt &r, bool modify, QString *message);
 
 // Adds a customer, payment method, remark, room or unit when no row of that

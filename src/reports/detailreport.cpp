@@ -5,7 +5,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "admin/systemsettings.h"
+#include "core/systemsettings.h"
 #include "data/sharedm.h"
 
 namespace {
@@ -107,10 +107,10 @@ QStringList SplitPayment(const QString &text, QChar separator) {
   return parts;
 }
 
-int PaymentSplitCount() { return NormaliseSplitCount(Sys.splitcnt, Sys.splitword); }
+int PaymentSplitCount() { return NormaliseSplitCount(CurrentSettings().splitcnt, CurrentSettings().splitword); }
 
 ReportTable RunDetailReport(const SqlCondition &condition) {
-  return RunDetailReport(condition, PaymentSplitCount(), Sys.splitword);
+  return RunDetailReport(condition, PaymentSplitCount(), CurrentSettings().splitword);
 }
 
 ReportTable RunDetailReport(const SqlCondition &condition, int splitCount, const QString &splitWord) {

@@ -2,7 +2,7 @@
 
 #include <QSqlQuery>
 
-#include "admin/systemsettings.h"
+#include "core/systemsettings.h"
 #include "data/sharedm.h"
 #include "reports/detailreport.h"
 
@@ -26,7 +26,7 @@ DetailReportModel::DetailReportModel(QObject *parent, int pageRows)
     : ReportViewModel(parent), pageRows_(qMax(1, pageRows)) {}
 
 bool DetailReportModel::Load(const SqlCondition &condition) {
-  return Load(condition, PaymentSplitCount(), Sys.splitword);
+  return Load(condition, PaymentSplitCount(), CurrentSettings().splitword);
 }
 
 bool DetailReportModel::Load(const SqlCondition &condition, int splitCount, const QString &splitWord) {

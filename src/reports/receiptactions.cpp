@@ -2,7 +2,7 @@
 
 #include <QSqlQuery>
 
-#include "admin/systemsettings.h"
+#include "core/systemsettings.h"
 #include "data/sharedm.h"
 #include "reports/receiptlistmodel.h"
 
@@ -54,5 +54,5 @@ int ReceiptPrintQty(qint64 saleId) {
   return q.value(0).toInt();
 }
 
-bool MayPrintReceipt(qint64 saleId) { return Sys.repeatprint || ReceiptPrintQty(saleId) == 0; }
+bool MayPrintReceipt(qint64 saleId) { return CurrentSettings().repeatprint || ReceiptPrintQty(saleId) == 0; }
 

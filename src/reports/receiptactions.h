@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "reports/gridconfig.h"
+#include "data/gridconfig.h"
 
 struct ReceiptLineRow {
   qint64 saleDetailId = 0;

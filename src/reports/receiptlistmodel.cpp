@@ -218,25 +218,28 @@ void ReceiptListModel::SetTicked(int row, bool ticked) {
   if (row < 0 || row >= ticks_.size() || bool(ticks_[row]) == ticked) return;
   ticks_[row] = ticked ? 1 : 0;
   tickCount_ += ticked ? 1 : -1;
-  emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
+  if (!columns_.isEmpty()) emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
 }
 
 void ReceiptListModel::TickAll() {
   ticks_.fill(1);
   tickCount_ = ticks_.size();
-  if (!ids_.isEmpty()) emit dataChanged(index(0, 0), index(ids_.size() - 1, columns_.size() - 1));
+  if (!ids_.isEmpty() && !columns_.isEmpty())
+    emit dataChanged(index(0, 0), index(ids_.size() - 1, columns_.size() - 1));
 }
 
 void ReceiptListModel::ClearTicks() {
   ticks_.fill(0);
   tickCount_ = 0;
-  if (!ids_.isEmpty()) emit dataChanged(index(0, 0), index(ids_.size() - 1, columns_.size() - 1));
+  if (!ids_.isEmpty() && !columns_.isEmpty())
+    emit dataChanged(index(0, 0), index(ids_.size() - 1, columns_.size() - 1));
 }
 
 void ReceiptListModel::InvertTicks() {
   for (char &t : ticks_) t = t ? 0 : 1;
   tickCount_ = ticks_.size() - tickCount_;
-  if (!ids_.isEmpty()) emit dataChanged(index(0, 0), index(ids_.size() - 1, columns_.size() - 1));
+  if (!ids_.isEmpty() && !columns_.isEmpty())
+    emit dataChanged(index(0, 0), index(ids_.size() - 1, columns_.size() - 1));
 }
 
 QList<int> ReceiptListModel::TickedRows() const {
@@ -251,7 +254,7 @@ void ReceiptListModel::RefreshRow(int row) {
   if (row < 0 || row >= ids_.size()) return;
   cache_.remove(ids_[row]);
   markedPrinted_.remove(ids_[row]);
-  emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
+  if (!columns_.isEmpty()) emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
 }
 
 void ReceiptListModel::MarkPrinted(int row) {

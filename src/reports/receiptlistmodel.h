@@ -10,7 +10,7 @@
 #include <QSet>
 #include <QVector>
 
-#include "reports/gridconfig.h"
+#include "data/gridconfig.h"
 #include "reports/querycondition.h"
 
 class ReceiptListModel : public QAbstractTableModel {

@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <QVector>
 
-#include "reports/gridconfig.h"
+#include "data/gridconfig.h"
 
 struct ReportColumn {
   QString field;

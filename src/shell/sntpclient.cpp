@@ -8,7 +8,7 @@
 #include <QtEndian>
 #include <ctime>
 
-#include "app/runtime.h"
+#include "core/session.h"
 
 namespace {
 // Seconds from 1900-01-01 (NTP era 0) to 1970-01-01.

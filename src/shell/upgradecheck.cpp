@@ -5,7 +5,7 @@
 #include <QNetworkRequest>
 #include <QSettings>
 
-#include "app/runtime.h"
+#include "core/session.h"
 
 QUrl UpgradeInfoUrlFromConfig() {
   QSettings ini(AppFile(QStringLiteral("config.ini")), QSettings::IniFormat);

@@ -6,7 +6,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "sms/smssettings.h"
 
@@ -125,7 +125,7 @@ qint64 InsertSmsRow(const QString &content, const QString &mobile, const QString
   if (referBillType == 5) referBillId = smsid;
   ExecSql(QStringLiteral("insert into sm_sms(opname,createdate,billstate,sendtimes,billtype,content,mobile,linkman,"
                          "billcode,referbilltype,referbillid,smsid)values(?,?,0,0,0,?,?,?,?,?,?,?)"),
-          {OpName, NowText(), content, mobile, person, billCode, referBillType, referBillId, smsid});
+          {CurrentSession().operatorName, NowText(), content, mobile, person, billCode, referBillType, referBillId, smsid});
   return smsid;
 }
 

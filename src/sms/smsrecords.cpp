@@ -4,7 +4,7 @@
 
 #include "data/sharedm.h"
 #include "masterdata/masterlist.h"
-#include "reports/progresshook.h"
+#include "data/progresshook.h"
 #include "sms/smsqueue.h"
 #include "sms/smsmessage.h"
 #include "sms/smssettings.h"

@@ -4,8 +4,8 @@
 #include <QSettings>
 #include <QSqlQuery>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "core/systemsettings.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "sms/smsbalance.h"
 #include "sms/smsgateway.h"
@@ -177,7 +177,7 @@ void ApplySmsConfig(const SmsConfigRow &row) {
 }
 
 void LoadSmsSettings() {
-  SmsOn = Sys.smstate;
+  SmsOn = CurrentSettings().smstate;
   SmsWebType = ReadConfigInt(QStringLiteral("SM_WebType"), 0);
   EnsureSmsDataFile();
   SmsConfigRow row;

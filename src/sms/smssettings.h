@@ -49,7 +49,7 @@ void SetSmsPanel(int panel, const QString &text);
 
 // The SMS values from sm_smsconfig (lowest smsconfigid) and config.ini, then
 // the panels and the state; with SMS on and an account set it queries the
-// balance at once. Called by LoadSystemSettings.
+// balance at once. The main window calls it after LoadSystemSettings.
 void LoadSmsSettings();
 
 // The values above belong to the user-interface thread. What the worker

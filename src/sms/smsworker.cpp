@@ -7,7 +7,7 @@
 #include <QSqlDatabase>
 #include <optional>
 
-#include "admin/datafilewatch.h"
+#include "data/datafilewatch.h"
 #include "data/sharedm.h"
 #include "sms/smsbalance.h"
 #include "sms/smsgateway.h"

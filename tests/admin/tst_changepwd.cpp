@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 
 #include "admin/ui/changepwddialog.h"
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/passwordhash.h"
 #include "data/sharedm.h"
 #include "support/testenv.h"
@@ -52,7 +52,7 @@ class TestChangePwd : public QObject {
  private slots:
   void showsTheOperator() {
     TestAppDir dir;
-    OpName = QStringLiteral("张三");
+    CurrentSession().operatorName = QStringLiteral("张三");
     Dialog d;
     QCOMPARE(d.dlg.windowTitle(), QStringLiteral("更改登陆密码"));
     QCOMPARE(d.dlg.ComboBox1->text(), QStringLiteral("张三"));
@@ -104,7 +104,7 @@ class TestChangePwd : public QObject {
     TestAppDir dir;
     const QVariant inserted = addStaff(2, name, stored);
     addStaff(3, QStringLiteral("李四"), QStringLiteral("keep"));
-    OpName = name;
+    CurrentSession().operatorName = name;
     MessageRecorder rec;
     Dialog d;
     d.type(oldPwd, newPwd, repeat);
@@ -129,28 +129,28 @@ class TestChangePwd : public QObject {
     TestAppDir dir;
     addStaff(2, QStringLiteral("O'Brien"), QStringLiteral("secret"));
     addStaff(3, QStringLiteral("李四"), QStringLiteral("keep"));
-    OpName = QStringLiteral("O'Brien");
+    CurrentSession().operatorName = QStringLiteral("O'Brien");
     MessageRecorder rec;
     Dialog d;
     rec.answerNext(MsgAnswer::No);
     QTest::mouseClick(d.dlg.SpeedButton1, Qt::LeftButton);
     QCOMPARE(rec.texts(), QStringList{"是否确定重置登陆密码为空？"});
     QCOMPARE(rec.messages.first().kind, MsgKind::YesNo);
-    QVERIFY(passwordIs(OpName, QStringLiteral("secret")));
+    QVERIFY(passwordIs(CurrentSession().operatorName, QStringLiteral("secret")));
     // Without the right old password the password stays.
     rec.clear();
     QTest::keyClicks(d.dlg.MaskEdit1, "wrong");
     QTest::mouseClick(d.dlg.SpeedButton1, Qt::LeftButton);
     QCOMPARE(rec.texts(), (QStringList{"是否确定重置登陆密码为空？", "旧密码错误！"}));
-    QVERIFY(passwordIs(OpName, QStringLiteral("secret")));
+    QVERIFY(passwordIs(CurrentSession().operatorName, QStringLiteral("secret")));
     QTRY_VERIFY(d.dlg.MaskEdit1->hasFocus());
     rec.clear();
     d.dlg.MaskEdit1->clear();
     QTest::keyClicks(d.dlg.MaskEdit1, "secret");
     QTest::mouseClick(d.dlg.SpeedButton1, Qt::LeftButton);
     QCOMPARE(rec.texts(), (QStringList{"是否确定重置登陆密码为空？", "重置密码成功！"}));
-    QVERIFY(!storedPwd(OpName).isNull());
-    QCOMPARE(storedPwd(OpName).toString(), QString());
+    QVERIFY(!storedPwd(CurrentSession().operatorName).isNull());
+    QCOMPARE(storedPwd(CurrentSession().operatorName).toString(), QString());
     QVERIFY(passwordIs(QStringLiteral("李四"), QStringLiteral("keep")));
     QVERIFY(d.dlg.isVisible());
   }
@@ -159,7 +159,7 @@ class TestChangePwd : public QObject {
     TestAppDir dir;
     addStaff(2, QStringLiteral("张三"), QStringLiteral("abc"));
     ExecSql("create trigger no_pwd before update on aa_staff begin select raise(abort, 'locked'); end");
-    OpName = QStringLiteral("张三");
+    CurrentSession().operatorName = QStringLiteral("张三");
     MessageRecorder rec;
     Dialog d;
     d.type("abc", "n", "n");
@@ -167,12 +167,12 @@ class TestChangePwd : public QObject {
     QTest::mouseClick(d.dlg.SpeedButton1, Qt::LeftButton);
     QCOMPARE(rec.texts(), (QStringList{"修改密码失败！", "是否确定重置登陆密码为空？", "重置密码失败！"}));
     QVERIFY(d.dlg.isVisible());
-    QVERIFY(passwordIs(OpName, QStringLiteral("abc")));
+    QVERIFY(passwordIs(CurrentSession().operatorName, QStringLiteral("abc")));
   }
 
   void resetForAnOperatorWhoIsGoneFails() {
     TestAppDir dir;
-    OpName = QStringLiteral("已删除");
+    CurrentSession().operatorName = QStringLiteral("已删除");
     MessageRecorder rec;
     Dialog d;
     QTest::mouseClick(d.dlg.SpeedButton1, Qt::LeftButton);
@@ -182,7 +182,7 @@ class TestChangePwd : public QObject {
   void enterMovesOnAndEscCloses() {
     TestAppDir dir;
     addStaff(2, QStringLiteral("张三"), QStringLiteral("abc"));
-    OpName = QStringLiteral("张三");
+    CurrentSession().operatorName = QStringLiteral("张三");
     MessageRecorder rec;
     Dialog d;
     QTRY_VERIFY(d.dlg.MaskEdit1->hasFocus());
@@ -196,10 +196,10 @@ class TestChangePwd : public QObject {
     QTest::keyClick(d.dlg.MaskEdit3, Qt::Key_Return);
     QTRY_VERIFY(d.dlg.BitBtn1->hasFocus());
     QVERIFY(rec.messages.isEmpty());  // Enter in the boxes saves nothing
-    QVERIFY(passwordIs(OpName, QStringLiteral("abc")));
+    QVERIFY(passwordIs(CurrentSession().operatorName, QStringLiteral("abc")));
     QTest::keyClick(d.dlg.BitBtn1, Qt::Key_Return);  // Enter on the button saves
     QCOMPARE(rec.texts(), QStringList{"修改密码成功！"});
-    QVERIFY(passwordIs(OpName, QStringLiteral("n")));
+    QVERIFY(passwordIs(CurrentSession().operatorName, QStringLiteral("n")));
 
     Dialog again;
     QTest::keyClick(&again.dlg, Qt::Key_Escape);

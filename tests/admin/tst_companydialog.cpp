@@ -7,7 +7,7 @@
 
 #include "admin/companyinfo.h"
 #include "admin/ui/companydialog.h"
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "support/testenv.h"
 
@@ -119,7 +119,7 @@ class TestCompanyDialog : public QObject {
     QFETCH(QString, username);
     QFETCH(bool, asked);
     TestAppDir dir;
-    OpType = type;
+    CurrentSession().operatorType = type;
     if (username == "-")
       ExecSql("delete from xt_userinfo");
     else

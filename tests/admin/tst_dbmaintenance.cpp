@@ -14,11 +14,13 @@
 #include "admin/dbmaintenance.h"
 #include "admin/ui/dbmaintenancecommands.h"
 #include "admin/ui/registermaintenance.h"
-#include "app/ui/tourregistry.h"
-#include "shell/ui/commandregistry.h"
-#include "app/programexit.h"
-#include "app/runtime.h"
+#include "tour/tourregistry.h"
+#include "tour/tourshots.h"
+#include "widgets/commandregistry.h"
+#include "core/programexit.h"
+#include "core/session.h"
 #include "data/passwordhash.h"
+#include "data/schema.h"
 #include "data/sharedm.h"
 #include "support/testenv.h"
 
@@ -181,7 +183,7 @@ class TestDbMaintenance : public QObject {
     QCOMPARE(log.value(2).toInt(), -1);
     QCOMPARE(log.value(3).toInt(), 0);
     QCOMPARE(log.value(4).toInt(), 1);
-    QCOMPARE(log.value(5).toString(), OpName);
+    QCOMPARE(log.value(5).toString(), CurrentSession().operatorName);
     QVERIFY(!log.next());
     log.finish();
 
@@ -399,6 +401,7 @@ class TestDbMaintenance : public QObject {
   void commandsAndTourShotAreRegistered() {
     TestAppDir dir;
     RegisterMaintenanceScreens();
+    RegisterMaintenanceTourShots();
     for (const char *command : {"清空数据库", "备份数据库", "恢复数据库", "压缩数据库", "修复数据库"})
       QVERIFY2(FindAction(command), command);
     QWidget *shot = nullptr;
@@ -474,6 +477,27 @@ class TestDbMaintenance : public QObject {
     QCOMPARE(kept.size(), 1);
     QVERIFY(rec.last().contains(kept.first()));
     QVERIFY(!QFile::exists(data + ".repair.tmp"));
+  }
+
+  // Receipt numbers a damaged file holds twice survive the repair, and the
+  // repaired file names them.
+  void repairKeepsRepeatedReceiptNumbers() {
+    TestAppDir dir;
+    ExecSql(QString("drop index ") + kUniqueBillCodeIndex);
+    ExecSql("create index ix_ss_sale_billcode on ss_sale(billcode)");
+    for (int i = 0; i < 200; ++i) addReceipt(QString("R-%1").arg(i), "BIGROW" + QString(1500, 'r'));
+    addReceipt("R-DUP");
+    addReceipt("R-DUP");
+    const QString data = DataFilePath();
+    ShareDM1().Close();
+    QVERIFY(damageLeafPage(data, "BIGROW"));
+    QVERIFY(ShareDM1().Open(data, nullptr));
+
+    MessageRecorder rec;
+    QVERIFY(RunRepairDatabase(nullptr));
+    QVERIFY2(rec.last().startsWith("修复成功！") && rec.last().contains("R-DUP（2张）"), qPrintable(rec.last()));
+    QCOMPARE(QueryValue("select count(*) from ss_sale where billcode='R-DUP'").toInt(), 2);
+    QCOMPARE(integrity(), QStringList{"ok"});
   }
 };
 

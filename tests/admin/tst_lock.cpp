@@ -15,15 +15,16 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "admin/systemsettings.h"
+#include "core/systemsettings.h"
 #include "admin/ui/registerusers.h"
-#include "app/programexit.h"
-#include "app/runtime.h"
+#include "app/ui/registerlogin.h"
+#include "core/programexit.h"
+#include "core/session.h"
 #include "app/ui/userlogindialog.h"
 #include "data/passwordhash.h"
 #include "data/sharedm.h"
 #include "shell/idlemonitor.h"
-#include "shell/ui/busyhint.h"
+#include "widgets/busyhint.h"
 #include "shell/ui/mainwindow.h"
 #include "support/testenv.h"
 
@@ -44,7 +45,7 @@ class LoginScript {
       if (!dlg || !dlg->isVisible() || dlg == last_) return;
       last_ = dlg;
       ++shown;
-      lockTimerWasActive = Form_Main && Form_Main->findChild<QTimer *>(QStringLiteral("LockTM"))->isActive();
+      lockTimerWasActive = CurrentMainWindow() && CurrentMainWindow()->findChild<QTimer *>(QStringLiteral("LockTM"))->isActive();
       act_(dlg);
       if (dlg->isVisible()) dlg->done(QDialog::Rejected);
     });
@@ -79,10 +80,10 @@ struct MainWindow {
   MainWindow() {
     addStaff(2, QStringLiteral("张三"), QStringLiteral("pw"), QStringLiteral("收银员"), 5);
     addStaff(3, QStringLiteral("李四"), QStringLiteral("1"), QStringLiteral("管理员"), 7);
-    OpName = QStringLiteral("张三");
-    OpType = QStringLiteral("收银员");
-    OpIdleMin = 5;
-    LoginOK = true;
+    CurrentSession().operatorName = QStringLiteral("张三");
+    CurrentSession().operatorType = QStringLiteral("收银员");
+    CurrentSession().idleMinutes = 5;
+    CurrentSession().loggedIn = true;
     previousExit = SetProgramExitHook([this] { ++exits; });
     w = new TForm_Main;
     w->resize(1000, 700);
@@ -104,6 +105,7 @@ class TestLock : public QObject {
   void initTestCase() {
     SetBusyHintHandler([](bool, const QString &) {});
     RegisterUsersScreens();
+    RegisterLoginScreens();
   }
 
   void lockNeedsTheRightPasswordAndReloadsSettings() {
@@ -130,10 +132,10 @@ class TestLock : public QObject {
     m.trigger(QStringLiteral("离开锁定"));
     QCOMPARE(script.shown, 1);
     QVERIFY(!script.lockTimerWasActive);
-    QVERIFY(LoginOK);
-    QCOMPARE(OpName, QStringLiteral("张三"));
+    QVERIFY(CurrentSession().loggedIn);
+    QCOMPARE(CurrentSession().operatorName, QStringLiteral("张三"));
     QVERIFY(m.lockTM()->isActive());
-    QCOMPARE(Sys.softname, QStringLiteral("锁定后名称"));
+    QCOMPARE(CurrentSettings().softname, QStringLiteral("锁定后名称"));
     QCOMPARE(m.exits, 0);
   }
 
@@ -211,9 +213,9 @@ class TestLock : public QObject {
     m.trigger(QStringLiteral("更换操作员"));
     QCOMPARE(script.shown, 1);
     QVERIFY(!script.lockTimerWasActive);
-    QCOMPARE(OpName, QStringLiteral("李四"));
-    QCOMPARE(OpType, QStringLiteral("管理员"));
-    QCOMPARE(OpIdleMin, 7);
+    QCOMPARE(CurrentSession().operatorName, QStringLiteral("李四"));
+    QCOMPARE(CurrentSession().operatorType, QStringLiteral("管理员"));
+    QCOMPARE(CurrentSession().idleMinutes, 7);
     QCOMPARE(m.w->StatusText(5), QStringLiteral("姓名：李四"));
     QCOMPARE(m.w->StatusText(6), QStringLiteral("类型：管理员"));
     QVERIFY(m.lockTM()->isActive());
@@ -229,9 +231,9 @@ class TestLock : public QObject {
     });
     m.trigger(QStringLiteral("更换操作员"));
     QCOMPARE(script.shown, 1);
-    QCOMPARE(OpName, QStringLiteral("张三"));
-    QCOMPARE(OpType, QStringLiteral("收银员"));
-    QCOMPARE(OpIdleMin, 5);
+    QCOMPARE(CurrentSession().operatorName, QStringLiteral("张三"));
+    QCOMPARE(CurrentSession().operatorType, QStringLiteral("收银员"));
+    QCOMPARE(CurrentSession().idleMinutes, 5);
     QCOMPARE(m.w->StatusText(5), QStringLiteral("姓名：张三"));
     QCOMPARE(m.w->StatusText(6), QStringLiteral("类型：收银员"));
     // The idle lock keeps watching the operator who stayed.
@@ -245,7 +247,7 @@ class TestLock : public QObject {
       QCOMPARE(d->windowTitle(), QStringLiteral("离开锁定"));
       login(d, "pw");
     });
-    OpIdleMin = 1;
+    CurrentSession().idleMinutes = 1;
     IdleMonitor &idle = IdleMonitor::instance();
     idle.touch();
     idle.backdate(50000);
@@ -261,7 +263,7 @@ class TestLock : public QObject {
     QCOMPARE(script.shown, 1);
 
     // Zero minutes: never locked by itself; F12 still locks.
-    OpIdleMin = 0;
+    CurrentSession().idleMinutes = 0;
     idle.backdate(100000000);
     m.w->CheckIdleLock();
     QCOMPARE(script.shown, 1);
@@ -269,7 +271,7 @@ class TestLock : public QObject {
     m.trigger(QStringLiteral("离开锁定"));
     QCOMPARE(script.shown, 2);
     // The unlock took the operator's stored idle minutes again.
-    QCOMPARE(OpIdleMin, 5);
+    QCOMPARE(CurrentSession().idleMinutes, 5);
   }
 };
 

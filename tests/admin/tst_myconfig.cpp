@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 
 #include "admin/ui/myconfigdialog.h"
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "support/testenv.h"
 
@@ -19,9 +19,9 @@ class TestMyConfig : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    OpIdleMin = 7;
-    OpPrintPreview = true;
-    OpDefaultPrint = false;
+    CurrentSession().idleMinutes = 7;
+    CurrentSession().printPreview = true;
+    CurrentSession().printAfterSave = false;
   }
 
   void idleMinutesAreCleanedWhenLeavingTheBox_data() {
@@ -52,7 +52,7 @@ class TestMyConfig : public QObject {
 
   void saveWritesRowAndRunTimeValues() {
     TestAppDir dir;
-    OpName = "管理员";
+    CurrentSession().operatorName = "管理员";
     TForm_XT_MyConfig dlg;
     dlg.show();
     QVERIFY(dlg.findChild<QCheckBox *>("CheckBox1")->isChecked());
@@ -64,9 +64,9 @@ class TestMyConfig : public QObject {
     clickBox(dlg.findChild<QCheckBox *>("CheckBox2"));
     QTest::keyClick(edit, Qt::Key_Return);  // Enter saves
     QVERIFY(!dlg.isVisible());
-    QCOMPARE(OpIdleMin, 0);
-    QCOMPARE(OpPrintPreview, false);
-    QCOMPARE(OpDefaultPrint, true);
+    QCOMPARE(CurrentSession().idleMinutes, 0);
+    QCOMPARE(CurrentSession().printPreview, false);
+    QCOMPARE(CurrentSession().printAfterSave, true);
     QSqlQuery q = ExecSql("select idlemin,printpreview,defaultprint from aa_staff where name='管理员'");
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 0);
@@ -76,7 +76,7 @@ class TestMyConfig : public QObject {
 
   void failedSaveKeepsOldValues() {
     TestAppDir dir;
-    OpName = "管理员";
+    CurrentSession().operatorName = "管理员";
     ExecSql("alter table aa_staff rename to aa_staff_gone");
     MessageRecorder rec;
     TForm_XT_MyConfig dlg;
@@ -87,8 +87,8 @@ class TestMyConfig : public QObject {
     QTest::mouseClick(dlg.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
     QCOMPARE(rec.texts(), QStringList{"保存失败！"});
     QVERIFY(dlg.isVisible());
-    QCOMPARE(OpIdleMin, 7);
-    QCOMPARE(OpPrintPreview, true);
+    QCOMPARE(CurrentSession().idleMinutes, 7);
+    QCOMPARE(CurrentSession().printPreview, true);
   }
 };
 

@@ -8,11 +8,11 @@
 
 #include "admin/dbmaintenance.h"
 #include "admin/dbrepair.h"
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/ownerfiles.h"
 #include "data/sharedm.h"
-#include "reports/listexport.h"
-#include "shell/autobackup.h"
+#include "data/listexport.h"
+#include "data/autobackup.h"
 #include "support/testenv.h"
 
 namespace {

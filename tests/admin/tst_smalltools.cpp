@@ -9,15 +9,15 @@
 #include <QTimeEdit>
 #include <QTimer>
 
-#include "admin/datetimepreset.h"
-#include "admin/systemsettings.h"
+#include "core/datetimepreset.h"
+#include "core/systemsettings.h"
 #include "admin/ui/about.h"
-#include "admin/ui/datetimeselect.h"
-#include "admin/ui/importprocess.h"
-#include "admin/ui/myhint.h"
-#include "admin/ui/sharecontrol.h"
+#include "widgets/datetimeselect.h"
+#include "widgets/importprocess.h"
+#include "widgets/myhint.h"
+#include "widgets/sharecontrol.h"
 #include "admin/versioninfo.h"
-#include "app/runtime.h"
+#include "core/session.h"
 #include "support/testenv.h"
 
 namespace {
@@ -55,7 +55,7 @@ class TestSmallTools : public QObject {
   }
 
   void checkOutPickerStartsAtNoonAndFillsTheBox() {
-    Sys.curtimeto12 = true;
+    CurrentSettings().curtimeto12 = true;
     QLineEdit box;
     box.setText("2017-05-20 14:00");
     whenPickerShows([](QWidget *modal) {
@@ -69,7 +69,7 @@ class TestSmallTools : public QObject {
   }
 
   void escapeLeavesTheBoxUnchanged() {
-    Sys.curtimeto12 = false;
+    CurrentSettings().curtimeto12 = false;
     QComboBox box;
     box.setEditable(true);
     box.setEditText("2017-05-20 14:00");
@@ -79,7 +79,7 @@ class TestSmallTools : public QObject {
   }
 
   void checkInPickerStartsNow() {
-    Sys.curtimeto12 = true;
+    CurrentSettings().curtimeto12 = true;
     const QTime before = QTime::currentTime().addSecs(-1);
     TForm_XT_DateTime_Select1 dlg(0);
     const QTime after = QTime::currentTime().addSecs(1);
@@ -134,7 +134,7 @@ class TestSmallTools : public QObject {
     TFrm_About about;
     QCOMPARE(about.windowTitle(), QString("关于..."));
     QCOMPARE(about.findChild<QLabel *>("LB_Ver")->text(),
-             "版本：" + VersionText("24.0.0.0", BuildNo));
+             "版本：" + VersionText("24.0.0.0", CurrentSession().buildNo));
   }
 };
 

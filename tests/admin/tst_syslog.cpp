@@ -18,8 +18,8 @@
 #include "admin/ui/syslogform.h"
 #include "admin/ui/updatelogform.h"
 #include "data/sharedm.h"
-#include "reports/listexport.h"
-#include "reports/ui/showbillinfo.h"
+#include "data/listexport.h"
+#include "widgets/showbillinfo.h"
 #include "support/testenv.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // LoadSystemSettings: how stored texts become the run-time switches.
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "data/settingsstore.h"
+#include "sms/smssettings.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "support/testenv.h"
 
@@ -44,12 +45,13 @@ class TestSystemSettings : public QObject {
     store("splitword", splitword);
     store(key, value);
     LoadSystemSettings();
+    LoadSmsSettings();
     const QMap<QString, QString> actual = {
-        {"splitcnt", QString::number(Sys.splitcnt)},
-        {"rowcnt", QString::number(Sys.rowcnt)},
-        {"amtpoint", QString::number(Sys.amtpoint)},
+        {"splitcnt", QString::number(CurrentSettings().splitcnt)},
+        {"rowcnt", QString::number(CurrentSettings().rowcnt)},
+        {"amtpoint", QString::number(CurrentSettings().amtpoint)},
         {"caption", MainCaption()},
-        {"curtimeto12", QString::number(int(Sys.curtimeto12))},
+        {"curtimeto12", QString::number(int(CurrentSettings().curtimeto12))},
     };
     QCOMPARE(actual.value(field), expected);
   }

@@ -1,8 +1,8 @@
 // Every command of the menu reaches something: a registered screen, a
 // registered action or a command the main window carries out itself.
 #include "app/ui/registerscreens.h"
-#include "shell/commandtable.h"
-#include "shell/ui/commandregistry.h"
+#include "core/commandtable.h"
+#include "widgets/commandregistry.h"
 #include "shell/ui/mainwindow.h"
 #include "support/testenv.h"
 

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "app/singleinstance.h"
 #include "app/ui/bringtofront.h"
 #include "app/ui/startup.h"
@@ -45,9 +45,9 @@ class TestStartup : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    LoginOK = false;
-    OpName.clear();
-    OpType.clear();
+    CurrentSession().loggedIn = false;
+    CurrentSession().operatorName.clear();
+    CurrentSession().operatorType.clear();
   }
 
   void secondCopyEndsSilently() {
@@ -92,7 +92,7 @@ class TestStartup : public QObject {
     QCOMPARE(rec.messages.size(), 1);
     QCOMPARE(rec.messages.first().kind, MsgKind::Error);
     QVERIFY(!rec.messages.first().text.isEmpty());
-    QVERIFY(!LoginOK);
+    QVERIFY(!CurrentSession().loggedIn);
   }
 
   void cancelAtLoginEndsWithoutMainWindow() {
@@ -106,7 +106,7 @@ class TestStartup : public QObject {
     });
     QCOMPARE(RunProgram(*qApp, {dir.path(), dir.path(), false}), 0);
     QCOMPARE(seen, QStringList{"系统登陆"});
-    QVERIFY(!LoginOK);
+    QVERIFY(!CurrentSession().loggedIn);
     QVERIFY(!visibleMainWindow());
     QVERIFY(QFile::exists(dir.file(kDataFileName)));  // a missing data file is created
     ShareDM1().Close();
@@ -136,8 +136,8 @@ class TestStartup : public QObject {
     });
     RunProgram(*qApp, {dir.path(), dir.path(), false});
     QCOMPARE(seen.mid(0, 3), QStringList({"系统登陆", "请填写您的公司或个人信息", "main"}));
-    QVERIFY(LoginOK);
-    QCOMPARE(OpName, QString("管理员"));
+    QVERIFY(CurrentSession().loggedIn);
+    QCOMPARE(CurrentSession().operatorName, QString("管理员"));
     ShareDM1().Close();
   }
 };

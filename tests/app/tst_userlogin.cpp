@@ -12,8 +12,8 @@
 #include "admin/loginpassword.h"
 #include "app/loginthrottle.h"
 #include "app/logintoken.h"
-#include "app/programexit.h"
-#include "app/runtime.h"
+#include "core/programexit.h"
+#include "core/session.h"
 #include "app/ui/userlogindialog.h"
 #include "app/userlogin.h"
 #include "data/ownerfiles.h"
@@ -81,9 +81,9 @@ class TestUserLogin : public QObject {
  private slots:
   void init() {
     LoginThrottle::Shared().Reset();
-    LoginOK = false;
-    OpName.clear();
-    OpType.clear();
+    CurrentSession().loggedIn = false;
+    CurrentSession().operatorName.clear();
+    CurrentSession().operatorType.clear();
   }
 
   void showsListedStaffAndNoRememberedLogin() {
@@ -126,27 +126,27 @@ class TestUserLogin : public QObject {
     QFETCH(QString, typed);
     QFETCH(bool, accepted);
     TestAppDir dir;
-    OpName.clear();
+    CurrentSession().operatorName.clear();
     addStaff(2, name, stored, true, "收银员", 15, true, false);
     MessageRecorder rec;
     LoginWindow w(LoginAtStart);
     w.type(name, typed);
     QTest::mouseClick(w.ok, Qt::LeftButton);
-    QCOMPARE(LoginOK, accepted);
+    QCOMPARE(CurrentSession().loggedIn, accepted);
     QCOMPARE(w.dlg.isVisible(), !accepted);
     if (accepted) {
       QVERIFY(rec.messages.isEmpty());
       QCOMPARE(w.dlg.result(), int(QDialog::Accepted));
-      QCOMPARE(OpName, name);
-      QCOMPARE(OpType, QString("收银员"));
-      QCOMPARE(OpIdleMin, 15);
-      QCOMPARE(OpPrintPreview, true);
-      QCOMPARE(OpDefaultPrint, false);
+      QCOMPARE(CurrentSession().operatorName, name);
+      QCOMPARE(CurrentSession().operatorType, QString("收银员"));
+      QCOMPARE(CurrentSession().idleMinutes, 15);
+      QCOMPARE(CurrentSession().printPreview, true);
+      QCOMPARE(CurrentSession().printAfterSave, false);
     } else {
       QCOMPARE(rec.texts(), QStringList{"姓名或密码有误，请重新输入！"});
       QCOMPARE(rec.messages.first().kind, MsgKind::Info);
       QCOMPARE(w.pwd->text(), typed);  // the password stays as typed
-      QVERIFY(OpName.isEmpty());
+      QVERIFY(CurrentSession().operatorName.isEmpty());
     }
     QCOMPARE(QueryValue("select count(*) from aa_staff").toInt(), 2);
   }
@@ -159,7 +159,7 @@ class TestUserLogin : public QObject {
     QTest::mouseClick(w.ok, Qt::LeftButton);
     QCOMPARE(rec.texts(), QStringList{"姓名不能为空，请重新选择！"});
     QVERIFY(w.dlg.isVisible());
-    QVERIFY(!LoginOK);
+    QVERIFY(!CurrentSession().loggedIn);
   }
 
   void rememberedLoginKeepsATokenNotThePassword() {
@@ -172,7 +172,7 @@ class TestUserLogin : public QObject {
       QTest::mouseClick(w.dlg.findChild<QLabel *>("Label4"), Qt::LeftButton);
       QVERIFY(w.remember->isChecked());
       QTest::keyClick(w.pwd, Qt::Key_Return);  // Enter in the password box logs in
-      QVERIFY(LoginOK);
+      QVERIFY(CurrentSession().loggedIn);
     }
     // The data file holds the token's digest, the user's 0600 file the token.
     QCOMPARE(remembered().first, QString("O'Brien"));
@@ -184,7 +184,7 @@ class TestUserLogin : public QObject {
     QVERIFY(!ReadLoginToken(ShareDM1().FilePath()).contains("p'w"));
 
     // Pre-filled with a filler, not the password; OK logs in with the token.
-    LoginOK = false;
+    CurrentSession().loggedIn = false;
     {
       LoginWindow w(LoginAtStart);
       QCOMPARE(w.box->currentText(), QString("O'Brien"));
@@ -193,18 +193,18 @@ class TestUserLogin : public QObject {
       QCOMPARE(w.pwd->echoMode(), QLineEdit::Password);
       QVERIFY(w.remember->isChecked());
       QTest::mouseClick(w.ok, Qt::LeftButton);
-      QVERIFY(LoginOK);
-      QCOMPARE(OpName, QString("O'Brien"));
+      QVERIFY(CurrentSession().loggedIn);
+      QCOMPARE(CurrentSession().operatorName, QString("O'Brien"));
     }
     // Typing over the filler means a typed password: a wrong one is refused.
-    LoginOK = false;
+    CurrentSession().loggedIn = false;
     {
       MessageRecorder rec;
       LoginWindow w(LoginAtStart);
       QTest::keyClicks(w.pwd, "x");
       QCOMPARE(w.pwd->text(), QString("x"));
       QTest::mouseClick(w.ok, Qt::LeftButton);
-      QVERIFY(!LoginOK);
+      QVERIFY(!CurrentSession().loggedIn);
       QCOMPARE(rec.last(), QString("姓名或密码有误，请重新输入！"));
     }
 
@@ -212,7 +212,7 @@ class TestUserLogin : public QObject {
     LoginWindow w(LoginAtStart);
     w.remember->setChecked(false);
     QTest::mouseClick(w.ok, Qt::LeftButton);
-    QVERIFY(LoginOK);
+    QVERIFY(CurrentSession().loggedIn);
     QCOMPARE(remembered(), qMakePair(QString(""), QString("")));
     QVERIFY(!QFileInfo::exists(tokenFile));
   }
@@ -235,7 +235,7 @@ class TestUserLogin : public QObject {
     QVERIFY(CheckRememberedLogin("张三"));
 
     // Changing or resetting the password ends the remembered login.
-    OpName = "张三";
+    CurrentSession().operatorName = "张三";
     QCOMPARE(ChangeLoginPassword("张三", "pw", "new", "new"), PasswordChange::Changed);
     QVERIFY(!CheckRememberedLogin("张三"));
     QCOMPARE(remembered().first, QString("张三"));  // the name is still offered
@@ -263,11 +263,11 @@ class TestUserLogin : public QObject {
     // Even the right password waits now; another name does not.
     w.type("张三", "pw");
     QTest::mouseClick(w.ok, Qt::LeftButton);
-    QVERIFY(!LoginOK);
+    QVERIFY(!CurrentSession().loggedIn);
     QCOMPARE(rec.last(), QString("密码错误次数过多，请2秒后再试！"));
     w.type("管理员", "");
     QTest::mouseClick(w.ok, Qt::LeftButton);
-    QVERIFY(LoginOK);
+    QVERIFY(CurrentSession().loggedIn);
 
     // Each try is in the system log under the name tried, never a password.
     QSqlQuery q = ExecSql("select opname,opcontent,logflag from xt_log order by logid");
@@ -288,8 +288,8 @@ class TestUserLogin : public QObject {
     QCOMPARE(w.box->findText("隐藏"), -1);
     w.type("隐藏", "9");
     QTest::mouseClick(w.ok, Qt::LeftButton);
-    QVERIFY(LoginOK);
-    QCOMPARE(OpType, QString("管理员"));
+    QVERIFY(CurrentSession().loggedIn);
+    QCOMPARE(CurrentSession().operatorType, QString("管理员"));
   }
 
   void firstOfTwoSameNamesSuppliesValues() {
@@ -299,8 +299,8 @@ class TestUserLogin : public QObject {
     LoginWindow w(LoginAtStart);
     w.type("同名", "1");
     QTest::mouseClick(w.ok, Qt::LeftButton);
-    QCOMPARE(OpType, QString("第一"));
-    QCOMPARE(OpIdleMin, 1);
+    QCOMPARE(CurrentSession().operatorType, QString("第一"));
+    QCOMPARE(CurrentSession().idleMinutes, 1);
   }
 
   void enterInNameMovesToPassword() {
@@ -310,7 +310,7 @@ class TestUserLogin : public QObject {
     w.box->setFocus();
     typeText(w.box->lineEdit(), "管理员");
     QTest::keyClick(w.box->lineEdit(), Qt::Key_Return);
-    QVERIFY(!LoginOK);
+    QVERIFY(!CurrentSession().loggedIn);
     QVERIFY(w.dlg.isVisible());
     QTRY_VERIFY(w.pwd->hasFocus());
   }
@@ -323,27 +323,27 @@ class TestUserLogin : public QObject {
     QVERIFY(w.dlg.isVisible());
     QTest::mouseClick(w.cancel, Qt::LeftButton);
     QVERIFY(!w.dlg.isVisible());
-    QVERIFY(!LoginOK);
+    QVERIFY(!CurrentSession().loggedIn);
   }
 
   void changeOperatorCancelKeepsOldOperator() {
     TestAppDir dir;
-    OpName = "旧";
-    OpType = "管理员";
-    LoginOK = true;
+    CurrentSession().operatorName = "旧";
+    CurrentSession().operatorType = "管理员";
+    CurrentSession().loggedIn = true;
     LoginWindow w(LoginChangeOperator);
     w.type("管理员", "");
     QTest::mouseClick(w.cancel, Qt::LeftButton);
-    QVERIFY(!LoginOK);
-    QCOMPARE(OpName, QString("旧"));
-    QCOMPARE(OpType, QString("管理员"));
+    QVERIFY(!CurrentSession().loggedIn);
+    QCOMPARE(CurrentSession().operatorName, QString("旧"));
+    QCOMPARE(CurrentSession().operatorType, QString("管理员"));
   }
 
   void unlockKeepsNameAndAsksBeforeEnding() {
     TestAppDir dir;
     addStaff(2, "张三", "pw", true, "收银员", 5);
     ExecSql("update xt_userloginpwd set name='管理员',pwd=''");
-    OpName = "张三";
+    CurrentSession().operatorName = "张三";
     int exits = 0;
     const ProgramExitHook previous = SetProgramExitHook([&] { ++exits; });
     MessageRecorder rec;
@@ -369,8 +369,8 @@ class TestUserLogin : public QObject {
       w.pwd->clear();
       QTest::keyClicks(w.pwd, "pw");
       QTest::keyClick(w.pwd, Qt::Key_Return);
-      QVERIFY(LoginOK);
-      QCOMPARE(OpIdleMin, 5);
+      QVERIFY(CurrentSession().loggedIn);
+      QCOMPARE(CurrentSession().idleMinutes, 5);
       // Unlocking leaves the remembered login alone.
       QCOMPARE(remembered().first, QString("管理员"));
     }

@@ -7,12 +7,12 @@
 
 #include "admin/loginpassword.h"
 #include "app/logintoken.h"
-#include "app/runtime.h"
+#include "core/session.h"
 #include "app/userlogin.h"
 #include "data/passwordhash.h"
 #include "data/schema.h"
 #include "data/sharedm.h"
-#include "shell/autobackup.h"
+#include "data/autobackup.h"
 #include "support/testenv.h"
 
 namespace {
@@ -153,7 +153,7 @@ class TestPasswords : public QObject {
     const QString first = "Zq7-first-Pw";
     const QString second = "Nw8-second-Pw";
     ExecSql("insert into aa_staff(staffid,name,type,loginflag,loginpwd)values(7,'前台','收款人',-1,'')");
-    OpName = "前台";
+    CurrentSession().operatorName = "前台";
     QCOMPARE(ChangeLoginPassword("前台", "", first, first), PasswordChange::Changed);
     QVERIFY(CheckLogin("前台", first));
     WriteRememberedLogin(true, "前台");

@@ -2,7 +2,7 @@
 // the text helpers.
 #include <QSqlQuery>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/schema.h"
 #include "data/sharedm.h"
 #include "support/testenv.h"
@@ -43,7 +43,7 @@ class TestShareDM : public QObject {
 
   void writeLogStoresRowAndNeverBreaksCaller() {
     TestAppDir dir;
-    OpName = "O'Brien";
+    CurrentSession().operatorName = "O'Brien";
     {
       Transaction t;
       WriteLog("【新增】单据", "SJ-1", 7, 1);

@@ -8,7 +8,8 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "app/ui/tourregistry.h"
+#include "tour/tourregistry.h"
+#include "tour/tourshots.h"
 #include "data/sharedm.h"
 #include "masterdata/categorystore.h"
 #include "masterdata/ui/categorytreeview.h"
@@ -16,7 +17,7 @@
 #include "masterdata/ui/form_aa_tree_edit1.h"
 #include "masterdata/ui/form_aa_tree_select1.h"
 #include "masterdata/ui/registermasterdata.h"
-#include "shell/ui/commandregistry.h"
+#include "widgets/commandregistry.h"
 #include "support/testenv.h"
 
 namespace {
@@ -422,6 +423,7 @@ class TestCategoryWindow : public QObject {
   void commandsAndTourAreRegistered() {
     TestAppDir dir;
     RegisterMasterdataScreens();
+    RegisterMasterdataTourShots();
     QVERIFY(FindAction("房间分类"));
     QVERIFY(FindAction("客户分类"));
     int found = 0;

@@ -10,7 +10,7 @@
 #include "masterdata/ui/form_aa_company_edit1.h"
 #include "masterdata/ui/form_aa_company_select1.h"
 #include "masterfixture.h"
-#include "receipts/billnumbering.h"
+#include "data/billnumbering.h"
 #include "support/testenv.h"
 
 namespace {

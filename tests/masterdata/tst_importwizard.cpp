@@ -10,7 +10,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "masterdata/import/importkinds.h"
 #include "masterdata/import/workbookfile.h"
@@ -27,7 +27,7 @@ T *get(QWidget *w, const char *name) {
   return child;
 }
 
-QComboBox *choice(TForm_AA_InToData_Excel3 *w, int row) {
+QComboBox *choice(ImportWizard *w, int row) {
   return qobject_cast<QComboBox *>(get<QTableWidget>(w, "ValueListEditor1")->cellWidget(row, 1));
 }
 
@@ -42,7 +42,7 @@ class ImportWizardTest : public QObject {
  private slots:
   void init() {
     opened_.clear();
-    TForm_AA_InToData_Excel3::FileOpener() = [this](const QString &path) {
+    ImportWizard::FileOpener() = [this](const QString &path) {
       opened_ << path;
       return true;
     };
@@ -57,7 +57,7 @@ class ImportWizardTest : public QObject {
     const QString path = app.file("rooms.xlsx");
     QVERIFY(WriteXlsxWorkbook(path, {{"说明", {{"本表无数据"}}}, {"房间", rooms}}));
 
-    TForm_AA_InToData_Excel3 w(0);
+    ImportWizard w(0);
     w.show();
     auto *next = get<QPushButton>(&w, "BitBtn2");
     auto *back = get<QPushButton>(&w, "BitBtn1");
@@ -148,7 +148,7 @@ class ImportWizardTest : public QObject {
   void damagedFileRefused() {
     TestAppDir app;
     MessageRecorder messages;
-    TForm_AA_InToData_Excel3 w(0);
+    ImportWizard w(0);
     w.show();
     const QString noise = app.file("noise.xls");
     QVERIFY(WriteBytes(noise, QByteArray(3000, 'x')));
@@ -173,7 +173,7 @@ class ImportWizardTest : public QObject {
   // headings are the field labels and match by themselves.
   void templateLink() {
     TestAppDir app;
-    TForm_AA_InToData_Excel3 w(1);
+    ImportWizard w(1);
     w.show();
     QTest::mouseClick(get<QLabel>(&w, "Label5"), Qt::LeftButton);
     QCOMPARE(opened_, QStringList{ImportTemplatePath(ImportCustomers)});

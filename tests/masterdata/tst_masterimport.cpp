@@ -4,7 +4,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "masterdata/import/importkinds.h"
 #include "masterdata/import/importlog.h"
@@ -13,8 +13,8 @@
 #include "masterdata/namecode.h"
 #include "masterdata/ui/form_aa_goods.h"
 #include "masterfixture.h"
-#include "receipts/billnumbering.h"
-#include "reports/listexport.h"
+#include "data/billnumbering.h"
+#include "data/listexport.h"
 #include "support/testenv.h"
 #include "workbookfixture.h"
 

@@ -7,15 +7,16 @@
 #include <QPushButton>
 
 #include "masterdata/masterlist.h"
-#include "app/ui/tourregistry.h"
+#include "tour/tourregistry.h"
+#include "tour/tourshots.h"
 #include "masterdata/ui/form_aa_company.h"
 #include "masterdata/ui/form_aa_goods.h"
 #include "masterdata/ui/registermasterdata.h"
-#include "shell/ui/commandregistry.h"
+#include "widgets/commandregistry.h"
 #include "masterdata/ui/form_aa_goods_edit1.h"
 #include "masterdata/ui/form_aa_tree_select1.h"
 #include "masterfixture.h"
-#include "receipts/billnumbering.h"
+#include "data/billnumbering.h"
 #include "support/testenv.h"
 
 namespace {
@@ -81,6 +82,7 @@ class TestRooms : public QObject {
   void registeredWithTheMainWindowAndTour() {
     TestAppDir dir;
     RegisterMasterdataScreens();
+    RegisterMasterdataTourShots();
     std::unique_ptr<QWidget> rooms(FindChild("房间目录")());
     QVERIFY(qobject_cast<TForm_AA_Goods *>(rooms.get()));
     rooms->setAttribute(Qt::WA_DeleteOnClose, false);

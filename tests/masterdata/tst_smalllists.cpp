@@ -16,8 +16,8 @@
 #include "masterdata/smalllistsort.h"
 #include "masterdata/ui/smalllistform.h"
 #include "masterdata/ui/smalllistview.h"
-#include "reports/listexport.h"
-#include "shell/ui/commandregistry.h"
+#include "data/listexport.h"
+#include "widgets/commandregistry.h"
 #include "masterdata/ui/registersmalllists.h"
 #include "support/testenv.h"
 

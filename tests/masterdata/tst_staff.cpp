@@ -12,14 +12,14 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "masterdata/namecode.h"
 #include "masterdata/staffstore.h"
 #include "masterdata/ui/smalllistview.h"
 #include "masterdata/ui/staffform.h"
-#include "receipts/billnumbering.h"
-#include "reports/listexport.h"
+#include "data/billnumbering.h"
+#include "data/listexport.h"
 #include "support/testenv.h"
 
 namespace {
@@ -145,7 +145,7 @@ class TestStaff : public QObject {
   void rightsOfOtherOperators() {
     TestAppDir dir;
     MessageRecorder messages;
-    OpType = "会计/收款人";
+    CurrentSession().operatorType = "会计/收款人";
     TForm_AA_Staff form;
     form.show();
     QTest::mouseClick(form.SpBtAdd, Qt::LeftButton);

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QSqlQuery>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "printing/printfields.h"
 #include "printing/receiptprint.h"
@@ -73,7 +73,7 @@ bool PageHas(const PreparedPage &page, const QString &text) {
 class TestPrintBill : public QObject {
   Q_OBJECT
  private slots:
-  void init() { OpPrintPreview = false; }
+  void init() { CurrentSession().printPreview = false; }
 
   void dataSetsCarryTheTemplateFieldNames() {
     TestAppDir dir;
@@ -109,7 +109,7 @@ class TestPrintBill : public QObject {
   void printsWithTitleAndRecordsThePrint() {
     TestAppDir dir;
     Capture capture;
-    CompanyName = "青禾宾馆";
+    CurrentSession().company.name = "青禾宾馆";
     AddReceipt(7, "SJ-0007", 5);
     PrintBill(false, 7, "SJ-0007", kHalfStyle, 1);
     QCOMPARE(capture.printed.size(), 1);
@@ -126,7 +126,7 @@ class TestPrintBill : public QObject {
   void previewCountsEvenWithoutPrinting() {
     TestAppDir dir;
     Capture capture;
-    OpPrintPreview = true;
+    CurrentSession().printPreview = true;
     AddReceipt(3, "SJ-0003", 1);
     PrintBill(false, 3, "SJ-0003", kA4Style, 1);
     PrintBill(false, 3, "SJ-0003", kA4Style, 1);
@@ -139,7 +139,7 @@ class TestPrintBill : public QObject {
   void blankFormsPrintCopiesAndLogWithoutReceipt() {
     TestAppDir dir;
     Capture capture;
-    CompanyName = "青禾宾馆";
+    CurrentSession().company.name = "青禾宾馆";
     AddReceipt(3, "SJ-0003", 1);
     PrintBill(false, -1, "", kHalfStyle, 3);
     QCOMPARE(capture.printed.size(), 1);

@@ -8,7 +8,7 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "printing/printstyles.h"
 #include "printing/stylepaper.h"
@@ -218,7 +218,7 @@ class TestPrintConfig : public QObject {
                                               printed << r;
                                               return true;
                                             }, nullptr});
-    OpPrintPreview = false;
+    CurrentSession().printPreview = false;
     TForm_SS_PrintNullBill d;
     d.show();
     auto *copies = Child<QLineEdit>(&d, "Edit2");
@@ -277,7 +277,7 @@ class TestPrintConfig : public QObject {
     QVERIFY(paper.printer.isEmpty());
 
     // A print of the style carries the offset and the receipt number.
-    OpPrintPreview = false;
+    CurrentSession().printPreview = false;
     PrintBill(false, -1, "SJ-0042", recId, 1);
     SetPrintOutputs(outputs);
     QCOMPARE(printed.size(), 2);

@@ -1,6 +1,6 @@
 // Amounts as printed on receipts: capitals, digit columns, number formats,
 // the six-decimal rounding and the line formula.
-#include "admin/systemsettings.h"
+#include "core/systemsettings.h"
 #include "receipts/amounts.h"
 #include "receipts/floattext.h"
 #include "receipts/formula.h"
@@ -124,7 +124,7 @@ class TestAmounts : public QObject {
     QFETCH(QString, unit);
     QFETCH(double, amount);
     QFETCH(QStringList, columns);
-    Sys.amtunit = unit;
+    CurrentSettings().amtunit = unit;
     QStringList got;
     for (int p = 0; p < kDigitColumnCount; ++p) got << AmtDigit(p, amount);
     QCOMPARE(got, columns);
@@ -165,7 +165,7 @@ class TestAmounts : public QObject {
     QFETCH(int, amtpoint);
     QFETCH(double, amount);
     QFETCH(QString, expected);
-    Sys.amtpoint = amtpoint;
+    CurrentSettings().amtpoint = amtpoint;
     QCOMPARE(FormatAmt(amount), expected);
   }
 
@@ -189,6 +189,14 @@ class TestAmounts : public QObject {
     QTest::newRow("both negative") << "-2*-3" << "6";
     QTest::newRow("negative product inside a sum") << "3+2*-1" << "1";
     QTest::newRow("double minus") << "1--2+3" << "6";
+    // A sign in front of a factor belongs to that factor.
+    QTest::newRow("minus, negative factor, negative factor") << "1--2*-3" << "-5";
+    QTest::newRow("plus, negative factor, negative factor") << "1+-2*-3" << "7";
+    QTest::newRow("minus, negative factor") << "1--2*3" << "7";
+    QTest::newRow("plus, negative factor") << "1+-2*3" << "-5";
+    QTest::newRow("negative quotient after minus") << "10--6/-3" << "8";
+    QTest::newRow("signs in a chain of products") << "-2*-3*-4" << "-24";
+    QTest::newRow("negative factors in brackets") << "2*(1--2*-3)" << "-10";
     QTest::newRow("nested") << "((1+1)*(2+1))/4" << "1.5";
     QTest::newRow("negative bracket") << "5-(1-3)" << "7";
     QTest::newRow("decimals") << "0.1+0.2" << "0.3";

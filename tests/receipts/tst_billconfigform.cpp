@@ -10,9 +10,9 @@
 
 #include "data/sharedm.h"
 #include "receipts/billconfigrules.h"
-#include "receipts/billnumbering.h"
+#include "data/billnumbering.h"
 #include "receipts/ui/billconfigform.h"
-#include "shell/ui/commandregistry.h"
+#include "widgets/commandregistry.h"
 #include "receipts/ui/registerreceipts.h"
 #include "support/testenv.h"
 

@@ -2,7 +2,7 @@
 // makes before it writes a rule or a switch.
 #include "data/sharedm.h"
 #include "receipts/billconfigrules.h"
-#include "receipts/billnumbering.h"
+#include "data/billnumbering.h"
 #include "support/testenv.h"
 
 namespace {
@@ -92,6 +92,42 @@ class TestBillNumbering : public QObject {
         << "A%_0003";
     QTest::newRow("customer codes") << Rule{RuleCustomers, "KH", "自定义", "", "0001", false, false}
                                     << QStringList{"KH0001", "KH0002"} << "KH0003";
+    // Only codes of the rule's own shape (today's prefix, then digits only)
+    // count, whatever prefixes of other lengths are stored beside them.
+    QTest::newRow("customer codes beside a phone number")
+        << Rule{RuleCustomers, "KH", "自定义", "", "0001", false, false}
+        << QStringList{"KH0001", "KH0002", "13912345678"} << "KH0003";
+    QTest::newRow("mark emptied: codes of the old mark are another series")
+        << Rule{R, "", "年月日", "", "0001", false, true} << QStringList{"SJ201705240007"} << "201705240001";
+    QTest::newRow("mark emptied, running: codes of the old mark are another series")
+        << Rule{R, "", "年月日", "", "0001", false, false} << QStringList{"SJ201705240007", "201705230003"}
+        << "201705240004";
+    QTest::newRow("longer mark with the same start")
+        << Rule{R, "S", "年月日", "", "0001", false, true}
+        << QStringList{"S201705240003", "SJ201705240007", "SX20170524999"} << "S201705240004";
+    QTest::newRow("shorter mark than the stored codes")
+        << Rule{RuleCustomers, "K", "自定义", "", "0001", false, false} << QStringList{"KH0009", "K0002", "K12A"}
+        << "K0003";
+    QTest::newRow("mark followed by the serial of another shape")
+        << Rule{R, "SK", "年月日", "-", "0001", true, true}
+        << QStringList{"SK-2017-05-24-0005", "SK-2017-05-24-X-0099", "SK-2017-05-24-0006-1"} << "SK-2017-05-24-0006";
+    QTest::newRow("running serial over other shapes")
+        << Rule{R, "SK", "年月日", "-", "0001", true, false}
+        << QStringList{"SK-2017-05-23-0007", "SK-2017-5-23-0099", "SK-X-2017-05-23-0999", "SK-2017-05-230999",
+                       "SK-0555"}
+        << "SK-2017-05-24-0008";
+    QTest::newRow("running serial per month over codes of other shapes")
+        << Rule{R, "SJ", "年月", "", "001", false, false}
+        << QStringList{"SJ201704011", "SJ2017-05-999", "SJ201612900", "SJ20161X999"} << "SJ201705901";
+    QTest::newRow("running serial past its width")
+        << Rule{R, "SJ", "年月日", "", "01", false, false} << QStringList{"SJ2017052399", "SJ20170523100"}
+        << "SJ20170524101";
+    QTest::newRow("empty prefix among marked codes")
+        << Rule{RuleRooms, "", "自定义", "", "001", false, false}
+        << QStringList{"101", "KH0005", "SJ201705240007", "A-999"} << "102";
+    QTest::newRow("glob characters in the mark are literal")
+        << Rule{R, "A*[", "年", "", "0001", false, false} << QStringList{"A*[20160009", "AB[20170042", "A*[20170002"}
+        << "A*[20170010";
     QTest::newRow("room numbers") << Rule{RuleRooms, "", "自定义", "", "001", false, false}
                                   << QStringList{"101", "102", "205"} << "206";
     QTest::newRow("staff codes after the installed one")
@@ -125,6 +161,34 @@ class TestBillNumbering : public QObject {
     const QString code = NextCode(rule.id, kDay);
     QCOMPARE(code, expected);
     QCOMPARE(NextCode(rule.id, kDay), code);  // reading writes nothing
+  }
+
+  // The highest-serial search reads an index range of the codes that begin
+  // with the rule's fixed start instead of every code of the table.
+  void serialSearchReadsAnIndexRange_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("notype");
+    QTest::newRow("receipts, serial per day") << "ss_sale" << "billcode" << true;
+    QTest::newRow("receipts, running serial") << "ss_sale" << "billcode" << false;
+    QTest::newRow("customers") << "aa_company" << "tablecode" << false;
+    QTest::newRow("rooms") << "aa_goods" << "tablecode" << true;
+    QTest::newRow("staff") << "aa_staff" << "tablecode" << true;
+  }
+  void serialSearchReadsAnIndexRange() {
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(bool, notype);
+    TestAppDir dir;
+    const SerialQuery search =
+        HighestSerialQuery(table, column, RuleCodeShape("SJ", "年月日", "", false, notype, kDay));
+    QSqlQuery plan = ExecSql("explain query plan " + search.sql, search.binds);
+    QStringList steps;
+    while (plan.next()) steps << plan.value(3).toString();
+    QCOMPARE(steps.size(), 1);
+    QVERIFY2(steps[0].contains(QString("USING COVERING INDEX")) &&
+                 steps[0].contains(QString("(%1>? AND %1<?)").arg(column)),
+             qPrintable(steps[0]));
   }
 
   // Codes stored one after another over several days, with the serial

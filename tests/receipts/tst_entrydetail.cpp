@@ -13,8 +13,9 @@
 #include <QTimeEdit>
 #include <QTimer>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "data/settingsstore.h"
+#include "sms/smssettings.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "printing/ui/printbill.h"
 #include "receipts/amounts.h"
@@ -69,10 +70,11 @@ void seedMasters() {
 void prepare(TestAppDir &) {
   seedMasters();
   LoadSystemSettings();
-  Sys.amtpoint = 2;
-  Sys.amtunit = "¥";
-  Sys.rowcnt = 5;  // four lines
-  OpDefaultPrint = false;
+  LoadSmsSettings();
+  CurrentSettings().amtpoint = 2;
+  CurrentSettings().amtunit = "¥";
+  CurrentSettings().rowcnt = 5;  // four lines
+  CurrentSession().printAfterSave = false;
   SmsSendType = 0;
 }
 }  // namespace
@@ -91,9 +93,9 @@ class TestEntryDetail : public QObject {
     QVERIFY(f->isVisible());
     const QString number = "SJ" + QDate::currentDate().toString("yyyyMMdd") + "0001";
     QCOMPARE(f->Edit1->text(), number);
-    QCOMPARE(f->EditOP->text(), OpName);
+    QCOMPARE(f->EditOP->text(), CurrentSession().operatorName);
     QCOMPARE(f->BoxZG->text(), QString("李主管"));  // the only supervisor
-    QCOMPARE(f->BoxSKR->text(), OpName);           // the operator is a payee
+    QCOMPARE(f->BoxSKR->text(), CurrentSession().operatorName);           // the operator is a payee
     QCOMPARE(focusName(), QString("BoxCompany"));
 
     // Customer by mnemonic code.
@@ -192,7 +194,7 @@ class TestEntryDetail : public QObject {
     QCOMPARE(q.value(5).toString(), QString("ID-1"));
     QCOMPARE(q.value(6).toString(), QString("李主管"));
     QCOMPARE(q.value(7).toString(), QString("王会计"));
-    QCOMPARE(q.value(8).toString(), OpName);
+    QCOMPARE(q.value(8).toString(), CurrentSession().operatorName);
     QCOMPARE(q.value(9).toString(), QString("微信"));
     QCOMPARE(q.value(10).toString(), QString("含早"));
     QCOMPARE(q.value(11).toDouble(), 380.0);
@@ -362,7 +364,7 @@ class TestEntryDetail : public QObject {
     outputs.print = [](const report::PreparedReport &, QString *) { return true; };
     outputs.design = [](const QString &, QWidget *) { return true; };
     const PrintOutputs previous = SetPrintOutputs(outputs);
-    OpPrintPreview = true;
+    CurrentSession().printPreview = true;
     TForm_SS_Sale w;
     TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
     QCOMPARE(f->BoxPrintStyle->count(), 2);
@@ -380,11 +382,11 @@ class TestEntryDetail : public QObject {
     QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('|')));
     QCOMPARE(previews, 1);  // previewed right after saving
     QCOMPARE(count("select printqty from ss_sale where saleid=1"), 1);
-    Sys.repeatprint = false;
+    CurrentSettings().repeatprint = false;
     f->PrintPreview();  // printed once already: nothing, and no message
     QCOMPARE(previews, 1);
     QVERIFY(messages.messages.isEmpty());
-    Sys.repeatprint = true;
+    CurrentSettings().repeatprint = true;
     f->PrintPreview();
     QCOMPARE(previews, 2);
     QCOMPARE(count("select printqty from ss_sale where saleid=1"), 2);
@@ -445,7 +447,7 @@ class TestEntryDetail : public QObject {
     TestAppDir dir;
     prepare(dir);
     MessageRecorder messages;
-    Sys.rowcnt = 7;  // six lines
+    CurrentSettings().rowcnt = 7;  // six lines
     qint64 id = 0;
     {
       TForm_SS_Sale w;
@@ -468,7 +470,7 @@ class TestEntryDetail : public QObject {
     QCOMPARE(lines.split(' ').size(), 6);
     QCOMPARE(QueryValue(headerOf, {id}).toString(), QString("600.0/600.0/600.0/陆佰元整"));
 
-    Sys.rowcnt = 5;  // 单据明细行数 lowered to four
+    CurrentSettings().rowcnt = 5;  // 单据明细行数 lowered to four
     TFrame_SS_Sale_ShowDetail1 f;
     f.SetMode(true, id);
     f.LoadLists();

@@ -9,8 +9,9 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "data/settingsstore.h"
+#include "sms/smssettings.h"
+#include "core/session.h"
 #include "app/ui/registerscreens.h"
 #include "data/sharedm.h"
 #include "receipts/amounts.h"
@@ -19,7 +20,7 @@
 #include "receipts/ui/entrywidgets.h"
 #include "receipts/ui/modifywindow.h"
 #include "receipts/ui/saleentrywindow.h"
-#include "shell/ui/busyhint.h"
+#include "widgets/busyhint.h"
 #include "shell/ui/mainwindow.h"
 #include "support/testenv.h"
 
@@ -60,10 +61,11 @@ void prepare() {
   ExecSql("insert into aa_goods(goodsid,tablecode,name,namecode,unit_name,price)values(2,'8102','标准间','BZJ','天',80)");
   ExecSql("insert into xt_tablekey(tablename,maxkey)values('aa_company',1),('aa_goods',2)");
   LoadSystemSettings();
-  Sys.amtpoint = 2;
-  Sys.amtunit = "";
-  Sys.rowcnt = 5;  // four lines
-  OpDefaultPrint = false;
+  LoadSmsSettings();
+  CurrentSettings().amtpoint = 2;
+  CurrentSettings().amtunit = "";
+  CurrentSettings().rowcnt = 5;  // four lines
+  CurrentSession().printAfterSave = false;
   SmsSendType = 0;
 }
 }  // namespace
@@ -180,7 +182,7 @@ class TestEntryKeyboard : public QObject {
   void tabAndShiftTabLeaveTheGridAtItsEnds() {
     TestAppDir dir;
     prepare();
-    Sys.rowcnt = 3;  // two lines
+    CurrentSettings().rowcnt = 3;  // two lines
     MessageRecorder messages;
     TForm_SS_Sale w;
     w.show();

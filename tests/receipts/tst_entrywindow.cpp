@@ -9,16 +9,18 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "data/settingsstore.h"
+#include "sms/smssettings.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
 #include "receipts/ui/nodetailentryframe.h"
 #include "receipts/ui/saleentrywindow.h"
-#include "app/ui/tourregistry.h"
-#include "shell/ui/commandregistry.h"
+#include "tour/tourregistry.h"
+#include "tour/tourshots.h"
+#include "widgets/commandregistry.h"
 #include "receipts/ui/registerreceipts.h"
 #include "support/testenv.h"
 
@@ -54,10 +56,11 @@ void prepare() {
   ExecSql("insert into aa_goods(goodsid,tablecode,name,namecode,unit_name,price)values(1,'8101','豪华间','HHJ','天',120)");
   ExecSql("insert into xt_tablekey(tablename,maxkey)values('aa_company',1),('aa_goods',1)");
   LoadSystemSettings();
-  Sys.amtpoint = 2;
-  Sys.amtunit = "";
-  Sys.rowcnt = 5;
-  OpDefaultPrint = false;
+  LoadSmsSettings();
+  CurrentSettings().amtpoint = 2;
+  CurrentSettings().amtunit = "";
+  CurrentSettings().rowcnt = 5;
+  CurrentSession().printAfterSave = false;
   SmsSendType = 0;
 }
 
@@ -84,7 +87,8 @@ class TestEntryWindow : public QObject {
     prepare();
     ExecUpdate("xt_accountset", "cfgvalues=1", "accountsetid=4");
     LoadSystemSettings();
-    Sys.amtpoint = 2;
+    LoadSmsSettings();
+    CurrentSettings().amtpoint = 2;
     MessageRecorder messages;
     TForm_SS_Sale w;
     w.show();
@@ -160,7 +164,7 @@ class TestEntryWindow : public QObject {
     QCOMPARE(w.NoDetailFrame()->Edit1->text(), "SJ" + today() + "0002");
     QVERIFY(!w.NoDetailFrame()->IsChanged());  // a new number is no edit of the operator
     QCOMPARE(QueryValue("select cfgvalues from xt_accountset where accountsetid=4").toString(), QString("1"));
-    QVERIFY(Sys.receiptsample);
+    QVERIFY(CurrentSettings().receiptsample);
     QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
     QVERIFY(!w.NoDetailShown());
     QCOMPARE(QueryValue("select cfgvalues from xt_accountset where accountsetid=4").toString(), QString("0"));
@@ -173,6 +177,7 @@ class TestEntryWindow : public QObject {
     prepare();
     MessageRecorder messages;
     RegisterReceiptsScreens();
+    RegisterReceiptsTourShots();
     QWidget *child = FindChild("单据录入")();
     QVERIFY(child);
     auto *w = qobject_cast<TForm_SS_Sale *>(child);
@@ -186,8 +191,8 @@ class TestEntryWindow : public QObject {
     w->DetailFrame()->NewReceipt();
 
     // What the main window does for the receipt query: the menu item of PopupMenu1.
-    CopySaleId = detailId;
-    CopyBillType = 0;
+    CurrentSession().receiptToCopy.saleId = detailId;
+    CurrentSession().receiptToCopy.billType = 0;
     auto *menu = w->findChild<QMenu *>("PopupMenu1");
     QVERIFY(menu);
     QAction *copy = nullptr;
@@ -212,7 +217,7 @@ class TestEntryWindow : public QObject {
              QDate::currentDate().toString("yyyy-MM-dd"));
 
     // A no-detail receipt while the detail frame shows: the window switches.
-    CopyBillType = 1;
+    CurrentSession().receiptToCopy.billType = 1;
     copy->trigger();
     QVERIFY(w->NoDetailShown());
     QCOMPARE(QueryValue("select cfgvalues from xt_accountset where accountsetid=4").toString(), QString("1"));
@@ -288,6 +293,7 @@ class TestEntryWindow : public QObject {
     prepare();
     MessageRecorder messages;
     RegisterReceiptsScreens();
+    RegisterReceiptsTourShots();
     QStringList names;
     for (const TourShot &shot : TourShots()) {
       if (!shot.name.startsWith("23_") && !shot.name.startsWith("24_")) continue;

@@ -3,8 +3,9 @@
 // master rows, modify mode, rollback on a database error, and copying.
 #include <QSqlQuery>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "data/settingsstore.h"
+#include "sms/smssettings.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "receipts/receiptcalc.h"
 #include "receipts/receiptcheck.h"
@@ -58,11 +59,12 @@ class TestReceiptSave : public QObject {
  private:
   void settings() {
     LoadSystemSettings();
-    Sys.amtpoint = 2;
-    Sys.amtunit = "¥";
-    Sys.calchours = false;
-    Sys.editminus = false;
-    Sys.selectphone = false;
+    LoadSmsSettings();
+    CurrentSettings().amtpoint = 2;
+    CurrentSettings().amtunit = "¥";
+    CurrentSettings().calchours = false;
+    CurrentSettings().editminus = false;
+    CurrentSettings().selectphone = false;
   }
 
  private slots:
@@ -220,7 +222,7 @@ class TestReceiptSave : public QObject {
     QCOMPARE(q.value(0).toInt(), 0);
     QCOMPARE(q.value(1).toString(), QDate::currentDate().toString("yyyy-MM-dd"));
     QCOMPARE(q.value(2).toString(), shownNumber);
-    QCOMPARE(q.value(3).toString(), OpName);
+    QCOMPARE(q.value(3).toString(), CurrentSession().operatorName);
     QCOMPARE(q.value(4).toString(), QString("新客户"));
     QVERIFY(q.value(7).isNull());  // empty fields stay out of the insert
     QCOMPARE(q.value(10).toDouble(), 380.0);

@@ -12,12 +12,12 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "core/systemsettings.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "reports/detailreport.h"
 #include "reports/detailreportmodel.h"
-#include "reports/listexport.h"
+#include "data/listexport.h"
 #include "reports/receiptactions.h"
 #include "reports/reportcriteria.h"
 #include "reports/ui/groupconditionform.h"
@@ -62,7 +62,7 @@ class TestDetailReport : public QObject {
   void init() {
     dir_.reset(new TestAppDir);
     dir_->loginAsAdmin();
-    Sys = SystemSettings();
+    CurrentSettings() = SystemSettings();
   }
   void cleanup() { dir_.reset(); }
 
@@ -133,8 +133,8 @@ class TestDetailReport : public QObject {
     QFETCH(QString, word);
     QFETCH(QStringList, split);
     AddFixtureSale({kDay, "P", "甲", "", "", "", "现金/微信/支付宝", "", 0}, {{"101", 1, 10, 10}});
-    Sys.splitcnt = count;
-    Sys.splitword = word;
+    CurrentSettings().splitcnt = count;
+    CurrentSettings().splitword = word;
     const ReportTable t = RunDetailReport(BillDateCondition(kDay, kDay));
     const int configured = AppliedGridColumns(kGridDetailReport).size();
     QCOMPARE(t.columns.size(), configured + split.size());
@@ -173,8 +173,8 @@ class TestDetailReport : public QObject {
   void windowRunsSortsExportsAndConfigures() {
     const QDate today = QDate::currentDate();
     const QDate first(today.year(), today.month(), 1);
-    Sys.splitcnt = 2;
-    Sys.splitword = ",";
+    CurrentSettings().splitcnt = 2;
+    CurrentSettings().splitword = ",";
     AddFixtureSale({first, "M-1", "甲", "", "", "", "现金,微信", "", 0}, {{"101", 1, 50, 50}, {"102", 2, 30, 60}});
     AddFixtureSale({today, "M-2", "乙", "", "", "", "挂账", "", 0}, {{"103", 1, 5, 5}});
     AddFixtureSale({first.addDays(-1), "M-0", "丙", "", "", "", "", "", 0}, {{"104", 1, 7, 7}});
@@ -296,7 +296,7 @@ class TestDetailReport : public QObject {
   }
 
   void columnConfigurationNeedsAnAdministrator() {
-    OpType = "收款人";
+    CurrentSession().operatorType = "收款人";
     MessageRecorder rec;
     TForm_SS_Detail1 form;
     form.FormShow();

@@ -5,8 +5,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "app/runtime.h"
-#include "reports/listexport.h"
+#include "core/session.h"
+#include "data/listexport.h"
 #include "reports/xlsxread.h"
 #include "support/testenv.h"
 
@@ -74,7 +74,7 @@ class TestExcel : public QObject {
     QCOMPARE(r.path, AppFile(QStringLiteral("导出数据.xlsx")));
     QCOMPARE(opened, QStringList{r.path});
     QVERIFY(rec.messages.isEmpty());
-    QCOMPARE(QDir(AppPath).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".part")), QStringList());
+    QCOMPARE(QDir(CurrentSession().appPath).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".part")), QStringList());
 
     const QString workbook = QString::fromUtf8(unzipEntry(r.path, QStringLiteral("xl/workbook.xml")));
     QVERIFY(workbook.contains(QStringLiteral("name=\"数据表1\"")));
@@ -163,7 +163,7 @@ class TestExcel : public QObject {
     QFile blocker(AppFile(QStringLiteral("blocked")));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    AppPath = blocker.fileName();
+    CurrentSession().appPath = blocker.fileName();
     const ExportResult r = ExportListToExcel(sampleTable(), failingWorkbook(&opened));
     QCOMPARE(int(r.kind), int(ExportKind::Failed));
     QVERIFY(opened.isEmpty());

@@ -9,13 +9,14 @@
 #include <QTableView>
 #include <QTableWidget>
 
-#include "app/ui/tourregistry.h"
+#include "tour/tourregistry.h"
+#include "tour/tourshots.h"
 #include "data/sharedm.h"
-#include "reports/gridconfig.h"
+#include "data/gridconfig.h"
 #include "reports/ui/gridcolumns.h"
 #include "reports/ui/gridconfigform.h"
 #include "reports/ui/registerreports.h"
-#include "shell/ui/commandregistry.h"
+#include "widgets/commandregistry.h"
 #include "support/testenv.h"
 
 namespace {
@@ -422,6 +423,7 @@ class TestGridConfig : public QObject {
   void registeredCommandAndTourShot() {
     TestAppDir dir;
     RegisterReportsScreens();
+    RegisterReportsTourShots();
     QVERIFY(FindAction("表格列配置"));
     QWidget *shot = nullptr;
     for (const TourShot &s : TourShots())

@@ -14,20 +14,21 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "admin/systemsettings.h"
-#include "admin/ui/operatorlogform.h"
-#include "app/runtime.h"
+#include "core/systemsettings.h"
+#include "reports/ui/operatorlogform.h"
+#include "core/session.h"
 #include "data/sharedm.h"
-#include "reports/listexport.h"
-#include "reports/queryhooks.h"
+#include "data/listexport.h"
+#include "core/queryhooks.h"
 #include "reports/receiptactions.h"
 #include "reports/receiptlistmodel.h"
 #include "reports/ui/groupconditionform.h"
 #include "reports/ui/receiptqueryform.h"
 #include "reports/ui/registerreports.h"
-#include "reports/ui/showbillinfo.h"
-#include "shell/ui/commandregistry.h"
-#include "app/ui/tourregistry.h"
+#include "widgets/showbillinfo.h"
+#include "widgets/commandregistry.h"
+#include "tour/tourregistry.h"
+#include "tour/tourshots.h"
 #include "support/testenv.h"
 
 namespace {
@@ -110,7 +111,7 @@ class TestQuery : public QObject {
   void init() {
     dir_.reset(new TestAppDir);
     dir_->loginAsAdmin();
-    Sys = SystemSettings();
+    CurrentSettings() = SystemSettings();
     QueryHooks() = ReceiptQueryHooks();
   }
   void cleanup() { dir_.reset(); }
@@ -305,13 +306,13 @@ class TestQuery : public QObject {
     QCOMPARE(count(QStringLiteral("select count(*) from ss_saledetail where saleid<>?"), {b}), 0);
     QCOMPARE(count(QStringLiteral("select count(*) from xt_log where opcontent='【删除】单据' and logflag=1")), 2);
     QCOMPARE(count(QStringLiteral("select count(*) from xt_log where billid=? and billcode='D1' and opname=?"),
-                   {a, OpName}),
+                   {a, CurrentSession().operatorName}),
              1);
 
     // Answering No, or without the right, nothing is deleted.
     rec.answerNext(MsgAnswer::No);
     form.DeleteReceipts();
-    OpType = QStringLiteral("收款人");
+    CurrentSession().operatorType = QStringLiteral("收款人");
     form.DeleteReceipts();
     QCOMPARE(rec.last(), kNoRightMessage);
     QCOMPARE(count(QStringLiteral("select count(*) from ss_sale")), 1);
@@ -376,12 +377,12 @@ class TestQuery : public QObject {
     ExecSql(QStringLiteral("update ss_sale set printqty=1 where saleid=?"), {b});
     form.PrintWithStyle(7);
     QVERIFY(printed.isEmpty());
-    Sys.repeatprint = true;
+    CurrentSettings().repeatprint = true;
     form.PrintWithStyle(7);
     QCOMPARE(printed, (QList<qint64>{b, a}));
 
     // Continuous printing takes the ticked rows in list order.
-    Sys.printfixed = true;
+    CurrentSettings().printfixed = true;
     form.PrintWithStyle(7);
     QCOMPARE(continuous.size(), 2);
     QCOMPARE(continuous[0].billCode, QStringLiteral("P2"));
@@ -437,7 +438,7 @@ class TestQuery : public QObject {
     addReceipt(QDate::currentDate(), QStringLiteral("R1"), QStringLiteral("甲"));
     bool called = false;
     QueryHooks().modifyReceipt = [&](QWidget *, qint64, int) { return called = true; };
-    OpType = QStringLiteral("收款人");
+    CurrentSession().operatorType = QStringLiteral("收款人");
     TForm_SS_History form;
     form.FormShow();
     MessageRecorder rec;
@@ -524,6 +525,7 @@ class TestQuery : public QObject {
 
   void registeredAsChildAndTourShot() {
     RegisterReportsScreens();
+    RegisterReportsTourShots();
     const ChildFactory make = FindChild(QStringLiteral("单据查询"));
     QVERIFY(make);
     std::unique_ptr<QWidget> w(make());
@@ -558,7 +560,7 @@ class TestQuery : public QObject {
       QVERIFY(log);
       for (int i = 0; i < log->ListView1->topLevelItemCount(); ++i) {
         events << log->ListView1->topLevelItem(i)->text(2);
-        QCOMPARE(log->ListView1->topLevelItem(i)->text(0), OpName);
+        QCOMPARE(log->ListView1->topLevelItem(i)->text(0), CurrentSession().operatorName);
       }
       QTest::mouseClick(log->SpBtClose, Qt::LeftButton);
     });

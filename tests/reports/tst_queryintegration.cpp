@@ -14,13 +14,15 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
-#include "app/ui/tourregistry.h"
+#include "data/settingsstore.h"
+#include "sms/smssettings.h"
+#include "core/session.h"
+#include "tour/tourregistry.h"
+#include "tour/tourshots.h"
 #include "app/ui/registerscreens.h"
 #include "data/sharedm.h"
 #include "printing/ui/printbill.h"
-#include "receipts/billnumbering.h"
+#include "data/billnumbering.h"
 #include "receipts/receipthooks.h"
 #include "receipts/receiptsave.h"
 #include "receipts/ui/detailentryframe.h"
@@ -31,7 +33,7 @@
 #include "reports/receiptlistmodel.h"
 #include "reports/ui/groupconditionform.h"
 #include "reports/ui/receiptqueryform.h"
-#include "shell/ui/busyhint.h"
+#include "widgets/busyhint.h"
 #include "shell/ui/mainwindow.h"
 #include "support/testenv.h"
 
@@ -47,7 +49,7 @@ qint64 storeReceipt(int billType, const QString &company, const QString &room, c
   Receipt r;
   r.billType = billType;
   r.billDate = date;
-  r.opName = OpName;
+  r.opName = CurrentSession().operatorName;
   r.companyName = company;
   r.linkman = company;
   ReceiptLine l;
@@ -142,15 +144,17 @@ class TestQueryIntegration : public QObject {
   void initTestCase() {
     SetBusyHintHandler([](bool, const QString &) {});
     RegisterAllScreens();
+    RegisterAllTourShots();
   }
 
   void init() {
     dir_.reset(new TestAppDir);
     dir_->loginAsAdmin();
     LoadSystemSettings();
-    OpPrintPreview = false;
-    Sys.printfixed = false;
-    Sys.repeatprint = false;
+    LoadSmsSettings();
+    CurrentSession().printPreview = false;
+    CurrentSettings().printfixed = false;
+    CurrentSettings().repeatprint = false;
     SmsSendType = 0;
   }
   void cleanup() { dir_.reset(); }
@@ -352,7 +356,7 @@ class TestQueryIntegration : public QObject {
                              QStringLiteral("丁公司")})
       ids << storeReceipt(0, c, QStringLiteral("8101"), today);
     ExecSql(QStringLiteral("update ss_sale set printqty=1 where saleid=?"), {ids[1]});  // printed before
-    Sys.printfixed = true;
+    CurrentSettings().printfixed = true;
     PrintCapture capture;
     TForm_SS_History form;
     form.show();
@@ -413,7 +417,7 @@ class TestQueryIntegration : public QObject {
 
     // With it, every ticked receipt goes out again.
     capture.jobs.clear();
-    Sys.repeatprint = true;
+    CurrentSettings().repeatprint = true;
     style->trigger();
     QCOMPARE(capture.jobs.size(), 3);
     for (qint64 id : ids) QCOMPARE(count(QStringLiteral("select printqty from ss_sale where saleid=?"), {id}), 2);

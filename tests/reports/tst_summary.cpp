@@ -12,7 +12,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 #include "reports/receiptactions.h"
 #include "reports/reportcriteria.h"
@@ -155,7 +155,7 @@ class TestSummary : public QObject {
     QFETCH(QString, company);
     QFETCH(QStringList, keys);
     for (const QString &c : {QString("O'Brien 100%"), QString("OBrien 1000"), QString("a_b"), QString("axb")})
-      AddFixtureSale({kD1, "C", c, "", "", "", "", "", 0}, {{"1", 1, 1, 1}});
+      AddFixtureSale({kD1, "C-" + c, c, "", "", "", "", "", 0}, {{"1", 1, 1, 1}});  // numbers are unique
     ReportCriteria k;
     k.company = {true, company};
     QStringList got;
@@ -262,7 +262,7 @@ class TestSummary : public QObject {
   }
 
   void columnConfigurationNeedsAnAdministrator() {
-    OpType = "操作员";
+    CurrentSession().operatorType = "操作员";
     MessageRecorder rec;
     TForm_SS_Total1 form;
     form.FormShow();

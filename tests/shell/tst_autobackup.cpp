@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 
 #include "data/sharedm.h"
-#include "shell/autobackup.h"
+#include "data/autobackup.h"
 #include "support/testenv.h"
 
 namespace {

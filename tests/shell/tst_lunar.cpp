@@ -24,9 +24,19 @@ class TestLunar : public QObject {
     // Leap months and the years where published tables often disagree.
     QTest::newRow("1903-07-01") << QDate(1903, 7, 1) << QStringLiteral("癸卯(兔)年闰五月初七");
     QTest::newRow("1933-07-01") << QDate(1933, 7, 1) << QStringLiteral("癸酉(鸡)年闰五月初九");
-    QTest::newRow("1954-11-25") << QDate(1954, 11, 25) << QStringLiteral("甲午(马)年十月三十");
     QTest::newRow("1956-12-01") << QDate(1956, 12, 1) << QStringLiteral("丙申(猴)年十月廿九");
-    QTest::newRow("1978-09-10") << QDate(1978, 9, 10) << QStringLiteral("戊午(马)年八月初九");
+    QTest::newRow("1978-09-10") << QDate(1978, 9, 10) << QStringLiteral("戊午(马)年八月初八");
+    // Months that begin on the day of their new moon in China Standard Time,
+    // a day away from the widely published tables.
+    QTest::newRow("1933 六月 eve") << QDate(1933, 7, 22) << QStringLiteral("癸酉(鸡)年闰五月三十");
+    QTest::newRow("1933 六月") << QDate(1933, 7, 23) << QStringLiteral("癸酉(鸡)年六月初一");
+    QTest::newRow("1933 七月") << QDate(1933, 8, 21) << QStringLiteral("癸酉(鸡)年七月初一");
+    QTest::newRow("1954 冬月 eve") << QDate(1954, 11, 24) << QStringLiteral("甲午(马)年十月廿九");
+    QTest::newRow("1954 冬月") << QDate(1954, 11, 25) << QStringLiteral("甲午(马)年冬月初一");
+    QTest::newRow("1956 冬月") << QDate(1956, 12, 2) << QStringLiteral("丙申(猴)年冬月初一");
+    QTest::newRow("1956 腊月") << QDate(1957, 1, 1) << QStringLiteral("丙申(猴)年腊月初一");
+    QTest::newRow("1978 八月 eve") << QDate(1978, 9, 2) << QStringLiteral("戊午(马)年七月三十");
+    QTest::newRow("1978 八月") << QDate(1978, 9, 3) << QStringLiteral("戊午(马)年八月初一");
     QTest::newRow("1984-11-22") << QDate(1984, 11, 22) << QStringLiteral("甲子(鼠)年十月三十");
     QTest::newRow("1999-12-31") << QDate(1999, 12, 31) << QStringLiteral("己卯(兔)年冬月廿四");
     QTest::newRow("2020-05-23") << QDate(2020, 5, 23) << QStringLiteral("庚子(鼠)年闰四月初一");

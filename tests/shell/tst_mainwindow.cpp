@@ -9,15 +9,15 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "core/systemsettings.h"
+#include "core/session.h"
 #include "data/sharedm.h"
-#include "shell/autobackup.h"
-#include "shell/commandtable.h"
+#include "data/autobackup.h"
+#include "core/commandtable.h"
 #include "shell/idlemonitor.h"
 #include "shell/lunar.h"
-#include "shell/ui/busyhint.h"
-#include "shell/ui/commandregistry.h"
+#include "widgets/busyhint.h"
+#include "widgets/commandregistry.h"
 #include "shell/ui/mainwindow.h"
 #include "support/testenv.h"
 
@@ -77,8 +77,8 @@ class TestMainWindow : public QObject {
     QCOMPARE(s.w->StatusText(6), QStringLiteral("类型："));
     QCOMPARE(s.w->StatusText(1), QStringLiteral("短信功能未开启"));
     QVERIFY(s.w->findChild<QTimer *>(QStringLiteral("LockTM"))->isActive());
-    QVERIFY(MainShown);
-    QVERIFY(!CompanyName.isEmpty());
+    QVERIFY(CurrentSession().mainShown);
+    QVERIFY(!CurrentSession().company.name.isEmpty());
     QVERIFY(s.rec.messages.isEmpty());
   }
 
@@ -221,7 +221,7 @@ class TestMainWindow : public QObject {
       return true;
     });
     s.w->RunCommand(QStringLiteral("公司信息"));
-    QCOMPARE(CompanyName, QStringLiteral("山水客栈"));
+    QCOMPARE(CurrentSession().company.name, QStringLiteral("山水客栈"));
     s.w->RunCommand(QStringLiteral("系统设置"));
     QVERIFY(s.w->windowTitle().startsWith(QStringLiteral("山水客栈收据 - ")));
     RegisterAction(QStringLiteral("公司信息"), nullptr);
@@ -242,7 +242,7 @@ class TestMainWindow : public QObject {
     int locks = 0;
     RegisterAction(QStringLiteral("离开锁定"), [&locks](QWidget *) {
       ++locks;
-      OpName = QStringLiteral("值班员");
+      CurrentSession().operatorName = QStringLiteral("值班员");
       return true;
     });
     s.w->findChild<QAction *>(QStringLiteral("离开锁定"))->trigger();
@@ -259,7 +259,7 @@ class TestMainWindow : public QObject {
       ++locks;
       return true;
     });
-    OpIdleMin = 2;
+    CurrentSession().idleMinutes = 2;
     IdleMonitor::instance().touch();
     IdleMonitor::instance().backdate(60000);
     s.w->CheckIdleLock();
@@ -275,7 +275,7 @@ class TestMainWindow : public QObject {
     s.w->CheckIdleLock();
     QCOMPARE(locks, 1);
     // Zero minutes: never locked.
-    OpIdleMin = 0;
+    CurrentSession().idleMinutes = 0;
     IdleMonitor::instance().backdate(10000000);
     s.w->CheckIdleLock();
     QCOMPARE(locks, 1);

@@ -6,7 +6,7 @@
 #include <QtEndian>
 
 #include "shell/sntpclient.h"
-#include "shell/ui/busyhint.h"
+#include "widgets/busyhint.h"
 #include "shell/ui/mainwindow.h"
 #include "support/testenv.h"
 

@@ -2,8 +2,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include "shell/autobackup.h"
-#include "shell/ui/busyhint.h"
+#include "data/autobackup.h"
+#include "widgets/busyhint.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/upgradecheck.h"
 #include "support/testenv.h"

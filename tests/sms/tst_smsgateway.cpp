@@ -3,8 +3,9 @@
 #include <QSettings>
 #include <QSqlQuery>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "data/settingsstore.h"
+#include "sms/smssettings.h"
+#include "core/session.h"
 #include "sms/fakegateway.h"
 #include "sms/smsfixture.h"
 #include "sms/smsgateway.h"
@@ -202,6 +203,7 @@ class TestSmsGateway : public QObject {
     }
     ExecSql("update sm_smsconfig set webname='ho&tel',webpwd='pw',sendtype=2,signature='【签】'");
     LoadSystemSettings();  // SMS off: no query, idle
+    LoadSmsSettings();
     QCOMPARE(SmsGatewayState.load(), 0);
     QCOMPARE(SmsStatusHub::instance().panel(1), QString("短信功能未开启"));
     QCOMPARE(SmsSendType, 2);
@@ -209,6 +211,7 @@ class TestSmsGateway : public QObject {
     QCOMPARE(QueryValue("select count(*) from xt_accountset where cfgkey='smsurl1'").toInt(), 0);  // not set
     ExecSql("update xt_accountset set cfgvalues='-1' where cfgkey='smstate'");
     LoadSystemSettings();
+    LoadSmsSettings();
     QCOMPARE(SmsStatusHub::instance().panel(1), QString("短信功能已开启"));
     QCOMPARE(SmsGatewayState.load(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(SmsStatusHub::instance().panel(3), QString("剩余条数：42"), 5000);
@@ -216,15 +219,18 @@ class TestSmsGateway : public QObject {
     QCOMPARE(gw.requests[0].body, QByteArray("name=ho%26tel&pwd=pw"));
     // Loading again keeps the one key and its address.
     LoadSystemSettings();
+    LoadSmsSettings();
     QTRY_COMPARE_WITH_TIMEOUT(gw.requests.size(), 2, 5000);
     QCOMPARE(QueryValue("select count(*) from xt_accountset where cfgkey like 'smsurl_'").toInt(), 1);
     ExecSql("update sm_smsconfig set webpwd=''");
     LoadSystemSettings();  // no password: idle, nothing asked
+    LoadSmsSettings();
     QCOMPARE(SmsGatewayState.load(), 0);
     QCOMPARE(SmsStatusHub::instance().panel(2), QString("网关状态：未知"));
     ExecSql("update sm_smsconfig set webpwd='pw'");
     ExecSql("update xt_accountset set cfgvalues='' where cfgkey='smsurl2'");
     LoadSystemSettings();  // no address: idle, nothing asked, nothing queued
+    LoadSmsSettings();
     QCOMPARE(SmsGatewayState.load(), 0);
     QCOMPARE(SmsStatusHub::instance().panel(2), QString("网关状态：未设置网关地址"));
     QVERIFY(!SmsReadyToQueue());

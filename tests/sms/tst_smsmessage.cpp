@@ -2,7 +2,7 @@
 // queuing of receipt messages.
 #include <QSqlQuery>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "sms/smsfixture.h"
 #include "sms/smsgateway.h"
 #include "sms/smsmessage.h"

@@ -14,13 +14,14 @@
 #include <QSqlQuery>
 #include <QTreeWidget>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "data/settingsstore.h"
+#include "sms/smssettings.h"
+#include "core/session.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
 #include "receipts/ui/saleentrywindow.h"
-#include "shell/ui/busyhint.h"
-#include "shell/ui/commandregistry.h"
+#include "widgets/busyhint.h"
+#include "widgets/commandregistry.h"
 #include "shell/ui/mainwindow.h"
 #include "sms/fakegateway.h"
 #include "sms/smsfixture.h"
@@ -97,9 +98,10 @@ class TestSmsScreens : public QObject {
     dir.loginAsAdmin();
     MessageRecorder rec;
     LoadSystemSettings();
+    LoadSmsSettings();
     UseSmsAccount();
     SmsSendType = sendType;
-    OpDefaultPrint = false;
+    CurrentSession().printAfterSave = false;
     TForm_SS_Sale w;
     TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
     f->BoxCompany->setText("赵六");
@@ -403,8 +405,8 @@ class TestSmsScreens : public QObject {
 
   void deleteRefusedForOperators() {
     TestAppDir dir;
-    OpName = "张三";
-    OpType = "操作员";
+    CurrentSession().operatorName = "张三";
+    CurrentSession().operatorType = "操作员";
     MessageRecorder rec;
     addSms(1, "张三", NowText(), 0, 0, "13800000001", "早安");
     TForm_SM_Query1 form;

@@ -6,16 +6,17 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "core/systemsettings.h"
+#include "core/session.h"
 #include "masterdata/masterfixture.h"
 #include "masterdata/masterkind.h"
 #include "masterdata/ui/form_aa_company_select1.h"
 #include "printing/ui/printbill.h"
 #include "printing/ui/registerprinting.h"
-#include "reports/queryhooks.h"
-#include "shell/ui/busyhint.h"
-#include "shell/ui/commandregistry.h"
+#include "reports/ui/registerreports.h"
+#include "core/queryhooks.h"
+#include "widgets/busyhint.h"
+#include "widgets/commandregistry.h"
 #include "shell/ui/mainwindow.h"
 #include "sms/smsfixture.h"
 #include "sms/ui/smssenddialog.h"
@@ -56,10 +57,11 @@ class TestSmsWiring : public QObject {
   void initTestCase() {
     SetBusyHintHandler([](bool, const QString &) {});
     RegisterPrintingScreens();
+    RegisterReportsScreens();  // installs the query's print hooks
   }
   void init() {
     UseSmsAccount();
-    OpPrintPreview = false;
+    CurrentSession().printPreview = false;
   }
 
   void importCustomersAddsTickedMobiles_data() {
@@ -161,15 +163,15 @@ class TestSmsWiring : public QObject {
     MessageRecorder rec;
     auto *w = new TForm_Main;
     w->show();
-    QVERIFY(CompanyName != QStringLiteral("新公司"));
+    QVERIFY(CurrentSession().company.name != QStringLiteral("新公司"));
     RegisterAction(caption, [](QWidget *) {
       ExecSql("update xt_userinfo set username='新公司'");
       ExecSql("update xt_accountset set cfgvalues='新标题' where cfgkey='softname'");
       return true;
     });
     w->RunCommand(caption);
-    QCOMPARE(CompanyName, QStringLiteral("新公司"));
-    QCOMPARE(Sys.softname, QStringLiteral("新标题"));
+    QCOMPARE(CurrentSession().company.name, QStringLiteral("新公司"));
+    QCOMPARE(CurrentSettings().softname, QStringLiteral("新标题"));
     QVERIFY(w->windowTitle().startsWith(QStringLiteral("新标题")));
     RegisterAction(caption, [](QWidget *) { return false; });
     delete w;

@@ -5,7 +5,7 @@
 #include <QSqlQuery>
 
 #include "admin/dbmaintenance.h"
-#include "app/runtime.h"
+#include "core/session.h"
 #include "sms/fakegateway.h"
 #include "sms/smsfixture.h"
 #include "sms/smsgateway.h"

@@ -5,7 +5,7 @@
 #include <QFile>
 
 #include "app/logintoken.h"
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/sharedm.h"
 
 namespace {
@@ -22,7 +22,7 @@ void copyTree(const QString &from, const QString &to) {
 }  // namespace
 
 TestAppDir::TestAppDir(bool openData) {
-  AppPath = dir_.path();
+  CurrentSession().appPath = dir_.path();
   // The remembered-login token goes into the temporary folder, never into the
   // configuration folder of the user running the tests.
   SetLoginTokenFolder(dir_.path() + QStringLiteral("/.usercfg"));
@@ -30,8 +30,8 @@ TestAppDir::TestAppDir(bool openData) {
   QDir(dir_.path()).mkpath(QStringLiteral("Print"));
   QDir(dir_.path()).mkpath(QStringLiteral("Print_bak"));
   QDir(dir_.path()).mkpath(QStringLiteral("自动备份数据"));
-  OpName = QStringLiteral("测试员");
-  OpType = QString();
+  CurrentSession().operatorName = QStringLiteral("测试员");
+  CurrentSession().operatorType = QString();
   if (openData) {
     QString error;
     if (!ShareDM1().Open(DataFilePath(), &error)) qFatal("cannot open test data file: %s", qPrintable(error));
@@ -41,9 +41,9 @@ TestAppDir::TestAppDir(bool openData) {
 TestAppDir::~TestAppDir() { ShareDM1().Close(); }
 
 void TestAppDir::loginAsAdmin() {
-  OpName = QStringLiteral("管理员");
-  OpType = QStringLiteral("管理员");
-  LoginOK = true;
+  CurrentSession().operatorName = QStringLiteral("管理员");
+  CurrentSession().operatorType = QStringLiteral("管理员");
+  CurrentSession().loggedIn = true;
 }
 
 MessageRecorder::MessageRecorder() {

@@ -20,7 +20,7 @@
     return QTest::qExec(&tc, argc, argv);                  \
   }
 
-// A program directory in a temporary folder: AppPath points at it, the
+// A program directory in a temporary folder: CurrentSession().appPath points at it, the
 // installed files of dist/ are copied in, and the data module is opened on a
 // new data file. Everything goes away with the object.
 class TestAppDir {

@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "admin/versioninfo.h"
-#include "app/runtime.h"
-#include "app/ui/banner.h"
+#include "core/session.h"
+#include "widgets/banner.h"
 
 TFrm_About::TFrm_About(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
@@ -20,7 +20,7 @@ TFrm_About::TFrm_About(QWidget *parent)
   Image1->setScaledContents(true);
   Image1->setPixmap(DrawBanner(QSize(534, 190)));
 
-  auto *version = new QLabel(QStringLiteral("版本：") + VersionText(QCoreApplication::applicationVersion(), BuildNo),
+  auto *version = new QLabel(QStringLiteral("版本：") + VersionText(QCoreApplication::applicationVersion(), CurrentSession().buildNo),
                              this);
   version->setObjectName(QStringLiteral("LB_Ver"));
   auto *about = new QLabel(

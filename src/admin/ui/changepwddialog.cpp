@@ -10,7 +10,7 @@
 #include <QScreen>
 
 #include "admin/loginpassword.h"
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/messages.h"
 
 namespace {
@@ -79,7 +79,7 @@ TForm_XT_UserChangePWD::TForm_XT_UserChangePWD(QWidget *parent)
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   connect(SpeedButton1, &QPushButton::clicked, this, &TForm_XT_UserChangePWD::SpeedButton1Click);
 
-  ComboBox1->setText(OpName);
+  ComboBox1->setText(CurrentSession().operatorName);
 }
 
 void TForm_XT_UserChangePWD::showEvent(QShowEvent *event) {
@@ -117,7 +117,7 @@ bool TForm_XT_UserChangePWD::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TForm_XT_UserChangePWD::BitBtn1Click() {
-  switch (ChangeLoginPassword(OpName, MaskEdit1->text(), MaskEdit2->text(), MaskEdit3->text())) {
+  switch (ChangeLoginPassword(CurrentSession().operatorName, MaskEdit1->text(), MaskEdit2->text(), MaskEdit3->text())) {
     case PasswordChange::RepeatDiffers:
       ShowHint(QStringLiteral("两次新密码不一致，请重新输入！"));
       MaskEdit2->setFocus();
@@ -143,7 +143,7 @@ void TForm_XT_UserChangePWD::BitBtn1Click() {
 void TForm_XT_UserChangePWD::SpeedButton1Click() {
   if (!AskYesNo(QStringLiteral("是否确定重置登陆密码为空？"))) return;
   // Removing the password needs the old one, like changing it.
-  switch (ClearLoginPassword(OpName, MaskEdit1->text())) {
+  switch (ClearLoginPassword(CurrentSession().operatorName, MaskEdit1->text())) {
     case PasswordChange::OldWrong:
       ShowHint(QStringLiteral("旧密码错误！"));
       MaskEdit1->setFocus();

@@ -7,11 +7,12 @@
 
 #include "admin/dbmaintenance.h"
 #include "admin/dbrepair.h"
-#include "admin/systemsettings.h"
-#include "app/programexit.h"
-#include "app/runtime.h"
+#include "data/settingsstore.h"
+#include "core/programexit.h"
+#include "core/session.h"
 #include "data/messages.h"
-#include "shell/ui/busyhint.h"
+#include "widgets/busyhint.h"
+#include "sms/smssettings.h"
 
 namespace {
 
@@ -30,6 +31,12 @@ bool confirmed(const QString &question) {
   return ShowMessage(MsgKind::OkCancel, QStringLiteral("提示"), question) == MsgAnswer::Ok;
 }
 
+// A restored or repaired data file brings its own switches and SMS values.
+void reloadSettings() {
+  LoadSystemSettings();
+  LoadSmsSettings();
+}
+
 }  // namespace
 
 BackupFileChooser SetBackupFileChooser(BackupFileChooser c) { return std::exchange(chooser(), std::move(c)); }
@@ -38,7 +45,7 @@ QFileDialog *NewBackupFileDialog(QWidget *parent, bool forSaving, const QString 
   auto *dialog = new QFileDialog(parent, forSaving ? QStringLiteral("备份数据库") : QStringLiteral("恢复数据库"));
   dialog->setObjectName(forSaving ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
   dialog->setNameFilter(QStringLiteral("*.bak (*.bak *.BAK)"));
-  dialog->setDirectory(AppPath);
+  dialog->setDirectory(CurrentSession().appPath);
   if (forSaving) {
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
@@ -57,7 +64,7 @@ bool RunClearDatabase(QWidget *) {
     ShowHint(QStringLiteral("清空数据失败！"));
     return false;
   }
-  LoadSystemSettings();
+  reloadSettings();
   ShowHint(QStringLiteral("清空数据成功！"));
   return true;
 }
@@ -86,7 +93,7 @@ bool RunRestoreDatabase(QWidget *parent) {
   HideBusyHint();
   switch (result) {
     case RestoreResult::Restored:
-      LoadSystemSettings();
+      reloadSettings();
       ShowHint(QStringLiteral("恢复成功！系统将退出，请重新打开系统！"));
       // Without the exit question and without the automatic backup.
       EndProgram();
@@ -115,7 +122,7 @@ bool RunRepairDatabase(QWidget *) {
   ShowBusyHint(QStringLiteral("正在修复数据，请稍候......"));
   const RepairReport report = RepairDataFile();
   HideBusyHint();
-  if (report.outcome == RepairReport::Repaired) LoadSystemSettings();
+  if (report.outcome == RepairReport::Repaired) reloadSettings();
   ShowHint(RepairMessage(report));
   return report.outcome == RepairReport::Repaired;
 }

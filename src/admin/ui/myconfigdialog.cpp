@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "admin/myconfig.h"
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/messages.h"
 
 TForm_XT_MyConfig::TForm_XT_MyConfig(QWidget *parent)
@@ -47,9 +47,9 @@ TForm_XT_MyConfig::TForm_XT_MyConfig(QWidget *parent)
   grid->addLayout(buttons, 3, 0, 1, 3);
   grid->setSizeConstraint(QLayout::SetFixedSize);
 
-  Edit1->setText(QString::number(OpIdleMin));
-  CheckBox1->setChecked(OpPrintPreview);
-  CheckBox2->setChecked(OpDefaultPrint);
+  Edit1->setText(QString::number(CurrentSession().idleMinutes));
+  CheckBox1->setChecked(CurrentSession().printPreview);
+  CheckBox2->setChecked(CurrentSession().printAfterSave);
 
   Edit1->installEventFilter(this);
   connect(Edit1, &QLineEdit::returnPressed, this, &TForm_XT_MyConfig::BitBtn1Click);

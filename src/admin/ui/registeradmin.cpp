@@ -5,15 +5,13 @@
 
 #include "admin/ui/about.h"
 #include "admin/ui/companydialog.h"
-#include "admin/ui/datetimeselect.h"
-#include "admin/ui/importprocess.h"
+#include "widgets/datetimeselect.h"
+#include "widgets/importprocess.h"
 #include "admin/ui/myconfigdialog.h"
-#include "admin/ui/myhint.h"
-#include "app/ui/tourregistry.h"
-#include "reports/progresshook.h"
-#include "shell/ui/busyhint.h"
-#include "shell/ui/commandregistry.h"
-
+#include "widgets/myhint.h"
+#include "data/progresshook.h"
+#include "widgets/busyhint.h"
+#include "widgets/commandregistry.h"
 
 namespace {
 // The logic libraries reach the shared busy hint and progress window through
@@ -53,21 +51,4 @@ void RegisterAdminScreens() {
     dialog.exec();
     return false;
   });
-
-  RegisterTourShot(QStringLiteral("60_company"), []() -> QWidget * {
-    auto *w = new TFrm_Company;
-    w->OpenedFromMenu = true;
-    return w;
-  });
-  RegisterTourShot(QStringLiteral("61_myconfig"), []() -> QWidget * { return new TForm_XT_MyConfig; });
-  RegisterTourShot(QStringLiteral("62_datetime_select"),
-                   []() -> QWidget * { return new TForm_XT_DateTime_Select1(1); });
-  RegisterTourShot(QStringLiteral("63_busy_hint"), []() -> QWidget * { return new TForm_XT_MyHint; });
-  RegisterTourShot(QStringLiteral("64_progress"), []() -> QWidget * {
-    auto *w = new TForm_Importprocess;
-    w->ProgressBar1->setRange(0, 10);
-    w->ProgressBar1->setValue(4);
-    return w;
-  });
-  RegisterTourShot(QStringLiteral("65_about"), []() -> QWidget * { return new TFrm_About; });
 }

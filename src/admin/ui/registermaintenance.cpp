@@ -4,9 +4,8 @@
 
 #include "admin/dbmaintenance.h"
 #include "admin/ui/dbmaintenancecommands.h"
-#include "app/runtime.h"
-#include "app/ui/tourregistry.h"
-#include "shell/ui/commandregistry.h"
+#include "core/session.h"
+#include "widgets/commandregistry.h"
 
 void RegisterMaintenanceScreens() {
   RegisterAction(QStringLiteral("清空数据库"), RunClearDatabase);
@@ -14,10 +13,4 @@ void RegisterMaintenanceScreens() {
   RegisterAction(QStringLiteral("恢复数据库"), RunRestoreDatabase);
   RegisterAction(QStringLiteral("压缩数据库"), RunCompactDatabase);
   RegisterAction(QStringLiteral("修复数据库"), RunRepairDatabase);
-
-  RegisterTourShot(QStringLiteral("66_backup_dialog"), []() -> QWidget * {
-    QFileDialog *dialog = NewBackupFileDialog(nullptr, true, AppFile(SuggestedBackupName()));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    return dialog;
-  });
 }

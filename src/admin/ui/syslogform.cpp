@@ -16,9 +16,9 @@
 
 #include "admin/syslogmodel.h"
 #include "data/messages.h"
-#include "reports/progresshook.h"
-#include "reports/ui/showbillinfo.h"
-#include "reports/ui/viewexport.h"
+#include "data/progresshook.h"
+#include "widgets/showbillinfo.h"
+#include "widgets/viewexport.h"
 
 TForm_XT_SysLog::TForm_XT_SysLog(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("TForm_XT_SysLog"));

@@ -1,16 +1,15 @@
 #include "app/ui/registerlogin.h"
 
-#include "app/runtime.h"
-#include "app/ui/tourregistry.h"
+#include "core/session.h"
 #include "app/ui/userlogindialog.h"
 #include "app/userlogin.h"
+#include "widgets/commandregistry.h"
 
 void RegisterLoginScreens() {
-  RegisterTourShot(QStringLiteral("01_login"),
-                   []() -> QWidget * { return new TForm_XT_UserLogin(LoginAtStart); });
-  RegisterTourShot(QStringLiteral("01_login_unlock"), []() -> QWidget * {
-    // The unlock window shows the operator who is logged in.
-    if (OpName.isEmpty()) OpName = LoginNames().value(0);
-    return new TForm_XT_UserLogin(LoginUnlock);
-  });
+  // The main window stops LockTM around these two and afterwards reloads the
+  // settings and shows the (new) operator in its status bar.
+  RegisterAction(QStringLiteral("更换操作员"),
+                 [](QWidget *mainWindow) { return ShowLoginDialog(LoginChangeOperator, mainWindow); });
+  RegisterAction(QStringLiteral("离开锁定"),
+                 [](QWidget *mainWindow) { return ShowLoginDialog(LoginUnlock, mainWindow); });
 }

@@ -1,3 +1,3 @@
 #pragma once
-// Tour shots of the login window (start-up and unlock).
+// The login window's commands: change operator and unlock.
 void RegisterLoginScreens();

@@ -9,12 +9,12 @@
 
 #include "admin/companyinfo.h"
 #include "admin/ui/companydialog.h"
-#include "admin/ui/helperforms.h"
-#include "app/runtime.h"
+#include "widgets/helperforms.h"
+#include "core/session.h"
 #include "app/singleinstance.h"
 #include "app/ui/bringtofront.h"
 #include "app/ui/messageboxes.h"
-#include "reports/ui/viewexport.h"
+#include "widgets/viewexport.h"
 #include "app/ui/registerscreens.h"
 #include "app/ui/userlogindialog.h"
 #include "data/messages.h"
@@ -39,8 +39,8 @@ int run(QApplication &app, const StartupOptions &options) {
   // Dates are written with explicit formats ("yyyy-MM-dd", "hh:mm:ss"); the
   // locale only makes Qt's own texts and pickers Chinese.
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-  BuildNo = 2017052401;
-  AppPath = QDir::cleanPath(options.appDir.isEmpty() ? QCoreApplication::applicationDirPath() : options.appDir);
+  CurrentSession().buildNo = 2017052401;
+  CurrentSession().appPath = QDir::cleanPath(options.appDir.isEmpty() ? QCoreApplication::applicationDirPath() : options.appDir);
 
   // Held until the program ends; a second copy asks the first to come to
   // the front and leaves without a word.
@@ -69,6 +69,7 @@ int run(QApplication &app, const StartupOptions &options) {
     ShowMessage(MsgKind::Error, title, error);
     return 1;
   }
+  for (const QString &note : ShareDM1().OpenNotes()) ShowHint(note);
   RegisterAllScreens();
 
   // The login and company windows close before the main window exists; that

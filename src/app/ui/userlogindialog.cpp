@@ -13,9 +13,9 @@
 #include <QUrl>
 
 #include "app/loginthrottle.h"
-#include "app/programexit.h"
-#include "app/runtime.h"
-#include "app/ui/banner.h"
+#include "core/programexit.h"
+#include "core/session.h"
+#include "widgets/banner.h"
 #include "app/ui/clicklabel.h"
 #include "app/userlogin.h"
 #include "data/messages.h"
@@ -119,7 +119,7 @@ TForm_XT_UserLogin::TForm_XT_UserLogin(int loginMode, QWidget *parent)
 void TForm_XT_UserLogin::FormShow() {
   if (loginMode_ == LoginUnlock) {
     setWindowTitle(QStringLiteral("离开锁定"));
-    BoxOp->addItem(OpName);
+    BoxOp->addItem(CurrentSession().operatorName);
     BoxOp->setCurrentIndex(0);
     BoxOp->setEnabled(false);
     CheckBox1->hide();
@@ -223,7 +223,7 @@ void TForm_XT_UserLogin::BitBtn2Click() {
 }
 
 void TForm_XT_UserLogin::finish(bool ok) {
-  LoginOK = ok;
+  CurrentSession().loggedIn = ok;
   closingByButton_ = true;
   done(ok ? QDialog::Accepted : QDialog::Rejected);
   closingByButton_ = false;
@@ -243,7 +243,7 @@ void TForm_XT_UserLogin::reject() {
 }
 
 bool ShowLoginDialog(int mode, QWidget *owner) {
-  TForm_XT_UserLogin dialog(mode, MainShown ? owner : nullptr);
+  TForm_XT_UserLogin dialog(mode, CurrentSession().mainShown ? owner : nullptr);
   dialog.exec();
-  return LoginOK;
+  return CurrentSession().loggedIn;
 }

@@ -48,6 +48,6 @@ class TForm_XT_UserLogin : public QDialog {
   QPushButton *BitBtn2;
 };
 
-// Shows the login window modally in the given mode and returns LoginOK. Once
+// Shows the login window modally in the given mode and returns CurrentSession().loggedIn. Once
 // the main window is shown it owns the window; before that it stands alone.
 bool ShowLoginDialog(int mode, QWidget *owner);

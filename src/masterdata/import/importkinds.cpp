@@ -1,6 +1,6 @@
 #include "masterdata/import/importkinds.h"
 
-#include "app/runtime.h"
+#include "core/session.h"
 
 const QList<ImportKind> &ImportKinds() {
   static const QList<ImportKind> kinds = {

@@ -19,7 +19,7 @@ struct ImportKind {
 const QList<ImportKind> &ImportKinds();
 const ImportKind &ImportKindOf(int mode);
 
-// AppPath + "/Template/" + the kind's template file.
+// CurrentSession().appPath + "/Template/" + the kind's template file.
 QString ImportTemplatePath(int mode);
 
 // A field label without its "*".

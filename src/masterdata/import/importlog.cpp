@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "app/runtime.h"
+#include "core/session.h"
 
 void WriteErrorLog(const QString &text) {
   const QString dir = AppFile(QStringLiteral("ErrorLog"));

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-// Appends `text` to AppPath/ErrorLog/<yyyy-mm-dd>.txt (UTF-16LE; the
+// Appends `text` to CurrentSession().appPath/ErrorLog/<yyyy-mm-dd>.txt (UTF-16LE; the
 // byte-order mark starts a new file and is not repeated when appending, so
 // the file stays one readable text). Failures are swallowed.
 void WriteErrorLog(const QString &text);

@@ -6,6 +6,6 @@
 // Writes the template of `mode` to `path` (atomically); false with *error.
 bool WriteImportTemplate(int mode, const QString &path, QString *error);
 
-// Writes the template of `mode` under AppPath/Template/ when it is missing
+// Writes the template of `mode` under CurrentSession().appPath/Template/ when it is missing
 // and returns its path; empty with *error when it can't be written.
 QString EnsureImportTemplate(int mode, QString *error);

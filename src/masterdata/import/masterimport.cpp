@@ -5,7 +5,7 @@
 #include "data/sharedm.h"
 #include "masterdata/import/importkinds.h"
 #include "masterdata/namecode.h"
-#include "receipts/billnumbering.h"
+#include "data/billnumbering.h"
 
 namespace {
 

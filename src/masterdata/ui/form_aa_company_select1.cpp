@@ -12,7 +12,7 @@
 
 #include "masterdata/ui/categorytreeview.h"
 #include "masterdata/ui/masterlistview.h"
-#include "shell/ui/busyhint.h"
+#include "widgets/busyhint.h"
 
 namespace {
 QPushButton *Button(const QString &name, const QString &text) {

@@ -21,7 +21,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/messages.h"
 #include "masterdata/import/importkinds.h"
 #include "masterdata/import/importlog.h"
@@ -58,7 +58,7 @@ QStringList lines(QTreeWidget *list) {
 
 }  // namespace
 
-std::function<QString(QWidget *)> &TForm_AA_InToData_Excel3::FileChooser() {
+std::function<QString(QWidget *)> &ImportWizard::FileChooser() {
   static std::function<QString(QWidget *)> chooser = [](QWidget *parent) {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("打开"), QString(),
                                         QStringLiteral("Excel文件(*.xls,*.xlsx,*.csv) (*.xls *.xlsx *.csv)"));
@@ -66,14 +66,14 @@ std::function<QString(QWidget *)> &TForm_AA_InToData_Excel3::FileChooser() {
   return chooser;
 }
 
-std::function<bool(const QString &)> &TForm_AA_InToData_Excel3::FileOpener() {
+std::function<bool(const QString &)> &ImportWizard::FileOpener() {
   static std::function<bool(const QString &)> opener = [](const QString &path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   };
   return opener;
 }
 
-TForm_AA_InToData_Excel3::TForm_AA_InToData_Excel3(int mode, QWidget *parent)
+ImportWizard::ImportWizard(int mode, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mode_(mode) {
   setObjectName(QStringLiteral("Form_AA_InToData_Excel3"));
   setWindowTitle(QStringLiteral("数据导入"));
@@ -127,8 +127,8 @@ TForm_AA_InToData_Excel3::TForm_AA_InToData_Excel3(int mode, QWidget *parent)
     connect(list, &QWidget::customContextMenuRequested, this,
             [this, list](const QPoint &pos) { resultMenu_->popup(list->viewport()->mapToGlobal(pos)); });
 
-  connect(nextButton_, &QPushButton::clicked, this, &TForm_AA_InToData_Excel3::nextStep);
-  connect(backButton_, &QPushButton::clicked, this, &TForm_AA_InToData_Excel3::previousStep);
+  connect(nextButton_, &QPushButton::clicked, this, &ImportWizard::nextStep);
+  connect(backButton_, &QPushButton::clicked, this, &ImportWizard::previousStep);
   connect(exitButton_, &QPushButton::clicked, this, &QDialog::close);
 
   // The window as it opens: step 1 with the opener's kind.
@@ -140,9 +140,9 @@ TForm_AA_InToData_Excel3::TForm_AA_InToData_Excel3(int mode, QWidget *parent)
   showStep(1);
 }
 
-TForm_AA_InToData_Excel3::~TForm_AA_InToData_Excel3() = default;
+ImportWizard::~ImportWizard() = default;
 
-void TForm_AA_InToData_Excel3::buildStepOne(QWidget *panel) {
+void ImportWizard::buildStepOne(QWidget *panel) {
   kindBox_ = named(new QComboBox, "ComboBox3");
   kindBox_->setMaxVisibleItems(20);
   templateLink_ = label(QStringLiteral("导入模板"), "Label5");
@@ -179,7 +179,7 @@ void TForm_AA_InToData_Excel3::buildStepOne(QWidget *panel) {
   });
 }
 
-void TForm_AA_InToData_Excel3::buildStepTwo(QWidget *panel) {
+void ImportWizard::buildStepTwo(QWidget *panel) {
   fieldGrid_ = named(new QTableWidget(0, 2), "ValueListEditor1");
   fieldGrid_->setHorizontalHeaderLabels({QStringLiteral("系统字段"), QStringLiteral("文件字段")});
   fieldGrid_->setColumnWidth(0, 120);
@@ -200,7 +200,7 @@ void TForm_AA_InToData_Excel3::buildStepTwo(QWidget *panel) {
   layout->addWidget(fieldGrid_, 1);
 }
 
-void TForm_AA_InToData_Excel3::buildStepThree(QWidget *panel) {
+void ImportWizard::buildStepThree(QWidget *panel) {
   successList_ = resultList(QStringLiteral("成功信息"), 215, "ListView3");
   errorList_ = resultList(QStringLiteral("错误信息"), 175, "ListView2");
   auto *layout = new QHBoxLayout(panel);
@@ -214,7 +214,7 @@ void TForm_AA_InToData_Excel3::buildStepThree(QWidget *panel) {
   layout->addLayout(right);
 }
 
-void TForm_AA_InToData_Excel3::showStep(int step) {
+void ImportWizard::showStep(int step) {
   step_ = step;
   steps_->setCurrentIndex(step - 1);
   backButton_->setEnabled(step > 1);
@@ -222,9 +222,9 @@ void TForm_AA_InToData_Excel3::showStep(int step) {
   progress_->setVisible(false);
 }
 
-bool TForm_AA_InToData_Excel3::IsImporting() const { return run_ && run_->IsRunning(); }
+bool ImportWizard::IsImporting() const { return run_ && run_->IsRunning(); }
 
-void TForm_AA_InToData_Excel3::ChooseFile(const QString &path) {
+void ImportWizard::ChooseFile(const QString &path) {
   if (!QFileInfo::exists(path)) {
     ShowHint(ImportMsg::FileMissing);
     fileEdit_->setFocus();
@@ -242,7 +242,7 @@ void TForm_AA_InToData_Excel3::ChooseFile(const QString &path) {
   sheetBox_->setFocus();
 }
 
-void TForm_AA_InToData_Excel3::nextStep() {
+void ImportWizard::nextStep() {
   if (step_ == 1) {
     if (prepareMatching()) showStep(2);
     return;
@@ -263,7 +263,7 @@ void TForm_AA_InToData_Excel3::nextStep() {
   }
 }
 
-bool TForm_AA_InToData_Excel3::prepareMatching() {
+bool ImportWizard::prepareMatching() {
   const QString path = QDir::fromNativeSeparators(fileEdit_->text());
   if (path.isEmpty()) {
     ShowHint(ImportMsg::ChooseFile);
@@ -290,7 +290,7 @@ bool TForm_AA_InToData_Excel3::prepareMatching() {
   return true;
 }
 
-void TForm_AA_InToData_Excel3::fillGrid() {
+void ImportWizard::fillGrid() {
   const QStringList fields = ImportKindOf(mode_).fields;
   const QList<int> matched = AutoMatchColumns(fields, sheet_.headings);
   fieldGrid_->clearContents();
@@ -310,7 +310,7 @@ void TForm_AA_InToData_Excel3::fillGrid() {
   if (!fields.isEmpty()) fieldGrid_->setCurrentCell(0, 1);
 }
 
-QList<int> TForm_AA_InToData_Excel3::chosenColumns() const {
+QList<int> ImportWizard::chosenColumns() const {
   QList<int> columns;
   for (int row = 0; row < fieldGrid_->rowCount(); ++row) {
     auto *choice = qobject_cast<QComboBox *>(fieldGrid_->cellWidget(row, 1));
@@ -319,12 +319,12 @@ QList<int> TForm_AA_InToData_Excel3::chosenColumns() const {
   return columns;
 }
 
-void TForm_AA_InToData_Excel3::previousStep() {
+void ImportWizard::previousStep() {
   if (IsImporting()) return;
   if (step_ > 1) showStep(step_ - 1);
 }
 
-void TForm_AA_InToData_Excel3::setRunning(bool running) {
+void ImportWizard::setRunning(bool running) {
   backButton_->setEnabled(!running);
   nextButton_->setEnabled(false);
   exitButton_->setEnabled(!running);
@@ -334,7 +334,7 @@ void TForm_AA_InToData_Excel3::setRunning(bool running) {
   progress_->setVisible(running);
 }
 
-void TForm_AA_InToData_Excel3::startImport() {
+void ImportWizard::startImport() {
   delete run_;
   run_ = new ImportRun(mode_, chosenColumns(), sheet_, this);
   progress_->setRange(0, qMax(1, run_->Total()));
@@ -347,13 +347,13 @@ void TForm_AA_InToData_Excel3::startImport() {
     }
     progress_->setValue(done);
   });
-  connect(run_, &ImportRun::Finished, this, &TForm_AA_InToData_Excel3::importFinished);
+  connect(run_, &ImportRun::Finished, this, &ImportWizard::importFinished);
   run_->Start();
 }
 
-void TForm_AA_InToData_Excel3::importFinished() { setRunning(false); }
+void ImportWizard::importFinished() { setRunning(false); }
 
-void TForm_AA_InToData_Excel3::openTemplate() {
+void ImportWizard::openTemplate() {
   QString error;
   const QString path = EnsureImportTemplate(mode_, &error);
   if (path.isEmpty()) {
@@ -363,7 +363,7 @@ void TForm_AA_InToData_Excel3::openTemplate() {
   FileOpener()(path);
 }
 
-void TForm_AA_InToData_Excel3::exportLines(QTreeWidget *list, const QString &fileName) {
+void ImportWizard::exportLines(QTreeWidget *list, const QString &fileName) {
   if (list->topLevelItemCount() == 0) return;
   const QString path = AppFile(fileName);
   QString error;
@@ -374,7 +374,7 @@ void TForm_AA_InToData_Excel3::exportLines(QTreeWidget *list, const QString &fil
   FileOpener()(path);
 }
 
-void TForm_AA_InToData_Excel3::closeEvent(QCloseEvent *event) {
+void ImportWizard::closeEvent(QCloseEvent *event) {
   if (IsImporting()) {
     event->ignore();
     return;
@@ -382,12 +382,12 @@ void TForm_AA_InToData_Excel3::closeEvent(QCloseEvent *event) {
   QDialog::closeEvent(event);
 }
 
-void TForm_AA_InToData_Excel3::reject() {
+void ImportWizard::reject() {
   if (IsImporting()) return;
   QDialog::reject();
 }
 
-bool TForm_AA_InToData_Excel3::eventFilter(QObject *watched, QEvent *event) {
+bool ImportWizard::eventFilter(QObject *watched, QEvent *event) {
   if (watched == templateLink_ && event->type() == QEvent::MouseButtonRelease) {
     openTemplate();
     return true;

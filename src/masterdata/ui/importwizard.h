@@ -23,11 +23,11 @@ class QToolButton;
 class QTreeWidget;
 class ImportRun;
 
-class TForm_AA_InToData_Excel3 : public QDialog {
+class ImportWizard : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm_AA_InToData_Excel3(int mode = 0, QWidget *parent = nullptr);
-  ~TForm_AA_InToData_Excel3() override;
+  explicit ImportWizard(int mode = 0, QWidget *parent = nullptr);
+  ~ImportWizard() override;
 
   // The file dialog and the desktop's "open"; tests replace them.
   static std::function<QString(QWidget *parent)> &FileChooser();

@@ -16,14 +16,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "admin/ui/importprocess.h"
+#include "widgets/importprocess.h"
 #include "data/messages.h"
 #include "masterdata/ui/categorytreeview.h"
 #include "masterdata/ui/form_aa_tree.h"
 #include "masterdata/ui/masterlistview.h"
-#include "reports/ui/showbillinfo.h"
-#include "reports/ui/viewexport.h"
-#include "shell/ui/busyhint.h"
+#include "widgets/showbillinfo.h"
+#include "widgets/viewexport.h"
+#include "widgets/busyhint.h"
 
 namespace {
 QPushButton *Button(const QString &name, const QString &text) {

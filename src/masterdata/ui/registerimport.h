@@ -1,3 +1,3 @@
 #pragma once
-// The 数据导入 command and its tour shots.
+// The 数据导入 command.
 void RegisterImportScreens();

@@ -1,4 +1,4 @@
 #pragma once
 // Registers the unit, payment method and remark lists and the staff list
-// with the main window's commands and the screenshot tour.
+// with the main window's commands.
 void RegisterSmallListsScreens();

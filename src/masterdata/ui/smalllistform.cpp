@@ -15,7 +15,7 @@
 
 #include "data/messages.h"
 #include "masterdata/ui/smalllistview.h"
-#include "reports/listexport.h"
+#include "data/listexport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "reports/listexport.h"
+#include "data/listexport.h"
 
 namespace {
 // Odd rows on the info-tip colour, the selected row aqua.

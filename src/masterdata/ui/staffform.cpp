@@ -18,12 +18,12 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/messages.h"
 #include "data/sharedm.h"
 #include "masterdata/smalllist.h"
 #include "masterdata/ui/smalllistview.h"
-#include "reports/listexport.h"
+#include "data/listexport.h"
 
 namespace {
 

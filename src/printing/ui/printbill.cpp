@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/messages.h"
 #include "printing/receiptprint.h"
 #include "printing/ui/reportdesigner.h"
@@ -46,7 +46,7 @@ bool LoadStyle(report::ReportEngine &engine, int styleId, qint64 saleid, int cop
 
 // Shows or prints the pages; false when nothing went out.
 bool Output(const report::PreparedReport &prepared, QWidget *parent) {
-  if (OpPrintPreview) {
+  if (CurrentSession().printPreview) {
     Outputs().preview(prepared, parent);
     return true;
   }

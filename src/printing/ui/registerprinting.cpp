@@ -1,128 +1,20 @@
 #include "printing/ui/registerprinting.h"
 
-#include <QApplication>
-#include <QBuffer>
-
-#include "app/runtime.h"
+#include "core/session.h"
 #include "printing/ui/printbill.h"
-#include "reports/queryhooks.h"
 #include "data/sharedm.h"
-#include "receipts/entrylists.h"
-#include "receipts/receipthooks.h"
-#include "app/ui/tourregistry.h"
 #include "printing/ui/printconfig.h"
-#include "shell/ui/commandregistry.h"
-#include "printing/calibrationpage.h"
-#include "printing/printfields.h"
+#include "widgets/commandregistry.h"
 #include "printing/sampleprint.h"
 #include "printing/ui/designcanvas.h"
 #include "printing/ui/reportdesigner.h"
-#include "printing/report/reportrender.h"
 #include "printing/ui/reportpreview.h"
-#include "printing/ui/screenfit.h"
 
-namespace {
-
-QString SampleTitle() {
-  return (CompanyName.isEmpty() ? QStringLiteral("青禾宾馆") : CompanyName) + QStringLiteral("收据");
-}
-
-QWidget *PreviewOf(const QString &relative) {
-  report::PreparedReport prepared;
-  QString error;
-  PrepareSampleReceipt(AppFile(relative), 3, SampleTitle(), &prepared, &error);
-  auto *preview = new TForm_PR_Preview(prepared);
-  FitToScreen(preview, QSize(1100, 700));
-  return preview;
-}
-
-// The receipt query prints through PrintBill.
-void InstallPrintingHooks() {
-  ReceiptQueryHooks &hooks = QueryHooks();
-  // A receipt that was really printed (its counter went up) queues its SMS
-  // when the send type asks for one after printing.
-  hooks.printBill = [](qint64 saleId, const QString &billCode, int styleId) {
-    const int before = ReceiptPrintCount(saleId);
-    PrintBill(false, saleId, billCode, styleId, 1, QApplication::activeWindow());
-    if (SmsSendType == 2 && ReceiptPrintCount(saleId) > before) QueueReceiptSms(saleId, billCode);
-  };
-  hooks.printBillsContinuous = [](const QList<ReceiptRef> &receipts, int styleId) {
-    QList<BillToPrint> bills;
-    for (const ReceiptRef &r : receipts) bills.append({r.saleId, r.billCode});
-    PrintBillsContinuous(
-        bills, styleId,
-        [&bills](int index) {
-          if (SmsSendType == 2) QueueReceiptSms(bills[index].saleid, bills[index].billcode);
-        },
-        QApplication::activeWindow());
-  };
-  hooks.printBlankForms = [](QWidget *parent) {
-    TForm_SS_PrintNullBill dialog(parent);
-    dialog.exec();
-  };
-}
-
-}  // namespace
 
 void RegisterPrintingScreens() {
-  InstallPrintingHooks();
   RegisterAction(QStringLiteral("打印配置"), [](QWidget *mainWindow) {
     TForm_PR_PrintConfig window(mainWindow);
     window.exec();
     return false;
-  });
-  RegisterTourShot(QStringLiteral("34_print_config"), [] { return new TForm_PR_PrintConfig; });
-  RegisterTourShot(QStringLiteral("35_print_config_edit"), [] {
-    const QList<StyleRow> rows = LoadPrintStyles();
-    return new TForm_PR_PrintConfig_Edit1(rows.isEmpty() ? nullptr : &rows.first(), QString());
-  });
-  RegisterTourShot(QStringLiteral("36_print_blank_receipt"), [] { return new TForm_SS_PrintNullBill; });
-  RegisterTourShot(QStringLiteral("30_print_preview_a4"), [] { return PreviewOf(QStringLiteral("Print/ss_sale1.fr3")); });
-  RegisterTourShot(QStringLiteral("31_print_preview_half_sheet"),
-                   [] { return PreviewOf(QStringLiteral("Print/ss_sale2.fr3")); });
-  RegisterTourShot(QStringLiteral("32_print_preview_sample"),
-                   [] { return PreviewOf(QStringLiteral("Print_bak/Sample.fr3")); });
-  RegisterTourShot(QStringLiteral("37_print_calibration_page"), []() -> QWidget * {
-    auto *preview = new TForm_PR_Preview(CalibrationReport(241, 140));
-    FitToScreen(preview, QSize(1100, 700));
-    return preview;
-  });
-  // The designer over a scan of the form: here the blank half-sheet form
-  // itself, drawn slightly shifted and tinted as a scanner would give it.
-  RegisterTourShot(QStringLiteral("38_report_designer_scan"), []() -> QWidget * {
-    auto *designer = new TForm_PR_Designer;
-    QString error;
-    const QString path = AppFile(QStringLiteral("Print/ss_sale2.fr3"));
-    if (!designer->openFile(path, &error)) return designer;
-    report::ReportEngine blank;
-    if (blank.loadFromFile(path, &error)) {
-      blank.setDataSet(EmptyHeaderDataSet());
-      blank.setDataSet(EmptyLineDataSet());
-      blank.setObjectText(QStringLiteral("Title"), QString());
-      blank.prepare();
-    }
-    if (!blank.prepared().pages.isEmpty()) {
-      QImage scan = report::RenderPageImage(blank.prepared().pages.first(), 100).convertToFormat(QImage::Format_RGB32);
-      for (int y = 0; y < scan.height(); ++y)
-        for (int x = 0; x < scan.width(); ++x)
-          if (qRed(scan.pixel(x, y)) < 200) scan.setPixel(x, y, qRgb(200, 60, 60));
-      QByteArray png;
-      QBuffer buffer(&png);
-      buffer.open(QIODevice::WriteOnly);
-      scan.save(&buffer, "PNG");
-      designer->document().editPage([&png](report::ReportPage &p) {
-        p.background = png;
-        p.backgroundRect = QRectF(1.5, -0.8, p.width(), p.height());
-      });
-    }
-    designer->selectObject(QStringLiteral("Customer"));
-    return designer;
-  });
-  RegisterTourShot(QStringLiteral("33_report_designer"), []() -> QWidget * {
-    auto *designer = new TForm_PR_Designer;
-    QString error;
-    if (designer->openFile(AppFile(QStringLiteral("Print/ss_sale2.fr3")), &error))
-      designer->selectObject(QStringLiteral("Customer"));
-    return designer;
   });
 }

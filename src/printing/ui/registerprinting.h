@@ -1,3 +1,3 @@
 #pragma once
-// Registers the printing screens: report preview and designer tour shots.
+// Registers the printing screens: print configuration and report designer.
 void RegisterPrintingScreens();

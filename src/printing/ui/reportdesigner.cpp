@@ -21,7 +21,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "admin/systemsettings.h"
+#include "core/systemsettings.h"
 #include "data/messages.h"
 #include "printing/printfields.h"
 #include "printing/report/reportengine.h"
@@ -667,7 +667,7 @@ bool TForm_PR_Designer::saveFile() {
 void TForm_PR_Designer::previewSample() {
   ReportEngine engine;
   engine.setTemplate(doc_.report());
-  InstallReceiptFunctions(engine, nullptr, [] { return Sys.amtunit; });
+  InstallReceiptFunctions(engine, nullptr, [] { return CurrentSettings().amtunit; });
   DataSet header, lines;
   SampleReceipt(5, &header, &lines);
   engine.setDataSet(header);

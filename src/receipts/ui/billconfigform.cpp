@@ -13,7 +13,7 @@
 
 #include "data/messages.h"
 #include "data/sharedm.h"
-#include "receipts/billnumbering.h"
+#include "data/billnumbering.h"
 #include "receipts/ui/billconfiggrid.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "admin/systemsettings.h"
+#include "core/systemsettings.h"
 #include "receipts/entrylists.h"
 #include "receipts/receiptcalc.h"
 #include "receipts/receiptload.h"
-#include "admin/ui/datetimeselect.h"
+#include "widgets/datetimeselect.h"
 #include "receipts/ui/entrywidgets.h"
-#include "reports/gridconfig.h"
+#include "data/gridconfig.h"
 
 namespace {
 const QStringList kDefaultColumns = {QStringLiteral("序"),    EntryColumn::Room,  EntryColumn::InDate,
@@ -276,7 +276,7 @@ void TFrame_SS_Sale_ShowDetail1::ResetReceipt() {
   selecting_ = true;
   buildColumns();
   grid()->setRowCount(0);
-  growLines(qMax(1, Sys.rowcnt - 1));
+  growLines(qMax(1, CurrentSettings().rowcnt - 1));
   selecting_ = false;
   applySwitchColours();
   roomsTotal_ = 0;
@@ -349,7 +349,7 @@ ReceiptCheck TFrame_SS_Sale_ShowDetail1::Check(const Receipt &r, int *lineCount)
     const QTableWidgetItem *h = grid()->horizontalHeaderItem(k);
     captions.insert(colIds_[k], h ? h->text() : colIds_[k]);
   }
-  return CheckDetailReceipt(r, modify_, {Sys.selectphone, Sys.editminus}, captions, lineCount);
+  return CheckDetailReceipt(r, modify_, {CurrentSettings().selectphone, CurrentSettings().editminus}, captions, lineCount);
 }
 
 void TFrame_SS_Sale_ShowDetail1::focusCheck(const ReceiptCheck &c) {
@@ -446,7 +446,7 @@ void TFrame_SS_Sale_ShowDetail1::RecalcTotals() {
 void TFrame_SS_Sale_ShowDetail1::DaysToQty(int line) {
   if (!ready_) return;
   QString qty;
-  if (!StayQuantity(Cell(line, EntryColumn::InDate), Cell(line, EntryColumn::OutDate), Sys.calchours, &qty)) return;
+  if (!StayQuantity(Cell(line, EntryColumn::InDate), Cell(line, EntryColumn::OutDate), CurrentSettings().calchours, &qty)) return;
   SetCell(line, EntryColumn::Qty, qty);
   // A new quantity at a known price gives a new charge and new totals.
   if (!Cell(line, EntryColumn::Price).isEmpty()) RecalcLine(line, EntryColumn::Qty);

@@ -12,8 +12,8 @@
 #include <QShortcut>
 #include <QToolButton>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "core/systemsettings.h"
+#include "core/session.h"
 #include "data/messages.h"
 #include "printing/printstyles.h"
 #include "printing/ui/printbill.h"
@@ -24,7 +24,7 @@
 #include "receipts/receiptload.h"
 #include "receipts/receiptsave.h"
 #include "receipts/ui/entrywidgets.h"
-#include "reports/gridconfig.h"
+#include "data/gridconfig.h"
 
 namespace {
 QLineEdit *lineEdit(const QString &name, QWidget *parent, int maxLength = 0) {
@@ -210,7 +210,7 @@ void EntryFrameBase::LoadLists() {
   BoxKJ->setNames(StaffNamesOfType(QStringLiteral("会计")));
   const QStringList payees = StaffNamesOfType(QStringLiteral("收款人"));
   BoxSKR->setNames(payees);
-  payeeIsOperator_ = payees.contains(OpName);
+  payeeIsOperator_ = payees.contains(CurrentSession().operatorName);
   const QStringList remarks = RemarkNames();
   Edit9->setNames(remarks);
   loadLineLists(UnitNames(), remarks);
@@ -226,11 +226,11 @@ void EntryFrameBase::captionLabels() {
 }
 
 void EntryFrameBase::applySwitchColours() {
-  Edit1->setReadOnly(!Sys.editbillcode);
-  Edit1->setStyleSheet(Sys.editbillcode ? QString() : QStringLiteral("QLineEdit{color:grey;}"));
-  Edit8->setStyleSheet(Sys.selectphone ? QStringLiteral("QLineEdit{color:red;}") : QString());
+  Edit1->setReadOnly(!CurrentSettings().editbillcode);
+  Edit1->setStyleSheet(CurrentSettings().editbillcode ? QString() : QStringLiteral("QLineEdit{color:grey;}"));
+  Edit8->setStyleSheet(CurrentSettings().selectphone ? QStringLiteral("QLineEdit{color:red;}") : QString());
   if (QLabel *l = labels_.value(QStringLiteral("联系电话")))
-    l->setStyleSheet(Sys.selectphone ? QStringLiteral("color:red;") : QString());
+    l->setStyleSheet(CurrentSettings().selectphone ? QStringLiteral("color:red;") : QString());
 }
 
 void EntryFrameBase::applyModeToBar() {
@@ -300,11 +300,11 @@ void EntryFrameBase::resetCommonNew() {
   single(BoxZG);
   single(BoxKJ);
   if (payeeIsOperator_)
-    BoxSKR->setText(OpName);
+    BoxSKR->setText(CurrentSession().operatorName);
   else
     BoxSKR->setText(BoxSKR->count() > 0 ? BoxSKR->itemText(0) : QString());
   BitBtn1->setEnabled(true);
-  CheckBox1->setChecked(OpDefaultPrint);
+  CheckBox1->setChecked(CurrentSession().printAfterSave);
 }
 
 void EntryFrameBase::RenumberIfTaken() {
@@ -398,7 +398,8 @@ bool EntryFrameBase::SaveReceipt() {
   }
   saleId_ = r.saleId;
   billNumber_ = r.billCode;
-  if (Edit1->text().isEmpty()) Edit1->setText(r.billCode);
+  if (Edit1->text() != r.billCode) Edit1->setText(r.billCode);
+  if (!message.isEmpty()) ShowHint(message);  // the number shown was taken
   BitBtn1->setEnabled(false);
   takeSnapshot();
   tellStored(QStringLiteral("已保存单据：") + r.billCode);
@@ -413,7 +414,7 @@ void EntryFrameBase::PrintPreview() {
     return;
   }
   const int printedBefore = ReceiptPrintCount(saleId_);
-  if (!Sys.repeatprint && printedBefore != 0) return;
+  if (!CurrentSettings().repeatprint && printedBefore != 0) return;
   if (BoxPrintStyle->count() == 0) return;
   PrintBill(false, saleId_, billNumber_, BoxPrintStyle->currentData().toInt(), 1, this);
   // Only a print that was recorded sends its SMS.
@@ -506,11 +507,15 @@ void EntryFrameBase::receivedChanged() {
   if (!ready_ || Edit14->text().isEmpty()) return;
   // A text that is not (yet) a number leaves the capitals as they are.
   double v = 0;
-  if (ReadNumber(Edit14->text(), &v)) edCapitals->setText(AmtToCN(v));
+  if (ReadNumber(Edit14->text(), &v)) edCapitals->setText(AmtToCN(ReceivedAmount(v)));
 }
 
 void EntryFrameBase::amountLeft(QLineEdit *e, const QString &resetTo) {
-  if (!ReadNumber(e->text(), nullptr)) e->setText(resetTo);
+  double v = 0;
+  if (!ReadNumber(e->text(), &v))
+    e->setText(resetTo);
+  else if (e == Edit14 && ReceivedAmount(v) != v)
+    e->setText(StoredAmountText(ReceivedAmount(v)));  // shows what the save stores
 }
 
 void EntryFrameBase::fieldLeft(QWidget *c) {

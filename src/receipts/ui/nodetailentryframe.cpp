@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "admin/systemsettings.h"
+#include "core/systemsettings.h"
 #include "receipts/entrylists.h"
 #include "receipts/entryrules.h"
 #include "receipts/receiptcalc.h"
 #include "receipts/receiptload.h"
-#include "admin/ui/datetimeselect.h"
+#include "widgets/datetimeselect.h"
 #include "receipts/ui/entrywidgets.h"
 
 namespace {
@@ -197,7 +197,7 @@ Receipt TFrame_SS_Sale_HideDetail1::Collect() const {
 
 ReceiptCheck TFrame_SS_Sale_HideDetail1::Check(const Receipt &r, int *lineCount) const {
   if (lineCount) *lineCount = 1;
-  return CheckNoDetailReceipt(r, modify_, {Sys.selectphone, Sys.editminus});
+  return CheckNoDetailReceipt(r, modify_, {CurrentSettings().selectphone, CurrentSettings().editminus});
 }
 
 void TFrame_SS_Sale_HideDetail1::FocusFirstField() { focusEnd(BoxGoods); }
@@ -211,7 +211,7 @@ void TFrame_SS_Sale_HideDetail1::RecalcTotals() {
 void TFrame_SS_Sale_HideDetail1::DaysToQty() {
   if (!ready_) return;
   QString qty;
-  if (StayQuantity(BoxInDate->text(), BoxOutDate->text(), Sys.calchours, &qty)) Edit5->setText(qty);
+  if (StayQuantity(BoxInDate->text(), BoxOutDate->text(), CurrentSettings().calchours, &qty)) Edit5->setText(qty);
 }
 
 void TFrame_SS_Sale_HideDetail1::pickDateTime(DropBox *box, int kind) {

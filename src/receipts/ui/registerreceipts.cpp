@@ -3,12 +3,12 @@
 #include <QDateTime>
 #include <QLineEdit>
 
-#include "app/ui/tourregistry.h"
 #include "data/messages.h"
 #include "data/sharedm.h"
 #include "printing/receiptprint.h"
 #include "receipts/amounts.h"
 #include "receipts/receipt.h"
+#include "core/session.h"
 #include "receipts/receipthooks.h"
 #include "receipts/receiptsave.h"
 #include "receipts/ui/billconfigform.h"
@@ -17,97 +17,11 @@
 #include "receipts/ui/modifywindow.h"
 #include "receipts/ui/nodetailentryframe.h"
 #include "receipts/ui/saleentrywindow.h"
-#include "reports/queryhooks.h"
-#include "shell/ui/commandregistry.h"
-#include "shell/ui/mainwindow.h"
+#include "core/queryhooks.h"
+#include "widgets/commandregistry.h"
+#include "core/mainwindowservice.h"
 
 namespace {
-void fillSampleHeader(EntryFrameBase *f) {
-  f->BoxCompany->setText(QStringLiteral("张三"));
-  f->Edit7->setText(QStringLiteral("张三"));
-  f->Edit8->setText(QStringLiteral("13800000000"));
-  f->Edit2->setText(QStringLiteral("杭州市西湖区"));
-  f->BoxSKFS->setText(QStringLiteral("现金"));
-  f->Edit9->setText(QStringLiteral("含早餐"));
-}
-
-QWidget *detailFrame(bool filled) {
-  auto *w = new TForm_SS_Sale;
-  if (w->NoDetailShown()) w->SwitchMode();
-  if (!filled) return w;
-  TFrame_SS_Sale_ShowDetail1 *f = w->DetailFrame();
-  fillSampleHeader(f);
-  const QString lines[2][6] = {
-      {QStringLiteral("8101"), QStringLiteral("2017-05-24 14:00"), QStringLiteral("2017-05-27 12:00"),
-       QStringLiteral("3"), QStringLiteral("晚"), QStringLiteral("100")},
-      {QStringLiteral("8102"), QStringLiteral("2017-05-24 14:00"), QStringLiteral("2017-05-25 12:00"),
-       QStringLiteral("1"), QStringLiteral("晚"), QStringLiteral("80")}};
-  for (int i = 0; i < 2; ++i) {
-    f->SetCell(i, EntryColumn::Room, lines[i][0]);
-    f->SetCell(i, EntryColumn::InDate, lines[i][1]);
-    f->SetCell(i, EntryColumn::OutDate, lines[i][2]);
-    f->SetCell(i, EntryColumn::Qty, lines[i][3]);
-    f->SetCell(i, EntryColumn::Unit, lines[i][4]);
-    f->SetCell(i, EntryColumn::Price, lines[i][5]);
-    f->RecalcLine(i, EntryColumn::Qty);
-  }
-  f->edOther->setText(QStringLiteral("20"));
-  f->Edit11->setText(QStringLiteral("100"));
-  f->Edit12->setText(QStringLiteral("10"));
-  f->Edit14->setText(f->edReceivable->text());
-  f->SelectCell(2, EntryColumn::Room);
-  return w;
-}
-
-QWidget *noDetailFrame(bool filled) {
-  auto *w = new TForm_SS_Sale;
-  if (!w->NoDetailShown()) w->SwitchMode();
-  if (!filled) return w;
-  TFrame_SS_Sale_HideDetail1 *f = w->NoDetailFrame();
-  fillSampleHeader(f);
-  f->BoxGoods->setText(QStringLiteral("8101"));
-  f->BoxInDate->setText(QStringLiteral("2017-05-24 14:00"));
-  f->BoxOutDate->setText(QStringLiteral("2017-05-26 12:00"));
-  f->Edit5->setText(QStringLiteral("2"));
-  f->BoxUnit->setText(QStringLiteral("晚"));
-  f->Edit6->setText(QStringLiteral("150"));
-  f->edOther->setText(QStringLiteral("10"));
-  f->Edit11->setText(QStringLiteral("100"));
-  f->Edit12->setText(QStringLiteral("20"));
-  f->Edit14->setText(f->edReceivable->text());
-  return w;
-}
-
-// The newest stored receipt in the modify window; a sample no-detail
-// receipt is stored first when there is none.
-QWidget *modifyWindowSample() {
-  qint64 id = QueryValue(QStringLiteral("select max(saleid) from ss_sale")).toLongLong();
-  if (id <= 0) {
-    Receipt r;
-    r.billType = 1;
-    r.billDate = QDate::currentDate();
-    r.opName = QStringLiteral("管理员");
-    r.companyName = r.linkman = QStringLiteral("张三");
-    r.phone = QStringLiteral("13800000000");
-    ReceiptLine l;
-    l.room = QStringLiteral("8101");
-    l.inDate = QStringLiteral("2017-05-24 14:00");
-    l.outDate = QStringLiteral("2017-05-26 12:00");
-    l.qty = QStringLiteral("2");
-    l.unit = QStringLiteral("晚");
-    l.price = QStringLiteral("150");
-    l.amt = QStringLiteral("300");
-    r.lines << l;
-    r.roomsTotal = 300;
-    r.totalAmt = r.factAmt = QStringLiteral("300");
-    r.cnAmt = AmtToCN(300);
-    QString message;
-    if (StoreReceipt(r, false, &message)) id = r.saleId;
-  }
-  const int billType = QueryValue(QStringLiteral("select billtype from ss_sale where saleid=?"), {id}).toInt();
-  return new TForm_SS_Edit1(id, billType);
-}
-
 // The receipt query modifies receipts in the modify window and copies them
 // through the entry window.
 void InstallQueryHooks() {
@@ -116,11 +30,12 @@ void InstallQueryHooks() {
     return TForm_SS_Edit1::Execute(parent, saleId, billType);
   };
   hooks.copyReceipt = [](qint64 saleId, int billType) {
-    CopySaleId = saleId;
-    CopyBillType = billType;
+    CurrentSession().receiptToCopy.saleId = saleId;
+    CurrentSession().receiptToCopy.billType = billType;
     // Receipt entry lives in the main window; without one there is nowhere to copy to.
-    if (!Form_Main) return ShowHint(kNotAvailable);
-    Form_Main->CopyReceiptToEntry(false);
+    MainWindowService *mainWindow = CurrentMainWindowService();
+    if (!mainWindow) return ShowHint(kNotAvailable);
+    mainWindow->CopyReceiptToEntry(false);
   };
 }
 }  // namespace
@@ -129,7 +44,7 @@ void RegisterReceiptsScreens() {
   InstallQueryHooks();
   // The operator sees in the status bar which receipt a save stored.
   SetStoredReceiptNotice([](const QString &text) {
-    if (Form_Main) Form_Main->SetStatusText(0, text);
+    if (MainWindowService *mainWindow = CurrentMainWindowService()) mainWindow->SetStatusText(0, text);
   });
   // Modal; the main window reloads the switches when this returns true.
   RegisterAction(QStringLiteral("系统设置"), [](QWidget *mainWindow) {
@@ -137,20 +52,8 @@ void RegisterReceiptsScreens() {
     form.exec();
     return form.saved();
   });
-  RegisterTourShot(QStringLiteral("21_billconfig_switches"), [] { return new TForm_XT_Billconfig; });
-  RegisterTourShot(QStringLiteral("21_billconfig_rules"), [] {
-    auto *form = new TForm_XT_Billconfig;
-    form->showRulesTab();
-    return form;
-  });
 
   // Templates that call AmtToCN write amounts in capitals with the receipts' routine.
   SetAmountCapitalsRoutine([](double amount) { return AmtToCN(amount); });
   RegisterChild(QStringLiteral("单据录入"), [] { return new TForm_SS_Sale; });
-
-  RegisterTourShot(QStringLiteral("23_entry_detail_empty"), [] { return detailFrame(false); });
-  RegisterTourShot(QStringLiteral("23_entry_detail_filled"), [] { return detailFrame(true); });
-  RegisterTourShot(QStringLiteral("24_entry_nodetail_empty"), [] { return noDetailFrame(false); });
-  RegisterTourShot(QStringLiteral("24_entry_nodetail_filled"), [] { return noDetailFrame(true); });
-  RegisterTourShot(QStringLiteral("25_modify_receipt"), modifyWindowSample);
 }

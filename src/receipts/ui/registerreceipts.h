@@ -1,3 +1,3 @@
 #pragma once
-// Screens of the receipts area for the main window's commands and the tour.
+// Screens of the receipts area for the main window's commands.
 void RegisterReceiptsScreens();

@@ -5,10 +5,11 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "admin/systemsettings.h"
+#include "core/systemsettings.h"
 #include "data/sharedm.h"
 #include "receipts/entrylists.h"
 #include "receipts/entryrules.h"
+#include "core/session.h"
 #include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/nodetailentryframe.h"
@@ -44,7 +45,7 @@ TForm_SS_Sale::TForm_SS_Sale(QWidget *parent) : QWidget(parent) {
   noDetail_->ResetReceipt();
 
   resize(1000, 600);
-  showFrame(Sys.receiptsample, false);
+  showFrame(CurrentSettings().receiptsample, false);
 }
 
 bool TForm_SS_Sale::NoDetailShown() const { return !noDetail_->isHidden(); }
@@ -62,7 +63,7 @@ void TForm_SS_Sale::showFrame(bool noDetail, bool testNumber) {
   // The other frame may have stored a receipt under the number this one
   // still shows.
   if (testNumber) target->RenumberIfTaken();
-  Sys.receiptsample = noDetail;
+  CurrentSettings().receiptsample = noDetail;
   placeFrames();
   target->FocusFirstField();
 }
@@ -76,7 +77,7 @@ void TForm_SS_Sale::SwitchMode() {
 }
 
 void TForm_SS_Sale::CopyFromQuery() {
-  const bool toNoDetail = CopyBillType != 0;
+  const bool toNoDetail = CurrentSession().receiptToCopy.billType != 0;
   if (toNoDetail != NoDetailShown()) {
     showFrame(toNoDetail, false);
     ExecUpdate(QStringLiteral("xt_accountset"),
@@ -85,7 +86,7 @@ void TForm_SS_Sale::CopyFromQuery() {
   }
   EntryFrameBase *frame = ShownFrame();
   if (!frame->ConfirmLeave()) return;
-  frame->CopyReceipt(CopySaleId);
+  frame->CopyReceipt(CurrentSession().receiptToCopy.saleId);
 }
 
 void TForm_SS_Sale::placeFrames() {

@@ -23,7 +23,7 @@ class TForm_SS_Sale : public QWidget {
 
   // SpeedButton1: show the other frame and store the choice.
   void SwitchMode();
-  // "复制单据": copy CopySaleId into the frame of its kind.
+  // "复制单据": copy CurrentSession().receiptToCopy.saleId into the frame of its kind.
   void CopyFromQuery();
 
   QWidget *Panel1 = nullptr;

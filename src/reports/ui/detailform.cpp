@@ -5,7 +5,7 @@
 #include <QPalette>
 
 #include "reports/detailreportmodel.h"
-#include "reports/gridconfig.h"
+#include "data/gridconfig.h"
 #include "reports/ui/gridconfigform.h"
 
 TForm_SS_Detail1::TForm_SS_Detail1(QWidget *parent)

@@ -6,7 +6,7 @@
 #include <QList>
 #include <Qt>
 
-#include "reports/gridconfig.h"
+#include "data/gridconfig.h"
 
 class QStandardItemModel;
 class QStandardItem;

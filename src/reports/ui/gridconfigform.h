@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-#include "reports/gridconfig.h"
+#include "data/gridconfig.h"
 
 class QTableWidget;
 class QPushButton;

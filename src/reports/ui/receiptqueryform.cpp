@@ -21,18 +21,18 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "admin/systemsettings.h"
-#include "admin/ui/operatorlogform.h"
-#include "app/runtime.h"
+#include "core/systemsettings.h"
+#include "reports/ui/operatorlogform.h"
+#include "core/session.h"
 #include "data/messages.h"
-#include "reports/progresshook.h"
+#include "data/progresshook.h"
 #include "reports/receiptactions.h"
 #include "reports/receiptlistmodel.h"
 #include "reports/ui/gridcolumns.h"
 #include "reports/ui/gridconfigform.h"
 #include "reports/ui/groupconditionform.h"
-#include "reports/ui/showbillinfo.h"
-#include "reports/ui/viewexport.h"
+#include "widgets/showbillinfo.h"
+#include "widgets/viewexport.h"
 
 namespace {
 
@@ -301,7 +301,8 @@ void TForm_SS_History::OnCurrentRowChanged(int row) {
 
 void TForm_SS_History::LoadLines() {
   lineModel_->setRowCount(0);
-  if (currentId_ == 0) return;
+  // A grid setup without visible columns shows no lines.
+  if (currentId_ == 0 || lineColumns_.isEmpty()) return;
   for (const ReceiptLineRow &line : LoadReceiptLines(currentId_, lineColumns_)) {
     QList<QStandardItem *> items;
     for (int i = 0; i < lineColumns_.size(); ++i) items << NewGridCell(lineColumns_[i], line.cells.value(i));
@@ -414,7 +415,7 @@ void TForm_SS_History::PrintWithStyle(int styleId) {
   const QList<int> rows = RowsToHandle();
   if (rows.isEmpty()) return;
   const ReceiptQueryHooks &hooks = QueryHooks();
-  if (Sys.printfixed) {
+  if (CurrentSettings().printfixed) {
     if (!hooks.printBillsContinuous) return ShowHint(kNotAvailable);
     hooks.printBillsContinuous(Refs(rows), styleId);
   } else {

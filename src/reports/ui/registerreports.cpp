@@ -1,5 +1,6 @@
 #include "reports/ui/registerreports.h"
 
+#include <QApplication>
 #include <QTableView>
 
 #include <QCheckBox>
@@ -7,57 +8,55 @@
 #include <QDate>
 #include <QDateEdit>
 
-#include "app/ui/tourregistry.h"
-#include "reports/gridconfig.h"
-#include "reports/listexport.h"
+#include "core/queryhooks.h"
+#include "printing/ui/printbill.h"
+#include "printing/ui/printconfig.h"
+#include "receipts/entrylists.h"
+#include "sms/smsmessage.h"
+#include "sms/smssettings.h"
+#include "data/gridconfig.h"
+#include "data/listexport.h"
 #include "reports/ui/detailform.h"
 #include "reports/ui/gridconfigform.h"
 #include "reports/ui/groupconditionform.h"
 #include "reports/ui/receiptqueryform.h"
 #include "reports/ui/summaryform.h"
-#include "reports/ui/querytoursample.h"
 #include "reports/ui/workbookpreview.h"
 #include "reports/summaryreport.h"
 #include "reports/ui/reportcriteriapanel.h"
-#include "shell/ui/commandregistry.h"
+#include "widgets/commandregistry.h"
 
 namespace {
-
-QWidget *advancedQuerySample() {
-  auto *form = new TForm_SS_GroupCondition;
-  form->DateTimePicker1->setDate(QDate(QDate::currentDate().year(), 1, 1));
-  form->CheckBoxes[5]->setChecked(true);  // 客户名称
-  form->Edit1->setEditText(QStringLiteral("杭州西湖贸易有限公司"));
-  form->CheckBoxes[13]->setChecked(true);  // 入住房号
-  form->BoxGoods->setEditText(QStringLiteral("301"));
-  return form;
-}
-
-// "导出Excel" of the receipt query over all receipts; the workbook it wrote,
-// read back, instead of the spreadsheet program it would open.
-QWidget *exportedWorkbookSample() {
-  AddTourSampleReceipts();
-  TForm_SS_History form;
-  form.resize(1100, 640);
-  form.FormShow();
-  form.ComboBox2->setCurrentIndex(int(QueryRange::All));
-  emit form.ComboBox2->activated(int(QueryRange::All));
-  const ExportOptions previous = DefaultExportOptions();
-  ExportOptions capture = previous;
-  QString written;
-  capture.open = [&written](const QString &path) {
-    written = path;
-    return true;
+// The receipt query prints through PrintBill; a printed receipt may queue
+// its SMS.
+void InstallPrintingHooks() {
+  ReceiptQueryHooks &hooks = QueryHooks();
+  // A receipt that was really printed (its counter went up) queues its SMS
+  // when the send type asks for one after printing.
+  hooks.printBill = [](qint64 saleId, const QString &billCode, int styleId) {
+    const int before = ReceiptPrintCount(saleId);
+    PrintBill(false, saleId, billCode, styleId, 1, QApplication::activeWindow());
+    if (SmsSendType == 2 && ReceiptPrintCount(saleId) > before) QueueReceiptSms(saleId, billCode);
   };
-  SetDefaultExportOptions(capture);
-  form.ExportList();
-  SetDefaultExportOptions(previous);
-  return NewWorkbookPreview(written, 8);
+  hooks.printBillsContinuous = [](const QList<ReceiptRef> &receipts, int styleId) {
+    QList<BillToPrint> bills;
+    for (const ReceiptRef &r : receipts) bills.append({r.saleId, r.billCode});
+    PrintBillsContinuous(
+        bills, styleId,
+        [&bills](int index) {
+          if (SmsSendType == 2) QueueReceiptSms(bills[index].saleid, bills[index].billcode);
+        },
+        QApplication::activeWindow());
+  };
+  hooks.printBlankForms = [](QWidget *parent) {
+    TForm_SS_PrintNullBill dialog(parent);
+    dialog.exec();
+  };
 }
-
 }  // namespace
 
 void RegisterReportsScreens() {
+  InstallPrintingHooks();
   // The entry frames read their columns when they open, so the main window
   // has nothing to reload after a change.
   RegisterAction(QStringLiteral("表格列配置"), [](QWidget *mainWindow) {
@@ -67,52 +66,6 @@ void RegisterReportsScreens() {
 
   RegisterChild(QStringLiteral("单据查询"), [] { return new TForm_SS_History; });
 
-  RegisterTourShot(QStringLiteral("41_receipt_query"), [] {
-    AddTourSampleReceipts();
-    auto *form = new TForm_SS_History;
-    form->resize(1100, 640);
-    form->FormShow();
-    // The sample receipts lie on earlier days: show all of them with the
-    // first one's lines below.
-    form->ComboBox2->setCurrentText(QStringLiteral("全部业务"));
-    emit form->ComboBox2->activated(form->ComboBox2->currentIndex());
-    form->ListView1->selectRow(0);
-    return form;
-  });
-
-  RegisterTourShot(QStringLiteral("42_advanced_query"), advancedQuerySample);
-  RegisterTourShot(QStringLiteral("44_export_workbook"), exportedWorkbookSample);
-
   RegisterChild(QStringLiteral("单据汇总"), [] { return new TForm_SS_Total1; });
   RegisterChild(QStringLiteral("单据明细"), [] { return new TForm_SS_Detail1; });
-
-  // The sample receipts lie on earlier days of the month or before: both
-  // reports are shown over all dates.
-  RegisterTourShot(QStringLiteral("45_summary_report"), [] {
-    AddTourSampleReceipts();
-    auto *form = new TForm_SS_Total1;
-    form->resize(1100, 640);
-    form->FormShow();
-    form->SetGrouping(kByCustomer);
-    form->Panel->TickAll(false);
-    form->QueryClick();
-    return form;
-  });
-  RegisterTourShot(QStringLiteral("46_detail_report"), [] {
-    AddTourSampleReceipts();
-    auto *form = new TForm_SS_Detail1;
-    form->resize(1100, 640);
-    form->FormShow();
-    form->Panel->TickAll(false);
-    form->QueryClick();
-    return form;
-  });
-
-  RegisterTourShot(QStringLiteral("43_grid_config"), [] {
-    auto *form = new TForm_XT_GridConfig;
-    form->SetGridName(kGridEntryLines);
-    form->SetTitlePrefix(QStringLiteral("单据录入"));
-    form->FormShow();
-    return form;
-  });
 }

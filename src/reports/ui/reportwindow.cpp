@@ -14,12 +14,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/messages.h"
-#include "reports/progresshook.h"
+#include "data/progresshook.h"
 #include "reports/receiptactions.h"
 #include "reports/ui/reportcriteriapanel.h"
-#include "reports/ui/viewexport.h"
+#include "widgets/viewexport.h"
 
 void ReportTableModel::SetTable(const ReportTable &table) {
   beginResetModel();

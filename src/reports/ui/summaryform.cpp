@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "reports/gridconfig.h"
+#include "data/gridconfig.h"
 #include "reports/summaryreport.h"
 #include "reports/ui/gridconfigform.h"
 #include "reports/ui/reportcriteriapanel.h"

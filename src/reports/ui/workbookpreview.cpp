@@ -6,7 +6,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "reports/listexport.h"
+#include "data/listexport.h"
 #include "reports/xlsxread.h"
 
 QWidget *NewWorkbookPreview(const QString &path, int maxRows) {

@@ -20,22 +20,22 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "admin/systemsettings.h"
-#include "app/runtime.h"
+#include "data/settingsstore.h"
+#include "core/session.h"
 #include "data/messages.h"
 #include "data/sharedm.h"
-#include "shell/autobackup.h"
-#include "shell/commandtable.h"
+#include "data/autobackup.h"
+#include "core/commandtable.h"
 #include "shell/idlemonitor.h"
 #include "shell/lunar.h"
-#include "shell/ui/busyhint.h"
-#include "shell/ui/commandregistry.h"
+#include "widgets/busyhint.h"
+#include "widgets/commandregistry.h"
 #include "shell/ui/lockcurtain.h"
-#include "shell/ui/toolicons.h"
+#include "widgets/toolicons.h"
 #include "sms/smssettings.h"
 #include "sms/smsworker.h"
 
-TForm_Main *Form_Main = nullptr;
+TForm_Main *CurrentMainWindow() { return dynamic_cast<TForm_Main *>(CurrentMainWindowService()); }
 
 namespace {
 const QString kEntry = QStringLiteral("单据录入");
@@ -99,7 +99,7 @@ QString TForm_Main::ChildCaption(const QString &tabCaption) {
 }
 
 TForm_Main::TForm_Main(QWidget *parent) : QMainWindow(parent) {
-  Form_Main = this;
+  SetMainWindowService(this);
   setObjectName(QStringLiteral("Form_Main"));
   setWindowTitle(QString::fromUtf8(kAppTitle));
   setMinimumSize(835, 500);
@@ -166,7 +166,7 @@ TForm_Main::~TForm_Main() {
   StopSmsWorker();
   // The children go after the tab strip: they must not reach back to it.
   for (QMdiSubWindow *child : mdi_->findChildren<QMdiSubWindow *>()) child->disconnect(this);
-  if (Form_Main == this) Form_Main = nullptr;
+  if (CurrentMainWindowService() == this) SetMainWindowService(nullptr);
 }
 
 void TForm_Main::buildMenu() {
@@ -270,32 +270,33 @@ void TForm_Main::FormShow() {
   IdleMonitor::instance().touch();
   lockTM_->start();
   StartSmsWorker();
-  MainShown = true;
+  CurrentSession().mainShown = true;
 }
 
 void TForm_Main::showOperatorPanels() {
-  SetStatusText(5, QStringLiteral("姓名：") + OpName);
-  SetStatusText(6, QStringLiteral("类型：") + OpType);
+  SetStatusText(5, QStringLiteral("姓名：") + CurrentSession().operatorName);
+  SetStatusText(6, QStringLiteral("类型：") + CurrentSession().operatorType);
 }
 
 void TForm_Main::LoadCompanyInfo() {
   QSqlQuery q(ShareConn());
   if (q.exec(QStringLiteral("select username,linkman,zip,adr,phone,fax from xt_userinfo order by userinfoid desc")) &&
       q.next()) {
-    CompanyName = q.value(0).toString();
-    CompanyLinkman = q.value(1).toString();
-    CompanyZip = q.value(2).toString();
-    CompanyAdr = q.value(3).toString();
-    CompanyPhone = q.value(4).toString();
-    CompanyFax = q.value(5).toString();
+    CurrentSession().company.name = q.value(0).toString();
+    CurrentSession().company.linkman = q.value(1).toString();
+    CurrentSession().company.zip = q.value(2).toString();
+    CurrentSession().company.address = q.value(3).toString();
+    CurrentSession().company.phone = q.value(4).toString();
+    CurrentSession().company.fax = q.value(5).toString();
   }
   SetStatusText(0, QStringLiteral("就绪"));
 }
 
 void TForm_Main::ApplySystemSettings() {
   LoadSystemSettings();
+  LoadSmsSettings();
   setWindowTitle(MainCaption());
-  SetStatusText(1, Sys.smstate ? QStringLiteral("短信功能已开启") : QStringLiteral("短信功能未开启"));
+  SetStatusText(1, CurrentSettings().smstate ? QStringLiteral("短信功能已开启") : QStringLiteral("短信功能未开启"));
   if (StatusText(2).isEmpty()) SetStatusText(2, QStringLiteral("网关状态："));
   if (StatusText(3).isEmpty()) SetStatusText(3, QStringLiteral("剩余条数："));
 }
@@ -492,7 +493,7 @@ void TForm_Main::RunLockAction(const QString &caption) {
     if (caption == kLock) curtain = std::make_unique<LockCurtain>(this, QList<QWidget *>{tabs_, mdi_}, lockCover_);
     action(this);
     // Ending the program from the lock shows nothing on the way out.
-    if (curtain && !LoginOK) curtain->Keep();
+    if (curtain && !CurrentSession().loggedIn) curtain->Keep();
   }
   ApplySystemSettings();
   showOperatorPanels();
@@ -501,7 +502,7 @@ void TForm_Main::RunLockAction(const QString &caption) {
 }
 
 void TForm_Main::CheckIdleLock() {
-  if (!IdleMonitor::instance().idleFor(OpIdleMin)) return;
+  if (!IdleMonitor::instance().idleFor(CurrentSession().idleMinutes)) return;
   // Nothing is locked until the lock screen is installed.
   if (!FindAction(kLock)) return;
   RunLockAction(kLock);
@@ -518,7 +519,7 @@ QHash<QString, std::function<void()>> TForm_Main::builtinCommands() {
       {QStringLiteral("退出系统"), [this] { close(); }},
       {QStringLiteral("同步标准时间"), [this] { SyncStandardTime(); }},
       {QStringLiteral("在线升级"), [this] { StartUpgradeCheck(true); }},
-      {QStringLiteral("安装目录"), [this] { openOrSay(QUrl::fromLocalFile(AppPath)); }},
+      {QStringLiteral("安装目录"), [this] { openOrSay(QUrl::fromLocalFile(CurrentSession().appPath)); }},
       {QStringLiteral("常见问题"), openHome},
       {QStringLiteral("最新功能"), openHome},
       {QStringLiteral("官方网站"), openHome},
@@ -633,5 +634,5 @@ void TForm_Main::closeEvent(QCloseEvent *event) {
 }
 
 void SyncChildTab(bool activate, const QString &caption) {
-  if (Form_Main) Form_Main->SyncChildTab(activate, caption);
+  if (TForm_Main *w = CurrentMainWindow()) w->SyncChildTab(activate, caption);
 }

@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <functional>
 
+#include "core/mainwindowservice.h"
+
 #include "shell/sntpclient.h"
 #include "shell/upgradecheck.h"
 
@@ -31,7 +33,7 @@ class TPageControlEx : public QTabBar {
   void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
 
-class TForm_Main : public QMainWindow {
+class TForm_Main : public QMainWindow, public MainWindowService {
   Q_OBJECT
  public:
   explicit TForm_Main(QWidget *parent = nullptr);
@@ -53,7 +55,7 @@ class TForm_Main : public QMainWindow {
   // Selects (activate) or deletes the tab of a child.
   void SyncChildTab(bool activate, const QString &caption);
   // Copies the receipt selected in the receipt query into receipt entry.
-  void CopyReceiptToEntry(bool entryOpen);
+  void CopyReceiptToEntry(bool entryOpen) override;
 
   // FormShow step 1: company information into the run-time values.
   void LoadCompanyInfo();
@@ -67,13 +69,13 @@ class TForm_Main : public QMainWindow {
   TPageControlEx *PageControlEx() const { return tabs_; }
   QSize ClientSize() const { return clientSize_; }
 
-  void SetStatusText(int panel, const QString &text);  // safe from any thread
+  void SetStatusText(int panel, const QString &text) override;  // safe from any thread
   QString StatusText(int panel) const;
 
   bool UpgradeStarted() const { return upgradeStarted_; }
   // Starts the upgrade check; manual checks report the outcome.
   void StartUpgradeCheck(bool manual);
-  // LockTM's tick: locks the screen after OpIdleMin minutes without input.
+  // LockTM's tick: locks the screen after CurrentSession().idleMinutes minutes without input.
   void CheckIdleLock();
   // The command 同步标准时间.
   void SyncStandardTime();
@@ -129,7 +131,8 @@ class TForm_Main : public QMainWindow {
   QSize clientSize_;
 };
 
-extern TForm_Main *Form_Main;
+// The main window while it exists, else null.
+TForm_Main *CurrentMainWindow();
 
 // For children that keep their tab in step themselves.
 void SyncChildTab(bool activate, const QString &caption);

@@ -2,13 +2,11 @@
 
 #include <QPlainTextEdit>
 
-#include "app/ui/tourregistry.h"
 #include "data/messages.h"
 #include "data/sharedm.h"
-#include "reports/queryhooks.h"
-#include "reports/ui/querytoursample.h"
-#include "shell/ui/busyhint.h"
-#include "shell/ui/commandregistry.h"
+#include "core/queryhooks.h"
+#include "widgets/busyhint.h"
+#include "widgets/commandregistry.h"
 #include "sms/smsbalance.h"
 #include "sms/smsgateway.h"
 #include "sms/smsmessage.h"
@@ -19,24 +17,6 @@
 #include "sms/ui/smssenddialog.h"
 
 namespace {
-// A few of today's messages in their different states for the tour.
-void AddTourSampleSms() {
-  try {
-    if (QueryValue(QStringLiteral("select count(*) from sm_sms")).toInt() > 0) return;
-    Transaction t;
-    const qint64 sent = InsertSmsRow(QStringLiteral("尊敬的东方公司，您好！您的收据SJ001已开具，实收金额320元。【岚禾】"),
-                                     QStringLiteral("13800138000"), QStringLiteral("林先生"), QStringLiteral("SJ001"), 5, 0);
-    InsertSmsRow(QStringLiteral("明天上午十点退房，欢迎再次光临。【岚禾】"), QStringLiteral("13900139000"),
-                 QStringLiteral("王女士"), QString(), 5, 0);
-    const qint64 failed = InsertSmsRow(QStringLiteral("您预订的房间已保留至晚上八点。【岚禾】"),
-                                       QStringLiteral("15900159000"), QString(), QString(), 5, 0);
-    ExecSql(QStringLiteral("update sm_sms set billstate=1,sendtimes=1,senddate=createdate where smsid=?"), {sent});
-    ExecSql(QStringLiteral("update sm_sms set billstate=2,sendtimes=4 where smsid=?"), {failed});
-    t.Commit();
-  } catch (const DbError &) {
-  }
-}
-
 bool QueryBalance(QWidget *mainWindow) {
   if (!SmsOn) {
     ShowHint(QStringLiteral("请在菜单系统->系统设置中开启短信功能！"));
@@ -86,29 +66,4 @@ void RegisterSmsScreens() {
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     dialog.exec();
   };
-
-  RegisterTourShot(QStringLiteral("70_sms_config"), []() -> QWidget * { return new TForm_SM_Config; });
-  RegisterTourShot(QStringLiteral("71_sms_send"), []() -> QWidget * {
-    auto *w = new TForm_SM_Send1;
-    w->RichEdit1->setPlainText(QStringLiteral("13800138000,林先生"));
-    w->RichEdit2->setPlainText(TemplateByIndex(0));
-    return w;
-  });
-  RegisterTourShot(QStringLiteral("72_sms_batch"), []() -> QWidget * {
-    AddTourSampleReceipts();
-    auto *w = new TForm_SM_Send2;
-    try {
-      QSqlQuery q = ExecSql(QStringLiteral("select saleid from ss_sale order by saleid limit 5"));
-      while (q.next()) w->SaleIds << q.value(0).toLongLong();
-    } catch (const DbError &) {
-    }
-    w->resize(1000, 560);
-    return w;
-  });
-  RegisterTourShot(QStringLiteral("73_sms_query"), []() -> QWidget * {
-    AddTourSampleSms();
-    auto *w = new TForm_SM_Query1;
-    w->resize(1000, 600);
-    return w;
-  });
 }

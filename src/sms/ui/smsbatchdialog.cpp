@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "data/messages.h"
-#include "reports/progresshook.h"
-#include "reports/ui/viewexport.h"
+#include "data/progresshook.h"
+#include "widgets/viewexport.h"
 #include "sms/smsgateway.h"
 #include "sms/smssettings.h"
 

@@ -14,7 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "admin/systemsettings.h"
+#include "core/systemsettings.h"
 #include "data/messages.h"
 #include "sms/smsbalance.h"
 #include "sms/smsgateway.h"

@@ -14,12 +14,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/runtime.h"
+#include "core/session.h"
 #include "data/messages.h"
-#include "reports/ui/showbillinfo.h"
-#include "reports/ui/viewexport.h"
-#include "shell/commandtable.h"
-#include "shell/ui/busyhint.h"
+#include "widgets/showbillinfo.h"
+#include "widgets/viewexport.h"
+#include "core/commandtable.h"
+#include "widgets/busyhint.h"
 
 namespace {
 enum Role { SmsIdRole = Qt::UserRole, BillCodeRole, ContentRole };
@@ -187,7 +187,7 @@ void TForm_SM_Query1::SpeedButton3Click() {
 void TForm_SM_Query1::Load(const QString &keyword) {
   lastKeyword_ = keyword;
   ShowBusyHint(QStringLiteral("正在加载数据，请稍候......"));
-  const QList<SmsRecord> records = LoadSmsRecords(OpName, range(), keyword, QDate::currentDate());
+  const QList<SmsRecord> records = LoadSmsRecords(CurrentSession().operatorName, range(), keyword, QDate::currentDate());
   const QSignalBlocker block(ListView1);
   ListView1->setSortingEnabled(false);
   ListView1->clear();

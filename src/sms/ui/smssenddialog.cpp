@@ -14,7 +14,7 @@
 
 #include "data/messages.h"
 #include "masterdata/ui/form_aa_company_select1.h"
-#include "reports/queryhooks.h"
+#include "core/queryhooks.h"
 #include "sms/smsgateway.h"
 #include "sms/smsmessage.h"
 #include "sms/smsrecords.h"

@@ -1,0 +1,6 @@
+#include "core/queryhooks.h"
+
+ReceiptQueryHooks &QueryHooks() {
+  static ReceiptQueryHooks hooks;
+  return hooks;
+}

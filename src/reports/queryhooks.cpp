@@ -1,6 +1,0 @@
-#include "reports/queryhooks.h"
-
-ReceiptQueryHooks &QueryHooks() {
-  static ReceiptQueryHooks hooks;
-  return hooks;
-}

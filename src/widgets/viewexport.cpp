@@ -1,0 +1,49 @@
+#include "widgets/viewexport.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
+
+ExportTable ExportTableFromView(QAbstractItemView *view, QHeaderView *header) {
+  ExportTable t;
+  QAbstractItemModel *model = view->model();
+  if (!model) return t;
+  QList<int> columns;
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int logical = header->logicalIndex(visual);
+    if (logical < 0 || header->isSectionHidden(logical)) continue;
+    columns.append(logical);
+    t.captions.append(model->headerData(logical, Qt::Horizontal).toString());
+    t.widths.append(header->sectionSize(logical));
+    const auto align = Qt::Alignment(model->headerData(logical, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+    t.rightAligned.append(align.testFlag(Qt::AlignRight));
+  }
+  t.title = ExportTitleOf(view);
+  t.rowCount = model->rowCount();
+  t.row = [model, columns](int r) {
+    QStringList cells;
+    for (int c : columns) cells.append(model->index(r, c).data().toString());
+    return cells;
+  };
+  return t;
+}
+
+void ExportViewToExcel(QAbstractItemView *view, QHeaderView *header) {
+  ExportListToExcel(ExportTableFromView(view, header));
+}
+
+QString ExportTitleOf(const QWidget *widget) {
+  // The nearest window title: the list window, not the main window around it.
+  for (const QWidget *w = widget; w; w = w->parentWidget())
+    if (!w->windowTitle().isEmpty()) return w->windowTitle();
+  return {};
+}
+
+void InstallExportSaveDialog() {
+  SetExportPathChooser([](const QString &suggested) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("导出Excel"), suggested,
+                                        QStringLiteral("Excel文件 (*.xlsx)"));
+  });
+}

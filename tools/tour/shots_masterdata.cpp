@@ -1,0 +1,137 @@
+// Tour screens of the masterdata area.
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "data/sharedm.h"
+#include "masterdata/categorystore.h"
+#include "masterdata/masterrecord.h"
+#include "masterdata/namecode.h"
+#include "masterdata/ui/form_aa_company.h"
+#include "masterdata/ui/form_aa_company_edit1.h"
+#include "masterdata/ui/form_aa_company_select1.h"
+#include "masterdata/ui/form_aa_goods.h"
+#include "masterdata/ui/form_aa_goods_edit1.h"
+#include "masterdata/ui/form_aa_tree.h"
+#include "masterdata/ui/form_aa_tree_edit1.h"
+#include "masterdata/ui/masterlistview.h"
+#include "tour/tourregistry.h"
+#include "tour/tourshots.h"
+#include "widgets/commandregistry.h"
+
+namespace {
+// A few room categories for the tour, when the table is still empty.
+void EnsureSampleRoomCategories() {
+  const QString table = QStringLiteral("aa_goodstype");
+  const QString key = QStringLiteral("goodstypeid");
+  try {
+    if (QueryValue(QStringLiteral("select count(*) from aa_goodstype")).toLongLong() > 0) return;
+  } catch (const DbError &) {
+    return;
+  }
+  qint64 standard = 0;
+  qint64 suite = 0;
+  InsertCategory(table, CategoryValues(QStringLiteral("标准间"), -1), QString(), key, -1, &standard);
+  InsertCategory(table, CategoryValues(QStringLiteral("豪华间"), -1), QString(), key, -1);
+  InsertCategory(table, CategoryValues(QStringLiteral("套房"), -1), QString(), key, -1, &suite);
+  for (const char *name : {"单人间", "双人间", "三人间"})
+    InsertCategory(table, CategoryValues(QString::fromUtf8(name), standard), QString(), key, standard);
+  InsertCategory(table, CategoryValues(QStringLiteral("商务套房"), suite), QString(), key, suite);
+  InsertCategory(table, CategoryValues(QStringLiteral("家庭套房"), suite), QString(), key, suite);
+}
+
+// A few rooms and customers for the tour, when their tables are still empty.
+void EnsureSampleRecords(const MasterKind &kind, const QList<QStringList> &records) {
+  try {
+    if (QueryValue(QStringLiteral("select count(*) from ") + kind.table).toLongLong() > 0) return;
+  } catch (const DbError &) {
+    return;
+  }
+  for (QStringList values : records) {
+    MasterRecordEdit edit(kind);
+    values[2] = MakeNameCode(values.at(1));
+    edit.Save(true, values, 0);
+  }
+}
+
+void EnsureSampleRooms() {
+  EnsureSampleRoomCategories();
+  EnsureSampleRecords(RoomKind(), {{"101", "标准间", "", "1楼", "间/天", "168", ""},
+                                   {"102", "标准间", "", "1楼", "间/天", "168", ""},
+                                   {"201", "豪华大床房", "", "2楼", "间/天", "268", "含早餐"},
+                                   {"301", "商务套房", "", "3楼", "间/天", "588", "含早餐"},
+                                   {"302", "钟点房", "", "3楼", "小时", "50", ""}});
+}
+
+void EnsureSampleCustomers() {
+  EnsureSampleRecords(CustomerKind(),
+                      {{"", "张三", "", "", "13800000001", "北京市朝阳区", "", ""},
+                       {"", "李四", "", "", "13900000002", "上海市浦东新区", "", "常客"},
+                       {"", "王五旅行社", "", "王经理", "02088888888", "广州市天河区", "", "团队"}});
+}
+}  // namespace
+
+void RegisterMasterdataTourShots() {
+  RegisterTourShot(QStringLiteral("51_category_tree"), []() -> QWidget * {
+    EnsureSampleRoomCategories();
+    auto *window = new TForm_AA_Tree(QStringLiteral("aa_goodstype"), QStringLiteral("goodstypeid"),
+                                     QStringLiteral("房间分类"));
+    window->show();  // loads the tree
+    window->TreeView1->expandAll();
+    if (QTreeWidgetItem *first = window->TreeView1->topLevelItem(0)) window->TreeView1->setCurrentItem(first);
+    return window;
+  });
+
+  RegisterTourShot(QStringLiteral("51_category_edit"), []() -> QWidget * {
+    auto *dialog = new TForm_AA_Tree_Edit1;
+    dialog->State.EditMode = CategoryEdit::NewChild;
+    dialog->State.TableName = QStringLiteral("aa_goodstype");
+    dialog->State.KeyField = QStringLiteral("goodstypeid");
+    dialog->Edit1->setText(QStringLiteral("大床房"));
+    return dialog;
+  });
+
+  RegisterTourShot(QStringLiteral("52_room_list"), []() -> QWidget * {
+    EnsureSampleRooms();
+    auto *window = new TForm_AA_Goods;
+    window->resize(1000, 600);
+    window->show();
+    return window;
+  });
+
+  RegisterTourShot(QStringLiteral("52_room_dialog"), []() -> QWidget * {
+    EnsureSampleRooms();
+    auto *window = new TForm_AA_Goods;
+    window->show();
+    auto *dialog = new TForm_AA_Goods_Edit1(window->ListView1);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QObject::destroyed, window, &QObject::deleteLater);
+    dialog->SetChangeMode(true);
+    return dialog;
+  });
+
+  RegisterTourShot(QStringLiteral("53_customer_list"), []() -> QWidget * {
+    EnsureSampleCustomers();
+    auto *window = new TForm_AA_Company;
+    window->resize(1000, 600);
+    window->show();
+    return window;
+  });
+
+  RegisterTourShot(QStringLiteral("53_customer_dialog"), []() -> QWidget * {
+    EnsureSampleCustomers();
+    auto *window = new TForm_AA_Company;
+    window->show();
+    auto *dialog = new TForm_AA_Company_Edit1(window->ListView1);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QObject::destroyed, window, &QObject::deleteLater);
+    dialog->SetChangeMode(true);
+    return dialog;
+  });
+
+  RegisterTourShot(QStringLiteral("53_customer_picker"), []() -> QWidget * {
+    EnsureSampleCustomers();
+    auto *picker = new TForm_AA_Company_Select1;
+    picker->resize(1000, 600);
+    return picker;
+  });
+}

@@ -1,0 +1,112 @@
+// Tour screens of the reports area.
+#include <QApplication>
+#include <QTableView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+
+#include "core/queryhooks.h"
+#include "data/gridconfig.h"
+#include "data/listexport.h"
+#include "printing/ui/printbill.h"
+#include "printing/ui/printconfig.h"
+#include "receipts/entrylists.h"
+#include "reports/summaryreport.h"
+#include "reports/ui/detailform.h"
+#include "reports/ui/gridconfigform.h"
+#include "reports/ui/groupconditionform.h"
+#include "reports/ui/receiptqueryform.h"
+#include "reports/ui/reportcriteriapanel.h"
+#include "reports/ui/summaryform.h"
+#include "reports/ui/workbookpreview.h"
+#include "sms/smsmessage.h"
+#include "sms/smssettings.h"
+#include "tour/querytoursample.h"
+#include "tour/tourregistry.h"
+#include "tour/tourshots.h"
+#include "widgets/commandregistry.h"
+
+namespace {
+QWidget *advancedQuerySample() {
+  auto *form = new TForm_SS_GroupCondition;
+  form->DateTimePicker1->setDate(QDate(QDate::currentDate().year(), 1, 1));
+  form->CheckBoxes[5]->setChecked(true);  // 客户名称
+  form->Edit1->setEditText(QStringLiteral("杭州西湖贸易有限公司"));
+  form->CheckBoxes[13]->setChecked(true);  // 入住房号
+  form->BoxGoods->setEditText(QStringLiteral("301"));
+  return form;
+}
+
+// "导出Excel" of the receipt query over all receipts; the workbook it wrote,
+// read back, instead of the spreadsheet program it would open.
+QWidget *exportedWorkbookSample() {
+  AddTourSampleReceipts();
+  TForm_SS_History form;
+  form.resize(1100, 640);
+  form.FormShow();
+  form.ComboBox2->setCurrentIndex(int(QueryRange::All));
+  emit form.ComboBox2->activated(int(QueryRange::All));
+  const ExportOptions previous = DefaultExportOptions();
+  ExportOptions capture = previous;
+  QString written;
+  capture.open = [&written](const QString &path) {
+    written = path;
+    return true;
+  };
+  SetDefaultExportOptions(capture);
+  form.ExportList();
+  SetDefaultExportOptions(previous);
+  return NewWorkbookPreview(written, 8);
+}
+}  // namespace
+
+void RegisterReportsTourShots() {
+  RegisterTourShot(QStringLiteral("41_receipt_query"), [] {
+    AddTourSampleReceipts();
+    auto *form = new TForm_SS_History;
+    form->resize(1100, 640);
+    form->FormShow();
+    // The sample receipts lie on earlier days: show all of them with the
+    // first one's lines below.
+    form->ComboBox2->setCurrentText(QStringLiteral("全部业务"));
+    emit form->ComboBox2->activated(form->ComboBox2->currentIndex());
+    form->ListView1->selectRow(0);
+    return form;
+  });
+
+  RegisterTourShot(QStringLiteral("42_advanced_query"), advancedQuerySample);
+
+  RegisterTourShot(QStringLiteral("44_export_workbook"), exportedWorkbookSample);
+
+  // The sample receipts lie on earlier days of the month or before: both
+  // reports are shown over all dates.
+  RegisterTourShot(QStringLiteral("45_summary_report"), [] {
+    AddTourSampleReceipts();
+    auto *form = new TForm_SS_Total1;
+    form->resize(1100, 640);
+    form->FormShow();
+    form->SetGrouping(kByCustomer);
+    form->Panel->TickAll(false);
+    form->QueryClick();
+    return form;
+  });
+
+  RegisterTourShot(QStringLiteral("46_detail_report"), [] {
+    AddTourSampleReceipts();
+    auto *form = new TForm_SS_Detail1;
+    form->resize(1100, 640);
+    form->FormShow();
+    form->Panel->TickAll(false);
+    form->QueryClick();
+    return form;
+  });
+
+  RegisterTourShot(QStringLiteral("43_grid_config"), [] {
+    auto *form = new TForm_XT_GridConfig;
+    form->SetGridName(kGridEntryLines);
+    form->SetTitlePrefix(QStringLiteral("单据录入"));
+    form->FormShow();
+    return form;
+  });
+}

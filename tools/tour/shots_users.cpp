@@ -1,0 +1,46 @@
+// Tour screens of the users area.
+#include <QDate>
+
+#include "admin/ui/changepwddialog.h"
+#include "admin/ui/syslogform.h"
+#include "admin/ui/updatelogform.h"
+#include "data/sharedm.h"
+#include "tour/tourregistry.h"
+#include "tour/tourshots.h"
+#include "widgets/commandregistry.h"
+
+namespace {
+// A few log lines of today for the tour's system log.
+void addTourLogLines() {
+  try {
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const QString first = QStringLiteral("SJ") + day + QStringLiteral("-0001");
+    const QString second = QStringLiteral("SJ") + day + QStringLiteral("-0002");
+    Transaction t;
+    WriteLog(QStringLiteral("【新增】单据"), first, 1, 1);
+    WriteLog(QStringLiteral("【打印】单据"), first, 1, 1);
+    WriteLog(QStringLiteral("【修改】单据"), first, 1, 1);
+    WriteLog(QStringLiteral("【新增】单据"), second, 2, 1);
+    t.Commit();
+  } catch (const DbError &) {
+  }
+}
+}  // namespace
+
+void RegisterUsersTourShots() {
+  RegisterTourShot(QStringLiteral("66_change_password"), []() -> QWidget * { return new TForm_XT_UserChangePWD; });
+
+  RegisterTourShot(QStringLiteral("67_system_log"), []() -> QWidget * {
+    addTourLogLines();
+    auto *form = new TForm_XT_SysLog;
+    form->resize(1000, 600);
+    form->FormShow();
+    return form;
+  });
+
+  RegisterTourShot(QStringLiteral("68_release_history"), []() -> QWidget * {
+    auto *form = new TForm_XT_UpdateLog;
+    form->resize(1000, 600);
+    return form;
+  });
+}
