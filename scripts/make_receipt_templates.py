@@ -23,7 +23,7 @@ class Band:
                                 **{k: str(v) for k, v in attrs.items()})
 
     def memo(self, name, x, y, w, h, text, size, bold=False, halign='left', valign='center',
-             frame='', fmt=None, color=None, wrap=True):
+             frame='', fmt=None, color=None, wrap=True, shrink_to=None):
         o = ET.SubElement(self.el, 'object', type='Memo', name=name, left=num(x), top=num(y),
                           width=num(w), height=num(h))
         if frame:
@@ -35,6 +35,10 @@ class Band:
         o.set('valign', valign)
         o.set('wordWrap', '1' if wrap else '0')
         o.set('html', '1')
+        if shrink_to:
+            # Long names and remarks shrink to stay inside their box.
+            o.set('fit', 'shrink')
+            o.set('minFontSize', num(shrink_to))
         f = ET.SubElement(o, 'font', family='宋体', size=num(size))
         if bold:
             f.set('bold', '1')
@@ -78,7 +82,8 @@ def receipt(title, paper_w, paper_h, margins, scale, row_h, signatures_in_summar
     ph.memo('BillCode', width * 0.5, y, width * 0.5, 6 * s, 'NO: ' + field(H, '单据编号'), fs,
             halign='right', color='#c00000', bold=True)
     y += 6.5 * s
-    ph.memo('Customer', 0, y, width * 0.5, 6 * s, '客户名称：' + field(H, '客户名称'), fs)
+    ph.memo('Customer', 0, y, width * 0.5, 6 * s, '客户名称：' + field(H, '客户名称'), fs,
+            shrink_to=5)
     ph.memo('Linkman', width * 0.5, y, width * 0.25, 6 * s, '联系人：' + field(H, '联系人'), fs)
     ph.memo('Phone', width * 0.75, y, width * 0.25, 6 * s, '电话：' + field(H, '联系电话'), fs, halign='right')
     y += 7 * s
@@ -115,17 +120,17 @@ def receipt(title, paper_w, paper_h, margins, scale, row_h, signatures_in_summar
     summary.memo('CapitalsLabel', 0, y, 26 * s, capital_h, '合计人民币\n（大写）', fs, bold=True,
                  halign='center', frame='left top bottom')
     summary.memo('Capitals', 26 * s, y, cap_w - 26 * s, capital_h, field(H, '大写人民币'), fs + 1 * s, bold=True,
-                 frame='top right bottom')
+                 frame='top right bottom', shrink_to=6)
     for i, name in enumerate(DIGITS):
         summary.memo('DigitHead%d' % (i + 1), cap_w + i * box, y, box, 4.5 * s, name, small * 0.85,
-                     halign='center', frame='left top right bottom', wrap=False)
+                     halign='center', frame='left top right bottom', wrap=False, shrink_to=4)
         summary.memo('Digit%d' % (i + 1), cap_w + i * box, y + 4.5 * s, box, capital_h - 4.5 * s,
                      '[NumToCN(<%s."%s">)]' % (H, name), fs, halign='center', frame='left top right bottom')
     y += capital_h
     summary.memo('PayType', 0, y, width * 0.35, 7 * s, '收款方式：' + field(H, '收款方式'), fs,
                  frame='left bottom')
     summary.memo('Remark', width * 0.35, y, width * 0.65, 7 * s, '备注：' + field(H, '备注'), fs,
-                 frame='right bottom')
+                 frame='right bottom', shrink_to=5)
 
     # The signature line closes the form: right under it on the A4 sheet,
     # at the foot of every half sheet.

@@ -63,6 +63,8 @@ bool ReadPrintStyle(int recId, PrintStyle *style) {
 
 QString PrintTemplatePath(const QString &printFile) { return AppFile(QStringLiteral("Print/") + printFile); }
 
+QString WorkstationConfigPath() { return AppFile(QStringLiteral("config.ini")); }
+
 bool FillReceiptDataSets(report::ReportEngine &engine, qint64 saleid) {
   report::DataSet header = EmptyHeaderDataSet();
   report::DataSet lines = EmptyLineDataSet();

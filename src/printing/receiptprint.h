@@ -19,6 +19,8 @@ struct PrintStyle {
 bool ReadPrintStyle(int recId, PrintStyle *style);
 // CurrentSession().appPath + "/Print/" + file name.
 QString PrintTemplatePath(const QString &printFile);
+// AppPath + "/config.ini", the settings of this workstation.
+QString WorkstationConfigPath();
 
 // Sets the two data sets from ss_sale / ss_saledetail with the template
 // field names; an id without a receipt (-1 blank, 0 design) gives empty

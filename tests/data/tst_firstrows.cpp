@@ -9,6 +9,7 @@
 
 #include "core/systemsettings.h"
 #include "core/session.h"
+#include "data/settingsstore.h"
 #include "data/gridseed.h"
 #include "data/settingsstore.h"
 #include "data/sharedm.h"

@@ -11,6 +11,7 @@
 #include "core/session.h"
 #include "data/sharedm.h"
 #include "printing/printstyles.h"
+#include "printing/stylepaper.h"
 #include "printing/ui/printbill.h"
 #include "printing/ui/printconfig.h"
 #include "printing/ui/reportpreview.h"
@@ -235,6 +236,53 @@ class TestPrintConfig : public QObject {
     QCOMPARE(printed.first().pages.size(), 3);
     QCOMPARE(QueryValue("select opcontent from xt_log").toString(), QString("【打印】空白单据【二等分收据】"));
     QVERIFY(d.isVisible());  // stays open for further prints
+  }
+
+  // Printer and offset are kept per style; the calibration page comes out at
+  // the form's size with the typed offset; prints carry them and the number.
+  void styleKeepsPrinterAndOffsetAndPrintsTheCalibrationPage() {
+    TestAppDir dir;
+    MessageRecorder messages;
+    QList<report::PreparedReport> printed;
+    PrintOutputs outputs = SetPrintOutputs({nullptr, [&](const report::PreparedReport &r, QString *) {
+                                              printed << r;
+                                              return true;
+                                            }, nullptr});
+    TForm_PR_PrintConfig w;
+    SelectRow(w, 1);  // 二等分收据, 241 × 140 mm
+    const int recId = w.current()->recId;
+    WithModal([&] { Child<QPushButton>(&w, "BitBtn8")->click(); },
+              [](QWidget *d) {
+                QCOMPARE(Child<QComboBox>(d, "printerBox")->currentData().toString(), QString());
+                QCOMPARE(Child<QLineEdit>(d, "offsetXEdit")->text(), QString("0.0"));
+                Child<QLineEdit>(d, "offsetXEdit")->setText("1.5");
+                Child<QLineEdit>(d, "offsetYEdit")->setText("六");
+                Child<QPushButton>(d, "calibrationButton")->click();  // refused: not a number
+                Child<QPushButton>(d, "BitBtn2")->click();           // refused as well
+                QVERIFY(d->isVisible());
+                Child<QLineEdit>(d, "offsetYEdit")->setText("-0.8");
+                Child<QPushButton>(d, "calibrationButton")->click();
+                Child<QPushButton>(d, "BitBtn2")->click();
+                QVERIFY(!d->isVisible());
+              });
+    QCOMPARE(messages.texts(), QStringList({"偏移量应为 -50 至 50 之间的毫米数！", "偏移量应为 -50 至 50 之间的毫米数！"}));
+    QCOMPARE(printed.size(), 1);
+    QCOMPARE(printed[0].pages.size(), 1);
+    QCOMPARE(printed[0].pages[0].width, 241.0);
+    QCOMPARE(printed[0].pages[0].height, 140.0);
+    QCOMPARE(printed[0].paper.offset, QPointF(1.5, -0.8));
+    QCOMPARE(printed[0].paper.documentName, QString("打印校准页"));
+    const StylePaper paper = ReadStylePaper(recId);
+    QCOMPARE(paper.offset, QPointF(1.5, -0.8));
+    QVERIFY(paper.printer.isEmpty());
+
+    // A print of the style carries the offset and the receipt number.
+    CurrentSession().printPreview = false;
+    PrintBill(false, -1, "SJ-0042", recId, 1);
+    SetPrintOutputs(outputs);
+    QCOMPARE(printed.size(), 2);
+    QCOMPARE(printed[1].paper.offset, QPointF(1.5, -0.8));
+    QCOMPARE(printed[1].paper.documentName, QString("SJ-0042"));
   }
 };
 

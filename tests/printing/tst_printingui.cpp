@@ -9,8 +9,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QDoubleSpinBox>
+#include <QScreen>
 #include <QStandardPaths>
 
+#include "printing/report/reportrender.h"
 #include "printing/report/reportxml.h"
 #include "printing/sampleprint.h"
 #include "printing/ui/designcanvas.h"
@@ -43,6 +45,11 @@ void Type(QWidget *w, const QString &text) {
 }
 
 const ReportObject *Find(const ReportTemplate &t, const QString &name) { return t.findObject(name); }
+
+QByteArray ReadBytes(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 }  // namespace
 
@@ -220,6 +227,206 @@ class TestPrintingUi : public QObject {
     QVERIFY(!Find(reloaded, "Memo1"));
     QCOMPARE(reloaded.pages[0].bands[band].height, 40.0);
     QCOMPARE(reloaded.pages[0].marginLeft, 12.0);
+  }
+
+  // Fitting a pre-printed form: values typed to 0.01 mm change only their
+  // own side, Ctrl+arrows nudge by 0.1 mm, the editor keys work, the fit
+  // option is set in the panel, and the windows fit the screen.
+  void designerFitsFormsToAHundredthOfAMillimetre() {
+    MessageRecorder messages;
+    QTemporaryDir dir;
+    const QString path = CopyTemplate(dir, "Print_bak/Sample.fr3");
+    TForm_PR_Designer designer;
+    QString error;
+    QVERIFY2(designer.openFile(path, &error), qPrintable(error));
+    designer.show();
+    designer.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&designer));
+    // It opens within the screen, and shrinks to a 1024 × 768 screen less its
+    // frame and a task bar, scrolling inside.
+    const QRect screen = designer.screen()->availableGeometry();
+    const QSize smallest = designer.minimumSizeHint().expandedTo(designer.minimumSize());
+    QVERIFY2(smallest.width() <= 1008 && smallest.height() <= 690,
+             qPrintable(QStringLiteral("%1 × %2").arg(smallest.width()).arg(smallest.height())));
+    QVERIFY(designer.width() <= qMax(screen.width(), smallest.width()) && designer.height() <= screen.height());
+    DesignDocument &doc = designer.document();
+    DesignCanvas *canvas = designer.canvas();
+    QVERIFY(designer.selectObject("Customer"));
+    const QRectF before = doc.currentObject()->rect;
+
+    Child<QDoubleSpinBox>(&designer, "spinWidth")->setValue(12.65);
+    QCOMPARE(doc.currentObject()->rect, QRectF(before.left(), before.top(), 12.65, before.height()));
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(canvas, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(doc.currentObject()->rect, QRectF(before.left() + 0.1, before.top() + 0.1, 12.65, before.height()));
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(doc.currentObject()->rect.top(), before.top());
+    QTest::keyClick(canvas, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(doc.currentObject()->rect.top(), before.top() + 0.1);
+
+    QCOMPARE(Child<QComboBox>(&designer, "boxFit")->currentIndex(), int(TextFit::Shrink));
+    Child<QDoubleSpinBox>(&designer, "spinMinFontSize")->setValue(6.5);
+    Child<QComboBox>(&designer, "boxFit")->setCurrentIndex(int(TextFit::Grow));
+    QCOMPARE(int(doc.currentObject()->fit), int(TextFit::Grow));
+    QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!doc.isModified());
+    QVERIFY(messages.messages.isEmpty());
+    ReportTemplate reloaded;
+    QVERIFY2(LoadTemplateFile(path, &reloaded, &error), qPrintable(error));
+    const ReportObject *customer = Find(reloaded, "Customer");
+    QCOMPARE(customer->rect, QRectF(before.left() + 0.1, before.top() + 0.1, 12.65, before.height()));
+    QCOMPARE(int(customer->fit), int(TextFit::Grow));
+
+    // Delete from the keyboard, and Ctrl+Z brings the object back.
+    QTest::keyClick(canvas, Qt::Key_Delete);
+    QVERIFY(!Find(doc.report(), "Customer"));
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(Find(doc.report(), "Customer"));
+
+    // The field list shows plain names and inserts the whole expression.
+    QVERIFY(designer.selectObject("Customer"));
+    auto *fields = Child<QListWidget>(&designer, "listFields");
+    QListWidgetItem *address = fields->findItems("地址", Qt::MatchExactly).value(0);
+    QVERIFY(address);
+    Child<QPlainTextEdit>(&designer, "editText")->moveCursor(QTextCursor::End);
+    emit fields->itemDoubleClicked(address);
+    QVERIFY(doc.currentObject()->text.endsWith("[frxDBDataset1.\"地址\"]"));
+
+    PreparedReport prepared;
+    QVERIFY(PrepareSampleReceipt(path, 2, "青禾宾馆收据", &prepared, &error));
+    TForm_PR_Preview preview(prepared);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    const QSize previewSmallest = preview.minimumSizeHint().expandedTo(preview.minimumSize());
+    QVERIFY(previewSmallest.width() <= 1008 && previewSmallest.height() <= 690);
+    QVERIFY(preview.width() <= qMax(screen.width(), previewSmallest.width()) && preview.height() <= screen.height());
+  }
+
+  // Multi-select by Shift+click and rubber band, align, copy/paste/duplicate,
+  // bands added and deleted; each is one undo step, and undoing all of them
+  // saves the very bytes saved before.
+  void designerEditsSelectionsAndBandsStepByStep() {
+    MessageRecorder messages;
+    QTemporaryDir dir;
+    const QString path = CopyTemplate(dir, "Print_bak/Sample.fr3");
+    TForm_PR_Designer designer;
+    QString error;
+    QVERIFY2(designer.openFile(path, &error), qPrintable(error));
+    designer.show();
+    designer.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&designer));
+    DesignDocument &doc = designer.document();
+    DesignCanvas *canvas = designer.canvas();
+    QVERIFY(designer.saveFile());
+    const QByteArray start = ReadBytes(path);
+    auto bandOf = [&](const QString &name) {
+      for (int b = 0; b < doc.page().bands.size(); ++b)
+        for (const ReportObject &o : doc.page().bands[b].objects)
+          if (o.name == name) return b;
+      return -1;
+    };
+    auto click = [&](const QString &name, Qt::KeyboardModifiers mods) {
+      const int b = bandOf(name);
+      QTest::mouseClick(canvas, Qt::LeftButton, mods, canvas->toPixels(b, Find(doc.report(), name)->rect.center()));
+    };
+    click("Customer", Qt::NoModifier);
+    click("Phone", Qt::ShiftModifier);
+    QCOMPARE(doc.selection().size(), 2);
+    QCOMPARE(doc.currentObject()->name, QString("Phone"));
+    const double phoneRight = Find(doc.report(), "Phone")->rect.right();
+    QTest::mouseClick(Child<QPushButton>(&designer, "btnAlignRight"), Qt::LeftButton);
+    QCOMPARE(Find(doc.report(), "Customer")->rect.right(), phoneRight);
+    // Both move together, by 0.1 mm.
+    const double customerLeft = Find(doc.report(), "Customer")->rect.left();
+    QTest::keyClick(canvas, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(Find(doc.report(), "Customer")->rect.left(), customerLeft - 0.1);
+    QCOMPARE(Find(doc.report(), "Phone")->rect.right(), phoneRight - 0.1);
+
+    // Copy and paste into the same band: new names, one grid step off.
+    const int header = bandOf("Customer");
+    const int count = doc.page().bands[header].objects.size();
+    QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(doc.page().bands[header].objects.size(), count + 2);
+    QCOMPARE(doc.selection().size(), 2);
+    QVERIFY(doc.currentObject()->name != "Phone");
+    QTest::keyClick(canvas, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(doc.page().bands[header].objects.size(), count + 4);
+    QStringList names = doc.report().names();
+    names.removeDuplicates();
+    QCOMPARE(names.size(), doc.report().names().size());
+
+    // A rubber band from the empty margin over the title selects it alone.
+    const QRectF title = Find(doc.report(), "Title")->rect;
+    const QPoint from = canvas->toPixels(bandOf("Title"), QPointF(-doc.page().marginLeft + 1, title.top() + 1));
+    const QPoint to = canvas->toPixels(bandOf("Title"), QPointF(5, title.top() + 3));
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent drag(QEvent::MouseMove, to, canvas->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &drag);
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
+    QCOMPARE(doc.selection().size(), 1);
+    QCOMPARE(doc.currentObject()->name, QString("Title"));
+
+    // Bands: one of each kind; added, retyped and deleted.
+    const int bands = doc.page().bands.size();
+    Child<QComboBox>(&designer, "boxNewBand")->setCurrentIndex(int(BandKind::ReportTitle));
+    QTest::mouseClick(Child<QPushButton>(&designer, "btnAddBand"), Qt::LeftButton);
+    QCOMPARE(doc.page().bands.size(), bands + 1);
+    QCOMPARE(doc.currentBand()->kind, BandKind::ReportTitle);
+    QTest::mouseClick(Child<QPushButton>(&designer, "btnAddBand"), Qt::LeftButton);
+    QCOMPARE(messages.texts(), QStringList{"页面上已有这种区域！"});
+    Child<QComboBox>(&designer, "boxBandKind")->setCurrentIndex(int(BandKind::PageHeader));  // taken: refused
+    QCOMPARE(doc.currentBand()->kind, BandKind::ReportTitle);
+    QTest::mouseClick(Child<QPushButton>(&designer, "btnDeleteBand"), Qt::LeftButton);
+    QCOMPARE(doc.page().bands.size(), bands);
+
+    // Every step undone in turn (the last one redone once), back to the start.
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(doc.page().bands.size(), bands + 1);
+    QTest::keyClick(canvas, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(doc.page().bands.size(), bands);
+    int steps = 0;
+    while (doc.canUndo() && steps < 50) {
+      QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+      ++steps;
+    }
+    QCOMPARE(steps, 6);  // align, nudge, paste, duplicate, add band, delete band
+    QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadBytes(path), start);
+  }
+
+  // The scan of the form shows in the designer and the preview, never on paper.
+  void backgroundScanShowsButNeverPrints() {
+    MessageRecorder messages;
+    QTemporaryDir dir;
+    const QString path = CopyTemplate(dir, "Print/ss_sale2.fr3");
+    TForm_PR_Designer designer;
+    QString error;
+    QVERIFY2(designer.openFile(path, &error), qPrintable(error));
+    QImage scan(241, 140, QImage::Format_RGB32);
+    scan.fill(QColor(255, 0, 0));
+    QVERIFY(scan.save(dir.filePath("scan.png")));
+    OpenFileChooser previous = SetOpenFileChooser([&](QWidget *, const QString &, const QString &) {
+      return dir.filePath("scan.png");
+    });
+    QTest::mouseClick(Child<QPushButton>(&designer, "btnBackground"), Qt::LeftButton);
+    SetOpenFileChooser(previous);
+    QCOMPARE(designer.document().page().backgroundRect, QRectF(0, 0, 241, 140));
+    Child<QDoubleSpinBox>(&designer, "spinBackgroundLeft")->setValue(1.25);
+    QCOMPARE(designer.document().page().backgroundRect.left(), 1.25);
+    QVERIFY(designer.saveFile());
+
+    PreparedReport prepared;
+    QVERIFY2(PrepareSampleReceipt(path, 1, "青禾宾馆收据", &prepared, &error), qPrintable(error));
+    const PreparedPage &page = prepared.pages.first();
+    QVERIFY(!page.background.isNull());
+    QCOMPARE(page.backgroundRect, QRectF(1.25, 0, 241, 140));
+    // A corner point that no form object covers: red in the preview, white on paper.
+    const QImage preview = RenderPageImage(page, 96, true), paper = RenderPageImage(page, 96);
+    const QPoint corner(qRound(239 * 96 / 25.4), qRound(138 * 96 / 25.4));
+    QVERIFY(qRed(preview.pixel(corner)) > 200 && qGreen(preview.pixel(corner)) < 200);
+    QCOMPARE(paper.pixel(corner), qRgb(255, 255, 255));
   }
 
   void designerAsksBeforeDroppingChanges() {

@@ -7,6 +7,7 @@
 
 #include "core/systemsettings.h"
 #include "core/session.h"
+#include "data/settingsstore.h"
 #include "data/schema.h"
 #include "data/settingsstore.h"
 #include "data/sharedm.h"

@@ -1,12 +1,18 @@
 // Tour screens of the printing area.
+#include <QBuffer>
+
 #include "core/session.h"
 #include "data/sharedm.h"
+#include "printing/calibrationpage.h"
+#include "printing/printfields.h"
+#include "printing/report/reportrender.h"
 #include "printing/sampleprint.h"
 #include "printing/ui/designcanvas.h"
 #include "printing/ui/printbill.h"
 #include "printing/ui/printconfig.h"
 #include "printing/ui/reportdesigner.h"
 #include "printing/ui/reportpreview.h"
+#include "printing/ui/screenfit.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
 #include "widgets/commandregistry.h"
@@ -21,7 +27,7 @@ QWidget *PreviewOf(const QString &relative) {
   QString error;
   PrepareSampleReceipt(AppFile(relative), 3, SampleTitle(), &prepared, &error);
   auto *preview = new TForm_PR_Preview(prepared);
-  preview->resize(1100, 700);
+  FitToScreen(preview, QSize(1100, 700));
   return preview;
 }
 }  // namespace
@@ -43,6 +49,44 @@ void RegisterPrintingTourShots() {
 
   RegisterTourShot(QStringLiteral("32_print_preview_sample"),
                    [] { return PreviewOf(QStringLiteral("Print_bak/Sample.fr3")); });
+
+  RegisterTourShot(QStringLiteral("37_print_calibration_page"), []() -> QWidget * {
+    auto *preview = new TForm_PR_Preview(CalibrationReport(241, 140));
+    FitToScreen(preview, QSize(1100, 700));
+    return preview;
+  });
+
+  // The designer over a scan of the form: here the blank half-sheet form
+  // itself, drawn slightly shifted and tinted as a scanner would give it.
+  RegisterTourShot(QStringLiteral("38_report_designer_scan"), []() -> QWidget * {
+    auto *designer = new TForm_PR_Designer;
+    QString error;
+    const QString path = AppFile(QStringLiteral("Print/ss_sale2.fr3"));
+    if (!designer->openFile(path, &error)) return designer;
+    report::ReportEngine blank;
+    if (blank.loadFromFile(path, &error)) {
+      blank.setDataSet(EmptyHeaderDataSet());
+      blank.setDataSet(EmptyLineDataSet());
+      blank.setObjectText(QStringLiteral("Title"), QString());
+      blank.prepare();
+    }
+    if (!blank.prepared().pages.isEmpty()) {
+      QImage scan = report::RenderPageImage(blank.prepared().pages.first(), 100).convertToFormat(QImage::Format_RGB32);
+      for (int y = 0; y < scan.height(); ++y)
+        for (int x = 0; x < scan.width(); ++x)
+          if (qRed(scan.pixel(x, y)) < 200) scan.setPixel(x, y, qRgb(200, 60, 60));
+      QByteArray png;
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::WriteOnly);
+      scan.save(&buffer, "PNG");
+      designer->document().editPage([&png](report::ReportPage &p) {
+        p.background = png;
+        p.backgroundRect = QRectF(1.5, -0.8, p.width(), p.height());
+      });
+    }
+    designer->selectObject(QStringLiteral("Customer"));
+    return designer;
+  });
 
   RegisterTourShot(QStringLiteral("33_report_designer"), []() -> QWidget * {
     auto *designer = new TForm_PR_Designer;

@@ -1,8 +1,10 @@
 #include "printing/report/designdocument.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
+#include "printing/report/reportdata.h"
 #include "printing/report/reportxml.h"
 
 namespace report {
@@ -17,6 +19,8 @@ bool DesignDocument::load(const QString &path, QString *error) {
   path_ = path;
   report_ = loaded;
   band_ = object_ = -1;
+  extra_.clear();
+  clipboard_.clear();
   undo_.clear();
   redo_.clear();
   lastKey_.clear();
@@ -67,6 +71,7 @@ const ReportObject *DesignDocument::currentObject() const { return const_cast<De
 void DesignDocument::select(int band, int object) {
   band_ = band;
   object_ = object;
+  extra_.clear();
   if (!this->band()) band_ = object_ = -1;
   else if (!this->object()) object_ = -1;
   lastKey_.clear();
@@ -85,7 +90,7 @@ bool DesignDocument::selectByName(const QString &name) {
 
 void DesignDocument::record(const QString &key) {
   if (key.isEmpty() || key != lastKey_) {
-    undo_.append({report_, band_, object_});
+    undo_.append({report_, band_, object_, extra_});
     if (undo_.size() > kUndoLimit) undo_.removeFirst();
   }
   redo_.clear();
@@ -94,20 +99,66 @@ void DesignDocument::record(const QString &key) {
 }
 
 bool DesignDocument::moveSelected(double dx, double dy, const QString &key) {
-  const ReportObject *o = currentObject();
-  if (!o) return false;
-  QRectF r = o->rect;
-  r.moveTo(r.left() + dx, r.top() + dy);
-  return setSelectedRect(r, key, false);
+  return changeSelected([dx, dy](const QRectF &r) { return r.translated(dx, dy); }, key);
 }
 
 bool DesignDocument::resizeSelected(double dw, double dh, const QString &key) {
-  const ReportObject *o = currentObject();
-  if (!o) return false;
-  QRectF r = o->rect;
-  r.setWidth(r.width() + dw);
-  r.setHeight(r.height() + dh);
-  return setSelectedRect(r, key, false);
+  return changeSelected(
+      [dw, dh](const QRectF &r) { return QRectF(r.left(), r.top(), r.width() + dw, r.height() + dh); }, key);
+}
+
+bool DesignDocument::changeSelected(const std::function<QRectF(const QRectF &)> &change, const QString &key) {
+  const QList<ObjectRef> refs = selection();
+  if (refs.isEmpty()) return false;
+  auto exact = [](double v) { return std::round(v * 1000) / 1000; };
+  ReportPage copy = report_.pages[0];
+  bool any = false;
+  for (const ObjectRef &ref : refs) {
+    ReportObject &o = copy.bands[ref.band].objects[ref.object];
+    const QRectF wanted = change(o.rect);
+    const double minSize = o.kind == ObjectKind::Line ? -1e6 : qMin(grid_, 0.5);
+    const QRectF r(exact(wanted.left()), exact(wanted.top()), qMax(minSize, exact(wanted.width())),
+                   qMax(minSize, exact(wanted.height())));
+    if (r != o.rect) any = true;
+    o.rect = r;
+  }
+  if (!any) return false;
+  record(key);
+  report_.pages[0] = copy;
+  return true;
+}
+
+QList<ObjectRef> DesignDocument::selection() const {
+  QList<ObjectRef> out = extra_;
+  if (currentObject()) out << ObjectRef{band_, object_};
+  return out;
+}
+
+void DesignDocument::toggleSelected(int band, int object) {
+  const ObjectRef ref{band, object};
+  const ReportPage &p = page();
+  if (band < 0 || band >= p.bands.size() || object < 0 || object >= p.bands[band].objects.size()) return;
+  lastKey_.clear();
+  if (ObjectRef{band_, object_} == ref) {
+    // The current object leaves; the one selected before it takes over.
+    if (extra_.isEmpty()) {
+      object_ = -1;
+    } else {
+      const ObjectRef last = extra_.takeLast();
+      band_ = last.band;
+      object_ = last.object;
+    }
+    return;
+  }
+  if (extra_.removeAll(ref) > 0) return;
+  if (currentObject()) extra_ << ObjectRef{band_, object_};
+  band_ = band;
+  object_ = object;
+}
+
+void DesignDocument::setSelection(const QList<ObjectRef> &objects) {
+  select(-1);
+  for (const ObjectRef &ref : objects) toggleSelected(ref.band, ref.object);
 }
 
 bool DesignDocument::setSelectedRect(const QRectF &rect, const QString &key, bool toGrid) {
@@ -175,30 +226,167 @@ bool DesignDocument::addObject(ObjectKind kind) {
 }
 
 bool DesignDocument::deleteSelected() {
-  if (!object()) return false;
+  QList<ObjectRef> refs = selection();
+  if (refs.isEmpty()) return false;
   record(QString());
-  report_.pages[0].bands[band_].objects.removeAt(object_);
+  // Later indexes first, so the earlier ones stay valid.
+  std::sort(refs.begin(), refs.end(), [](const ObjectRef &a, const ObjectRef &b) {
+    return a.band != b.band ? a.band < b.band : a.object > b.object;
+  });
+  for (const ObjectRef &ref : refs) report_.pages[0].bands[ref.band].objects.removeAt(ref.object);
   object_ = -1;
+  extra_.clear();
   lastKey_.clear();
+  return true;
+}
+
+bool DesignDocument::alignSelected(Alignment how) {
+  const QList<ObjectRef> refs = selection();
+  const bool distribute = how == Alignment::DistributeAcross || how == Alignment::DistributeDown;
+  if (refs.size() < (distribute ? 3 : 2)) return false;
+  const QRectF ref = currentObject()->rect.normalized();
+  if (!distribute) {
+    return changeSelected(
+        [how, ref](const QRectF &r) {
+          QRectF out = r;
+          switch (how) {
+            case Alignment::Left: out.moveLeft(ref.left()); break;
+            case Alignment::Right: out.moveLeft(ref.right() - r.width()); break;
+            case Alignment::Top: out.moveTop(ref.top()); break;
+            case Alignment::Bottom: out.moveTop(ref.bottom() - r.height()); break;
+            case Alignment::SameWidth: out.setWidth(ref.width()); break;
+            case Alignment::SameHeight: out.setHeight(ref.height()); break;
+            default: break;
+          }
+          return out;
+        },
+        QString());
+  }
+  // Equal gaps between the outermost objects, which stay where they are.
+  const bool across = how == Alignment::DistributeAcross;
+  QList<ObjectRef> order = refs;
+  auto rectOf = [this](const ObjectRef &r) { return page().bands[r.band].objects[r.object].rect; };
+  std::sort(order.begin(), order.end(), [&](const ObjectRef &a, const ObjectRef &b) {
+    return across ? rectOf(a).left() < rectOf(b).left() : rectOf(a).top() < rectOf(b).top();
+  });
+  double total = 0;
+  for (const ObjectRef &r : order) total += across ? rectOf(r).width() : rectOf(r).height();
+  const QRectF first = rectOf(order.first()), last = rectOf(order.last());
+  const double span = across ? last.right() - first.left() : last.bottom() - first.top();
+  const double gap = (span - total) / (order.size() - 1);
+  QHash<int, double> place;  // band * 100000 + object → new left or top
+  double at = across ? first.left() : first.top();
+  for (const ObjectRef &r : order) {
+    place.insert(r.band * 100000 + r.object, at);
+    at += (across ? rectOf(r).width() : rectOf(r).height()) + gap;
+  }
+  ReportPage copy = report_.pages[0];
+  bool any = false;
+  for (const ObjectRef &r : order) {
+    QRectF &rect = copy.bands[r.band].objects[r.object].rect;
+    const QRectF before = rect;
+    const double v = std::round(place.value(r.band * 100000 + r.object) * 1000) / 1000;
+    if (across) rect.moveLeft(v);
+    else rect.moveTop(v);
+    any = any || rect != before;
+  }
+  if (!any) return false;
+  record(QString());
+  report_.pages[0] = copy;
+  return true;
+}
+
+bool DesignDocument::copySelected() {
+  const QList<ObjectRef> refs = selection();
+  if (refs.isEmpty()) return false;
+  clipboard_.clear();
+  for (const ObjectRef &r : refs) clipboard_ << Copied{r.band, page().bands[r.band].objects[r.object]};
+  return true;
+}
+
+bool DesignDocument::paste() { return pasteObjects(clipboard_, band_ >= 0); }
+
+bool DesignDocument::duplicateSelected() {
+  QList<Copied> copies;
+  for (const ObjectRef &r : selection()) copies << Copied{r.band, page().bands[r.band].objects[r.object]};
+  return pasteObjects(copies, false);
+}
+
+bool DesignDocument::pasteObjects(const QList<Copied> &objects, bool toCurrentBand) {
+  if (objects.isEmpty() || report_.pages.isEmpty() || report_.pages[0].bands.isEmpty()) return false;
+  const int bands = report_.pages[0].bands.size();
+  record(QString());
+  QList<ObjectRef> pasted;
+  for (const Copied &c : objects) {
+    const int b = toCurrentBand ? band_ : (c.band < bands ? c.band : bandOrder().first());
+    ReportObject o = c.object;
+    // Right on top of the original it could not be told apart.
+    bool covers = false;
+    for (const ReportObject &other : report_.pages[0].bands[b].objects) covers = covers || other.rect == o.rect;
+    if (covers) o.rect.translate(grid_, grid_);
+    if (report_.findObject(o.name)) o.name = report_.uniqueName(ObjectKindName(o.kind));
+    report_.pages[0].bands[b].objects << o;
+    pasted << ObjectRef{b, int(report_.pages[0].bands[b].objects.size()) - 1};
+  }
+  setSelection(pasted);
+  return true;
+}
+
+bool DesignDocument::hasBand(BandKind kind) const {
+  for (const ReportBand &b : page().bands)
+    if (b.kind == kind) return true;
+  return false;
+}
+
+bool DesignDocument::addBand(BandKind kind) {
+  if (report_.pages.isEmpty() || hasBand(kind)) return false;
+  ReportBand b;
+  b.kind = kind;
+  b.name = report_.uniqueName(BandKindName(kind));
+  b.height = kind == BandKind::MasterData ? 0 : 10;
+  if (kind == BandKind::MasterData) b.dataSet = QString::fromLatin1(kHeaderDataSet);
+  if (kind == BandKind::DetailData) b.dataSet = QString::fromLatin1(kLineDataSet);
+  record(QString());
+  report_.pages[0].bands << b;
+  select(report_.pages[0].bands.size() - 1);
+  return true;
+}
+
+bool DesignDocument::deleteBand() {
+  if (!band()) return false;
+  record(QString());
+  report_.pages[0].bands.removeAt(band_);
+  select(-1);
+  return true;
+}
+
+bool DesignDocument::setBandKind(BandKind kind) {
+  if (!band() || band()->kind == kind || hasBand(kind)) return false;
+  record(QString());
+  band()->kind = kind;
+  if (kind == BandKind::MasterData && band()->dataSet.isEmpty()) band()->dataSet = QString::fromLatin1(kHeaderDataSet);
+  if (kind == BandKind::DetailData && band()->dataSet.isEmpty()) band()->dataSet = QString::fromLatin1(kLineDataSet);
   return true;
 }
 
 bool DesignDocument::undo() {
   if (undo_.isEmpty()) return false;
-  redo_.append({report_, band_, object_});
+  redo_.append({report_, band_, object_, extra_});
   const State s = undo_.takeLast();
   report_ = s.report;
   select(s.band, s.object);
+  extra_ = s.extra;
   modified_ = true;
   return true;
 }
 
 bool DesignDocument::redo() {
   if (redo_.isEmpty()) return false;
-  undo_.append({report_, band_, object_});
+  undo_.append({report_, band_, object_, extra_});
   const State s = redo_.takeLast();
   report_ = s.report;
   select(s.band, s.object);
+  extra_ = s.extra;
   modified_ = true;
   return true;
 }

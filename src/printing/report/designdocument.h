@@ -11,6 +11,16 @@
 
 namespace report {
 
+// One object of the page: its band and its index there.
+struct ObjectRef {
+  int band = -1;
+  int object = -1;
+  bool operator==(const ObjectRef &o) const { return band == o.band && object == o.object; }
+};
+
+// How alignSelected lines the selection up against the object selected last.
+enum class Alignment { Left, Right, Top, Bottom, SameWidth, SameHeight, DistributeAcross, DistributeDown };
+
 class DesignDocument {
  public:
   bool load(const QString &path, QString *error);
@@ -35,11 +45,19 @@ class DesignDocument {
   const ReportObject *currentObject() const;
   void select(int band, int object = -1);
   bool selectByName(const QString &name);
+  // Several objects, from any band; the current object is the last one
+  // selected and the one others are aligned to.
+  QList<ObjectRef> selection() const;
+  // Shift+click: adds the object to the selection or takes it out.
+  void toggleSelected(int band, int object);
+  // Rubber band: exactly these objects, the last one current.
+  void setSelection(const QList<ObjectRef> &objects);
 
   // Every change below records one undo step; changes with the same
   // non-empty key in a row (typing in one field, one mouse drag) merge into
   // one step.
-  // Moves or resizes by exactly the given steps (the arrow keys).
+  // Moves or resizes every selected object by exactly the given steps (the
+  // arrow keys, a drag of the selection).
   bool moveSelected(double dx, double dy, const QString &key = QString());
   bool resizeSelected(double dw, double dh, const QString &key = QString());
   // Sets the selected object's box, snapped to the grid unless told not to
@@ -51,7 +69,25 @@ class DesignDocument {
   // Adds an object of that kind to the selected band (the first band when
   // none is selected) and selects it.
   bool addObject(ObjectKind kind);
+  // Deletes every selected object.
   bool deleteSelected();
+  // One undo step for the whole selection; false when fewer objects are
+  // selected than the alignment needs (2, distributing 3).
+  bool alignSelected(Alignment how);
+  // Copy keeps the selected objects for paste, which puts them into the
+  // selected band (each into its own band when none is selected), one grid
+  // step off when that band already holds them, with new names.
+  bool copySelected();
+  bool canPaste() const { return !clipboard_.isEmpty(); }
+  bool paste();
+  // Copy and paste in one, leaving what was copied before.
+  bool duplicateSelected();
+
+  // Bands: one of each kind on a page. Adding selects the new band; the
+  // kinds a page can hold are those of BandKind.
+  bool addBand(BandKind kind);
+  bool deleteBand();
+  bool setBandKind(BandKind kind);
 
   bool canUndo() const { return !undo_.isEmpty(); }
   bool canRedo() const { return !redo_.isEmpty(); }
@@ -66,7 +102,16 @@ class DesignDocument {
     ReportTemplate report;
     int band;
     int object;
+    QList<ObjectRef> extra;
   };
+  struct Copied {
+    int band;
+    ReportObject object;
+  };
+  // Applies the change to every selected object; one undo step when any changed.
+  bool changeSelected(const std::function<QRectF(const QRectF &)> &change, const QString &key);
+  bool pasteObjects(const QList<Copied> &objects, bool toCurrentBand);
+  bool hasBand(BandKind kind) const;
   void record(const QString &key);
   ReportBand *band();
   ReportObject *object();
@@ -75,6 +120,8 @@ class DesignDocument {
   ReportTemplate report_;
   int band_ = -1;
   int object_ = -1;
+  QList<ObjectRef> extra_;  // selected besides the current object
+  QList<Copied> clipboard_;
   double grid_ = 1.0;
   QList<State> undo_;
   QList<State> redo_;

@@ -2,6 +2,7 @@
 
 #include <QtMath>
 
+#include "printing/report/memolayout.h"
 #include "printing/report/reportbarcode.h"
 #include "printing/report/reportxml.h"
 
@@ -87,6 +88,10 @@ class PageBuilder {
     PreparedPage p;
     p.width = page_.width();
     p.height = page_.height();
+    if (!page_.background.isEmpty()) {
+      p.background = QImage::fromData(page_.background);
+      p.backgroundRect = page_.backgroundRect;
+    }
     out_.pages << p;
     current_ = out_.pages.size() - 1;
     ++pageNumber_;
@@ -111,7 +116,7 @@ class PageBuilder {
   void place(const ReportBand &band, bool fixedRows = false) {
     if (!band.visible) return;
     const double limit = page_.height() - page_.marginBottom - footerHeight();
-    if (!fixedRows && !fresh_ && y_ + band.height > limit + 0.001) {
+    if (!fixedRows && !fresh_ && y_ + grownHeight(band) > limit + 0.001) {
       finishPage();
       newPage();
     }
@@ -119,10 +124,43 @@ class PageBuilder {
     fresh_ = false;
   }
 
-  void putBand(const ReportBand &band) {
+  // A memo that grows: the height its text needs, or its own when that is more.
+  double neededHeight(const ReportObject &o) {
+    if (o.kind != ObjectKind::Memo || !o.visible || o.fit != TextFit::Grow) return o.rect.height();
+    const ExpandResult r = ExpandMemo(o.text, o.format, o.html, ctx_);
+    const MemoLayout layout(r.text, o.font, o.font.pointSize, QSizeF(o.rect.width(), o.rect.height()), o.halign,
+                            o.valign, o.wordWrap);
+    return qMax(o.rect.height(), layout.contentHeight());
+  }
+
+  // The band's height with its growing memos' text in place.
+  double grownHeight(const ReportBand &band) {
+    double height = band.height;
     for (const ReportObject &o : band.objects)
-      if (o.visible) emitObject(o, QPointF(page_.marginLeft, y_));
-    y_ += band.height;
+      if (o.fit == TextFit::Grow) height = qMax(height, o.rect.top() + neededHeight(o));
+    return height;
+  }
+
+  // Objects that reach the band's bottom stretch with it, so a ruled row
+  // stays closed; a rule lying along the bottom moves down instead.
+  void putBand(const ReportBand &band) {
+    const double height = grownHeight(band);
+    const double growth = height - band.height;
+    for (ReportObject o : band.objects) {
+      if (!o.visible) continue;
+      if (growth > 0) {
+        if (o.fit == TextFit::Grow && o.kind == ObjectKind::Memo) {
+          o.rect.setHeight(neededHeight(o));
+        } else if (o.kind == ObjectKind::Line && qAbs(o.rect.height()) < 0.001 &&
+                   qAbs(o.rect.top() - band.height) < 0.01) {
+          o.rect.translate(0, growth);
+        } else if (qAbs(o.rect.bottom() - band.height) < 0.01) {
+          o.rect.setHeight(o.rect.height() + growth);
+        }
+      }
+      emitObject(o, QPointF(page_.marginLeft, y_));
+    }
+    y_ += height;
   }
 
   void note(const QStringList &errors) {
@@ -149,6 +187,15 @@ class PageBuilder {
         item.valign = o.valign;
         item.wordWrap = o.wordWrap;
         item.frame = o.frame;
+        item.clip = o.fit == TextFit::Clip;
+        if (o.fit == TextFit::Shrink) {
+          item.font.pointSize = ShrinkToFitPointSize(item.text, o.font, o.minFontSize, o.rect.size(), o.halign,
+                                                     o.valign, o.wordWrap);
+          // Text that does not fit even at the smallest size is cut at the box.
+          item.clip = !MemoLayout(item.text, item.font, item.font.pointSize, o.rect.size(), o.halign, o.valign,
+                                  o.wordWrap)
+                           .fits();
+        }
         items << item;
         break;
       }

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,7 @@ struct DrawItem {
   HAlign halign = HAlign::Left;
   VAlign valign = VAlign::Center;
   bool wordWrap = true;
+  bool clip = true;   // Text: cut off at the box
   int frame = FrameNone;
   double penWidth = 0.2;  // mm
   QColor color = Qt::black;
@@ -36,13 +38,24 @@ struct PreparedPage {
   double width = 210;   // mm
   double height = 297;
   QList<DrawItem> items;
+  QImage background;      // the scanned form: preview only, never printed
+  QRectF backgroundRect;  // mm
   // Texts of the page in drawing order, for searching and tests.
   QStringList texts() const;
+};
+
+// How a report goes onto paper: the printer, a shift of everything printed
+// (for a printer that feeds the form off its place) and the job's name.
+struct PaperOptions {
+  QString printerName;   // empty: the system's default printer
+  QPointF offset;        // mm, right and down
+  QString documentName;  // print job name, e.g. the receipt number
 };
 
 struct PreparedReport {
   QList<PreparedPage> pages;
   QStringList errors;  // expressions that failed, bar codes that could not be made
+  PaperOptions paper;  // used when printing; the preview and exports show the form unshifted
 };
 
 class ReportEngine {

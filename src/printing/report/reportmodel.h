@@ -36,6 +36,10 @@ struct DisplayFormat {
 };
 
 enum class HAlign { Left, Center, Right };
+// What a memo does with text that does not fit its box: cut it off at the
+// box (templates written before fitting existed), shrink the font down to a
+// minimum size, or grow the box and its band downwards.
+enum class TextFit { Clip, Shrink, Grow };
 enum class VAlign { Top, Center, Bottom };
 
 struct ReportObject {
@@ -50,6 +54,8 @@ struct ReportObject {
   HAlign halign = HAlign::Left;
   VAlign valign = VAlign::Center;
   bool wordWrap = true;
+  TextFit fit = TextFit::Clip;
+  double minFontSize = 5;  // points; the smallest size shrinking may reach
   bool html = true;     // decode character references such as "&#9447;"
   DisplayFormat format;
   int frame = FrameNone;
@@ -80,6 +86,10 @@ struct ReportPage {
   double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;
   int pageCount = 1;         // copies of this report page
   QList<ReportBand> bands;
+  // A scan of the pre-printed form (PNG bytes) under the page, placed in mm
+  // from the paper's corner; shown in the designer and the preview, never printed.
+  QByteArray background;
+  QRectF backgroundRect;
 
   double width() const { return landscape ? paperHeight : paperWidth; }
   double height() const { return landscape ? paperWidth : paperHeight; }

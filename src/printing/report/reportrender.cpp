@@ -1,36 +1,21 @@
 #include "printing/report/reportrender.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QSaveFile>
 
 #include "data/ownerfiles.h"
+#include "printing/report/memolayout.h"
+#include "printing/report/pdfpagebox.h"
 
 namespace report {
 
 namespace {
-
-constexpr double kTextPadding = 0.5;  // mm between a memo's box and its text
-
-QFont MakeFont(const FontSpec &spec, double dotsPerMm) {
-  QFont f(spec.family);
-  f.setStyleHint(QFont::Serif);
-  // Pixel size keeps text the same physical size on every device.
-  f.setPixelSize(qMax(1, qRound(spec.pointSize * 25.4 / 72.0 * dotsPerMm)));
-  f.setBold(spec.bold);
-  f.setItalic(spec.italic);
-  f.setUnderline(spec.underline);
-  return f;
-}
-
-int AlignFlags(const DrawItem &i) {
-  int f = i.halign == HAlign::Left ? Qt::AlignLeft : i.halign == HAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
-  f |= i.valign == VAlign::Top ? Qt::AlignTop : i.valign == VAlign::Center ? Qt::AlignVCenter : Qt::AlignBottom;
-  if (i.wordWrap) f |= Qt::TextWordWrap;
-  return f;
-}
 
 QPen MakePen(const DrawItem &i, double k) {
   QPen pen(i.color, qMax(0.5, i.penWidth * k));
@@ -49,8 +34,9 @@ void DrawFrame(QPainter &p, const DrawItem &i, const QRectF &r, double k) {
 
 }  // namespace
 
-void PaintPage(QPainter &p, const PreparedPage &page, double k) {
+void PaintPage(QPainter &p, const PreparedPage &page, double k, const QPointF &offset) {
   p.save();
+  p.translate(offset * k);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
   for (const DrawItem &i : page.items) {
@@ -59,10 +45,9 @@ void PaintPage(QPainter &p, const PreparedPage &page, double k) {
       case DrawItem::Text: {
         if (i.fill.isValid()) p.fillRect(r, i.fill);
         if (!i.text.isEmpty()) {
-          p.setFont(MakeFont(i.font, k));
           p.setPen(i.color);
-          const double pad = kTextPadding * k;
-          p.drawText(r.adjusted(pad, 0, -pad, 0), AlignFlags(i), i.text);
+          const MemoLayout layout(i.text, i.font, i.font.pointSize, i.rect.size(), i.halign, i.valign, i.wordWrap);
+          layout.draw(p, i.rect.topLeft(), k, i.clip);
         }
         DrawFrame(p, i, r, k);
         break;
@@ -97,19 +82,48 @@ void PaintPage(QPainter &p, const PreparedPage &page, double k) {
   p.restore();
 }
 
-QImage RenderPageImage(const PreparedPage &page, double dpi) {
+QImage RenderPageImage(const PreparedPage &page, double dpi, bool withBackground) {
   const double k = dpi / 25.4;
   QImage image(qMax(1, qRound(page.width * k)), qMax(1, qRound(page.height * k)), QImage::Format_RGB32);
   image.setDotsPerMeterX(qRound(dpi / 0.0254));
   image.setDotsPerMeterY(qRound(dpi / 0.0254));
   image.fill(Qt::white);
   QPainter p(&image);
+  if (withBackground && !page.background.isNull()) {
+    p.setOpacity(0.45);
+    p.drawImage(QRectF(page.backgroundRect.left() * k, page.backgroundRect.top() * k,
+                       page.backgroundRect.width() * k, page.backgroundRect.height() * k),
+                page.background);
+    p.setOpacity(1);
+  }
   PaintPage(p, page, k);
   p.end();
   return image;
 }
 
-bool PaintReport(const PreparedReport &report, QPagedPaintDevice *device, QString *error) {
+namespace {
+
+QList<QSizeF> PaperSizes(const PreparedReport &report) {
+  QList<QSizeF> sizes;
+  for (const PreparedPage &page : report.pages) sizes << QSizeF(page.width, page.height);
+  return sizes;
+}
+
+// Rewrites a finished PDF file with the exact paper sizes.
+bool FixPdfFile(const QString &path, const PreparedReport &report) {
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  QByteArray pdf = in.readAll();
+  in.close();
+  if (!SetExactPageBoxes(&pdf, PaperSizes(report))) return false;
+  QSaveFile out(path);
+  return out.open(QIODevice::WriteOnly) && out.write(pdf) == pdf.size() && out.commit();
+}
+
+}  // namespace
+
+bool PaintReport(const PreparedReport &report, QPagedPaintDevice *device, QString *error,
+                 const PaperOptions &options) {
   if (report.pages.isEmpty()) {
     if (error) *error = QStringLiteral("没有可输出的页面");
     return false;
@@ -119,6 +133,8 @@ bool PaintReport(const PreparedReport &report, QPagedPaintDevice *device, QStrin
                        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
   };
   device->setPageLayout(layoutFor(report.pages.first()));
+  auto *printer = dynamic_cast<QPrinter *>(device);
+  if (printer && !options.documentName.isEmpty()) printer->setDocName(options.documentName);
   QPainter p;
   if (!p.begin(device)) {
     if (error) *error = QStringLiteral("无法开始输出");
@@ -130,30 +146,35 @@ bool PaintReport(const PreparedReport &report, QPagedPaintDevice *device, QStrin
       device->setPageLayout(layoutFor(page));
       device->newPage();
     }
-    PaintPage(p, page, device->logicalDpiX() / 25.4);
+    PaintPage(p, page, device->logicalDpiX() / 25.4, options.offset);
   }
   p.end();
+  if (printer && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty() &&
+      !FixPdfFile(printer->outputFileName(), report)) {
+    if (error) *error = QStringLiteral("无法写入文件：%1").arg(printer->outputFileName());
+    return false;
+  }
   return true;
 }
 
-bool ExportPdf(const PreparedReport &report, const QString &path, QString *error) {
+bool ExportPdf(const PreparedReport &report, const QString &path, QString *error, const PaperOptions &options) {
   const OwnerOnlyCreation ownerOnly;  // a printed receipt names the guest
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
+  QByteArray pdf;
+  {
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(600);
+    writer.setCreator(QStringLiteral("ZEL"));
+    writer.setTitle(options.documentName.isEmpty() ? QFileInfo(path).completeBaseName() : options.documentName);
+    if (!PaintReport(report, &writer, error, options)) return false;
+  }
+  if (!SetExactPageBoxes(&pdf, PaperSizes(report))) {
     if (error) *error = QStringLiteral("无法写入文件：%1").arg(path);
     return false;
   }
-  {
-    QPdfWriter writer(&file);
-    writer.setResolution(600);
-    writer.setCreator(QStringLiteral("ZEL"));
-    writer.setTitle(QFileInfo(path).completeBaseName());
-    if (!PaintReport(report, &writer, error)) {
-      file.cancelWriting();
-      return false;
-    }
-  }
-  if (!file.commit() || !RestrictToOwner(path)) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit() || !RestrictToOwner(path)) {
     if (error) *error = QStringLiteral("无法写入文件：%1").arg(path);
     return false;
   }

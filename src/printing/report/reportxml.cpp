@@ -50,6 +50,10 @@ void WriteObject(QXmlStreamWriter &w, const ReportObject &o) {
     w.writeAttribute("wordWrap", o.wordWrap ? "1" : "0");
     w.writeAttribute("html", o.html ? "1" : "0");
   }
+  if (o.kind == ObjectKind::Memo && o.fit != TextFit::Clip) {
+    w.writeAttribute("fit", o.fit == TextFit::Shrink ? "shrink" : "grow");
+    if (o.fit == TextFit::Shrink) w.writeAttribute("minFontSize", Num(o.minFontSize));
+  }
   if (o.kind == ObjectKind::Barcode) {
     w.writeAttribute("barcode", o.barcodeType);
     w.writeAttribute("showText", o.barcodeText ? "1" : "0");
@@ -143,6 +147,12 @@ class Reader {
     p->marginBottom = number("marginBottom", 10, 0, 500);
     p->pageCount = int(number("pageCount", 1, 1, 999));
     while (problem_.isEmpty() && r_.readNextStartElement()) {
+      if (r_.name() == QLatin1String("background")) {
+        p->backgroundRect = QRectF(number("left", 0, -3000, 3000), number("top", 0, -3000, 3000),
+                                   number("width", 0, 0, 3000), number("height", 0, 0, 3000));
+        p->background = QByteArray::fromBase64(r_.readElementText().toLatin1());
+        continue;
+      }
       if (r_.name() != QLatin1String("band")) {
         r_.skipCurrentElement();
         continue;
@@ -194,6 +204,12 @@ class Reader {
     o->valign = v == QLatin1String("top") ? VAlign::Top : v == QLatin1String("bottom") ? VAlign::Bottom : VAlign::Center;
     o->wordWrap = flag("wordWrap", true);
     o->html = flag("html", true);
+    const QString fit = text("fit");
+    if (fit == QLatin1String("shrink")) o->fit = TextFit::Shrink;
+    else if (fit == QLatin1String("grow")) o->fit = TextFit::Grow;
+    else if (!fit.isEmpty() && fit != QLatin1String("clip") && problem_.isEmpty())
+      problem_ = QStringLiteral("属性 fit 的值“%1”无效").arg(fit);
+    o->minFontSize = number("minFontSize", 5, 1, 500);
     if (!text("barcode").isEmpty()) o->barcodeType = text("barcode");
     o->barcodeText = flag("showText", true);
     o->keepAspect = flag("keepAspect", true);
@@ -250,6 +266,15 @@ QByteArray SerializeTemplate(const ReportTemplate &report) {
     w.writeAttribute("marginRight", Num(p.marginRight));
     w.writeAttribute("marginBottom", Num(p.marginBottom));
     w.writeAttribute("pageCount", QString::number(p.pageCount));
+    if (!p.background.isEmpty()) {
+      w.writeStartElement("background");
+      w.writeAttribute("left", Num(p.backgroundRect.left()));
+      w.writeAttribute("top", Num(p.backgroundRect.top()));
+      w.writeAttribute("width", Num(p.backgroundRect.width()));
+      w.writeAttribute("height", Num(p.backgroundRect.height()));
+      w.writeCharacters(QString::fromLatin1(p.background.toBase64()));
+      w.writeEndElement();
+    }
     for (const ReportBand &b : p.bands) {
       w.writeStartElement("band");
       w.writeAttribute("kind", BandKindName(b.kind));

@@ -1,7 +1,9 @@
 #pragma once
-// The drawing surface of the report designer: the page with its bands
-// stacked under labelled strips, the objects drawn as they print, and the
-// selection with its resize handle. Mouse and arrow keys edit the document.
+// The drawing surface of the report designer: the page true to the paper
+// (every mm on screen is a mm on the form, bands where they print on the
+// first page), rulers in mm above and left of it, band captions in the
+// left margin outside the page, the objects drawn as they print, and the
+// selection. Mouse and keys edit the document.
 #include <QWidget>
 
 #include "printing/report/designdocument.h"
@@ -15,6 +17,8 @@ class DesignCanvas : public QWidget {
   void setZoom(double zoom);
   // Pixel position of a point given in mm inside a band, for tests and tools.
   QPoint toPixels(int band, const QPointF &mm) const;
+  // Where a band's top edge lies on the paper, mm from the paper's top.
+  double bandTop(int band) const;
   QSize sizeHint() const override;
 
  signals:
@@ -31,19 +35,22 @@ class DesignCanvas : public QWidget {
  private:
   struct BandPlace {
     int band;
-    double stripTop;  // mm from the top of the canvas
-    double bodyTop;
+    double top;  // mm from the paper's top
   };
   QList<BandPlace> places() const;
   double pxPerMm() const;
-  QPointF toMm(const QPoint &p) const;
-  QRectF objectRectMm(int band, const QRectF &rect) const;  // on the canvas, mm
+  QPointF toMm(const QPoint &p) const;                       // paper mm
+  QRectF objectRectMm(int band, const QRectF &rect) const;  // paper mm
   bool onHandle(const QPointF &mm) const;
+  // The topmost object under the point, or {-1, -1}.
+  report::ObjectRef objectAt(const QPointF &mm) const;
+  void paintRulers(QPainter &p);
 
   report::DesignDocument *doc_;
   double zoom_ = 1.5;
-  enum class Drag { None, Move, Resize } drag_ = Drag::None;
+  enum class Drag { None, Move, Resize, Select } drag_ = Drag::None;
   QPointF pressMm_;
+  QPointF currentMm_;
   QRectF startRect_;
   int dragCount_ = 0;
 };

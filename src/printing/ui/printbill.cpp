@@ -6,6 +6,7 @@
 #include "data/messages.h"
 #include "printing/receiptprint.h"
 #include "printing/ui/reportdesigner.h"
+#include "printing/stylepaper.h"
 #include "printing/ui/reportpreview.h"
 
 namespace {
@@ -69,6 +70,8 @@ PrintOutputs SetPrintOutputs(const PrintOutputs &outputs) {
   return previous;
 }
 
+bool PrintPrepared(const report::PreparedReport &report, QString *error) { return Outputs().print(report, error); }
+
 void PrintBill(bool design, qint64 saleid, const QString &billcode, int styleId, int copies, QWidget *parent) {
   PrintStyle style;
   if (design) {
@@ -84,8 +87,12 @@ void PrintBill(bool design, qint64 saleid, const QString &billcode, int styleId,
   if (!LoadStyle(engine, styleId, saleid, qMax(1, copies), &style)) return;
   SetReportTitle(engine, style.mydefineName);
   engine.prepare();
+  // The job carries the receipt number (the style's name for a blank form)
+  // and goes to the style's printer, shifted by its offset.
+  report::PreparedReport prepared = engine.prepared();
+  prepared.paper = StylePaperOptions(style.recId, billcode.isEmpty() ? style.stylename : billcode);
   // A preview counts as a print whether or not the user printed from it.
-  if (Output(engine.prepared(), parent)) RecordPrint(saleid, billcode, style.stylename);
+  if (Output(prepared, parent)) RecordPrint(saleid, billcode, style.stylename);
 }
 
 void PrintBillsContinuous(const QList<BillToPrint> &bills, int styleId, const std::function<void(int)> &printed,
@@ -103,7 +110,11 @@ void PrintBillsContinuous(const QList<BillToPrint> &bills, int styleId, const st
   }
   // One preview or one print job for the whole batch; the receipts count as
   // printed once their pages went out.
-  if (!Output(engine.prepared(), parent)) return;
+  report::PreparedReport all = engine.prepared();
+  const QString name = bills.size() == 1 ? bills.first().billcode
+                                         : QStringLiteral("%1 等 %2 张").arg(bills.first().billcode).arg(bills.size());
+  all.paper = StylePaperOptions(style.recId, name);
+  if (!Output(all, parent)) return;
   for (int i : prepared) {
     RecordPrint(bills[i].saleid, bills[i].billcode, style.stylename);
     if (printed) printed(i);

@@ -10,7 +10,7 @@
 class QWidget;
 
 // Where prepared pages go. The defaults open the modal preview, print to
-// the default printer without a dialog and open the modal designer; tests
+// the style's printer without a dialog and open the modal designer; tests
 // replace them.
 struct PrintOutputs {
   std::function<void(const report::PreparedReport &, QWidget *parent)> preview;
@@ -18,6 +18,9 @@ struct PrintOutputs {
   std::function<bool(const QString &templatePath, QWidget *parent)> design;
 };
 PrintOutputs SetPrintOutputs(const PrintOutputs &outputs);  // returns the previous ones
+// Sends prepared pages to the print output (no preview, nothing recorded),
+// e.g. the calibration page.
+bool PrintPrepared(const report::PreparedReport &report, QString *error);
 
 // design: open the style's template in the designer (nothing recorded).
 // Otherwise fills the template from receipt `saleid` (-1: blank form), sets

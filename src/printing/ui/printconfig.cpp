@@ -10,12 +10,16 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "data/messages.h"
+#include "printing/calibrationpage.h"
 #include "printing/receiptprint.h"
+#include "printing/report/reportxml.h"
+#include "printing/stylepaper.h"
 #include "printing/ui/printbill.h"
 #include "printing/ui/reportpreview.h"
 
@@ -193,6 +197,16 @@ TForm_PR_PrintConfig_Edit1::TForm_PR_PrintConfig_Edit1(const StyleRow *row, cons
   file_->setReadOnly(true);
   default_ = new QCheckBox(QStringLiteral("默认样式"), this);
   default_->setObjectName("CheckBox1");
+  // Printer and offset belong to this workstation (config.ini).
+  printer_ = new QComboBox(this);
+  printer_->setObjectName("printerBox");
+  printer_->addItem(QStringLiteral("（系统默认打印机）"), QString());
+  for (const QString &p : QPrinterInfo::availablePrinterNames()) printer_->addItem(p, p);
+  offsetX_ = Edit(this, "offsetXEdit", 10);
+  offsetY_ = Edit(this, "offsetYEdit", 10);
+  offsetX_->setToolTip(QStringLiteral("正数向右移，单位毫米，精确到 0.1"));
+  offsetY_->setToolTip(QStringLiteral("正数向下移，单位毫米，精确到 0.1"));
+  QPushButton *calibrate = Button(this, "calibrationButton", QStringLiteral("打印校准页"));
   QPushButton *save = Button(this, "BitBtn2", QStringLiteral("保存(&S)"));
   QPushButton *cancel = Button(this, "BitBtn3", QStringLiteral("取消(&C)"));
 
@@ -207,7 +221,11 @@ TForm_PR_PrintConfig_Edit1::TForm_PR_PrintConfig_Edit1(const StyleRow *row, cons
   form->addRow(QStringLiteral("自定义抬头："), title_);
   form->addRow(grey(QStringLiteral("打印文件：")), file_);
   form->addRow(QString(), default_);
+  form->addRow(QStringLiteral("打印机："), printer_);
+  form->addRow(QStringLiteral("水平偏移(mm)："), offsetX_);
+  form->addRow(QStringLiteral("垂直偏移(mm)："), offsetY_);
   auto *buttons = new QHBoxLayout;
+  buttons->addWidget(calibrate);
   buttons->addStretch();
   buttons->addWidget(save);
   buttons->addWidget(cancel);
@@ -220,7 +238,15 @@ TForm_PR_PrintConfig_Edit1::TForm_PR_PrintConfig_Edit1(const StyleRow *row, cons
     title_->setText(row_.mydefineName);
     file_->setText(row_.printFile);
     default_->setChecked(row_.defaultstyle);
+    const StylePaper paper = ReadStylePaper(row_.recId);
+    if (!paper.printer.isEmpty() && printer_->findData(paper.printer) < 0)
+      printer_->addItem(paper.printer + QStringLiteral("（不可用）"), paper.printer);
+    printer_->setCurrentIndex(qMax(0, printer_->findData(paper.printer)));
+    offsetX_->setText(QString::number(paper.offset.x(), 'f', 1));
+    offsetY_->setText(QString::number(paper.offset.y(), 'f', 1));
   } else {
+    offsetX_->setText(QStringLiteral("0.0"));
+    offsetY_->setText(QStringLiteral("0.0"));
     title_->setText(QStringLiteral("收据"));
     if (!importPath_.isEmpty()) name_->setText(QFileInfo(importPath_).completeBaseName());
   }
@@ -229,6 +255,42 @@ TForm_PR_PrintConfig_Edit1::TForm_PR_PrintConfig_Edit1(const StyleRow *row, cons
   EnterMovesTo(file_, save);
   connect(save, &QPushButton::clicked, this, &TForm_PR_PrintConfig_Edit1::BitBtn2Click);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(calibrate, &QPushButton::clicked, this, &TForm_PR_PrintConfig_Edit1::printCalibrationPage);
+}
+
+bool TForm_PR_PrintConfig_Edit1::typedOffset(QPointF *mm) {
+  double x = 0, y = 0;
+  for (QLineEdit *e : {offsetX_, offsetY_}) {
+    if (!ParseOffset(e->text(), e == offsetX_ ? &x : &y)) {
+      ShowHint(QStringLiteral("偏移量应为 -50 至 50 之间的毫米数！"));
+      e->setFocus();
+      e->selectAll();
+      return false;
+    }
+  }
+  *mm = QPointF(x, y);
+  return true;
+}
+
+void TForm_PR_PrintConfig_Edit1::printCalibrationPage() {
+  QPointF offset;
+  if (!typedOffset(&offset)) return;
+  // The page has the size of the style's form (the source's for a new style).
+  const QString path = modify_ ? PrintTemplatePath(row_.printFile)
+                               : (importPath_.isEmpty() ? SampleTemplatePath() : importPath_);
+  report::ReportTemplate form;
+  QString error;
+  if (!report::LoadTemplateFile(path, &form, &error)) {
+    ShowMessage(MsgKind::Error, QStringLiteral("提示"), error);
+    return;
+  }
+  report::PreparedReport page = CalibrationReport(form.pages.first().width(), form.pages.first().height());
+  page.paper.printerName = printer_->currentData().toString();
+  page.paper.offset = offset;
+  page.paper.documentName = QStringLiteral("打印校准页");
+  if (!PrintPrepared(page, &error))
+    ShowMessage(MsgKind::Error, QStringLiteral("提示"),
+                QStringLiteral("打印失败！") + (error.isEmpty() ? QString() : QStringLiteral("\n") + error));
 }
 
 void TForm_PR_PrintConfig_Edit1::showEvent(QShowEvent *e) {
@@ -239,12 +301,22 @@ void TForm_PR_PrintConfig_Edit1::showEvent(QShowEvent *e) {
 }
 
 void TForm_PR_PrintConfig_Edit1::BitBtn2Click() {
+  QPointF offset;
+  if (!typedOffset(&offset)) return;
   const QString name = name_->text();
   const QString message = modify_ ? SaveModifiedStyle(row_, name, title_->text(), default_->isChecked())
                                   : SaveNewStyle(name, title_->text(), default_->isChecked(), importPath_);
   if (!message.isEmpty()) {
     ShowHint(message);
     if (message == QStringLiteral("样式名称不能为空！") || message == QStringLiteral("样式名称重复！")) name_->setFocus();
+    return;
+  }
+  int recId = row_.recId;
+  if (!modify_)
+    for (const StyleRow &r : LoadPrintStyles())
+      if (r.stylename == name) recId = r.recId;
+  if (recId > 0 && !SaveStylePaper(recId, StylePaper{printer_->currentData().toString(), offset})) {
+    ShowHint(QStringLiteral("打印机和偏移量保存失败！"));
     return;
   }
   accept();

@@ -38,17 +38,22 @@ class TForm_PR_PrintConfig_Edit1 : public QDialog {
   // New mode when row is nullptr (importPath: the chosen file of an import).
   TForm_PR_PrintConfig_Edit1(const StyleRow *row, const QString &importPath, QWidget *parent = nullptr);
   void BitBtn2Click();  // 保存(&S)
+  void printCalibrationPage();  // 打印校准页
 
  protected:
   void showEvent(QShowEvent *e) override;
 
  private:
+  // The typed offset; false (after telling the user) when it is not valid.
+  bool typedOffset(QPointF *mm);
   bool modify_;
   StyleRow row_;
   QString importPath_;
   QComboBox *type_ = nullptr;
   QLineEdit *name_ = nullptr, *title_ = nullptr, *file_ = nullptr;
   QCheckBox *default_ = nullptr;
+  QComboBox *printer_ = nullptr;
+  QLineEdit *offsetX_ = nullptr, *offsetY_ = nullptr;
 };
 
 class TForm_SS_PrintNullBill : public QDialog {

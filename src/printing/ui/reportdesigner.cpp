@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -27,6 +28,7 @@
 #include "printing/reportfunctions.h"
 #include "printing/ui/designcanvas.h"
 #include "printing/ui/reportpreview.h"
+#include "printing/ui/screenfit.h"
 
 using namespace report;
 
@@ -36,8 +38,9 @@ QDoubleSpinBox *MmSpin(const char *name, double min, double max, QWidget *parent
   auto *s = new QDoubleSpinBox(parent);
   s->setObjectName(QLatin1String(name));
   s->setRange(min, max);
-  s->setDecimals(1);
-  s->setSingleStep(0.5);
+  // Forms are fitted to a hundredth of a millimetre; that is what is stored.
+  s->setDecimals(2);
+  s->setSingleStep(0.1);
   s->setSuffix(QStringLiteral(" mm"));
   s->setKeyboardTracking(false);
   return s;
@@ -47,6 +50,12 @@ QCheckBox *Check(const char *name, const QString &caption, QWidget *parent) {
   auto *c = new QCheckBox(caption, parent);
   c->setObjectName(QLatin1String(name));
   return c;
+}
+
+// Band kinds in the order of BandKind, as the designer names them.
+QStringList BandKindCaptions() {
+  return {QStringLiteral("报表标题"), QStringLiteral("页眉"),     QStringLiteral("主数据"), QStringLiteral("明细数据"),
+          QStringLiteral("空白行"),   QStringLiteral("报表合计"), QStringLiteral("页脚")};
 }
 
 QComboBox *Combo(const char *name, const QStringList &items, QWidget *parent) {
@@ -61,7 +70,7 @@ QComboBox *Combo(const char *name, const QStringList &items, QWidget *parent) {
 TForm_PR_Designer::TForm_PR_Designer(QWidget *parent) : QDialog(parent) {
   setObjectName("TForm_PR_Designer");
   setWindowTitle(QStringLiteral("报表设计"));
-  resize(1280, 820);
+  FitToScreen(this, QSize(1280, 820));
 
   auto button = [this](const char *name, const QString &caption) {
     auto *b = new QPushButton(caption, this);
@@ -86,14 +95,68 @@ TForm_PR_Designer::TForm_PR_Designer(QWidget *parent) : QDialog(parent) {
   auto *zoom = Combo("boxZoom", {"100%", "150%", "200%"}, this);
   zoom->setCurrentIndex(1);
 
+  // Rows short enough for a 1024 pixel wide screen.
   auto *bar = new QHBoxLayout;
   for (QWidget *w : std::initializer_list<QWidget *>{save, undo_, redo_, new QLabel(QStringLiteral("添加："), this), addMemo,
-                                                     addLine, addRect, addPicture, addBarcode, remove, preview,
-                                                     new QLabel(QStringLiteral("网格(mm)："), this), grid_,
-                                                     new QLabel(QStringLiteral("缩放："), this), zoom})
+                                                     addLine, addRect, addPicture, addBarcode, remove, preview})
     bar->addWidget(w);
   bar->addStretch();
   bar->addWidget(close);
+
+  // Fitting a form: aligning the selection, copies, bands.
+  auto *bar2 = new QHBoxLayout;
+  struct AlignButton {
+    const char *name;
+    const char *caption;
+    Alignment how;
+  };
+  const AlignButton aligns[] = {{"btnAlignLeft", "左对齐", Alignment::Left},
+                                {"btnAlignRight", "右对齐", Alignment::Right},
+                                {"btnAlignTop", "顶对齐", Alignment::Top},
+                                {"btnAlignBottom", "底对齐", Alignment::Bottom},
+                                {"btnSameWidth", "等宽", Alignment::SameWidth},
+                                {"btnSameHeight", "等高", Alignment::SameHeight},
+                                {"btnDistributeAcross", "横向均分", Alignment::DistributeAcross},
+                                {"btnDistributeDown", "纵向均分", Alignment::DistributeDown}};
+  for (const AlignButton &a : aligns) {
+    QPushButton *b = button(a.name, QString::fromUtf8(a.caption));
+    b->setToolTip(QStringLiteral("以最后选中的对象为准（Shift+单击或拖框多选）"));
+    const Alignment how = a.how;
+    connect(b, &QPushButton::clicked, this, [this, how] {
+      if (doc_.alignSelected(how)) documentChanged();
+    });
+    bar2->addWidget(b);
+  }
+  QPushButton *copy = button("btnCopy", QStringLiteral("复制"));
+  QPushButton *paste = button("btnPaste", QStringLiteral("粘贴"));
+  QPushButton *duplicate = button("btnDuplicate", QStringLiteral("副本"));
+  connect(copy, &QPushButton::clicked, this, [this] { doc_.copySelected(); });
+  connect(paste, &QPushButton::clicked, this, [this] {
+    if (doc_.paste()) documentChanged();
+  });
+  connect(duplicate, &QPushButton::clicked, this, [this] {
+    if (doc_.duplicateSelected()) documentChanged();
+  });
+  newBandKind_ = Combo("boxNewBand", BandKindCaptions(), this);
+  newBandKind_->setCurrentIndex(int(BandKind::DetailData));
+  QPushButton *addBand = button("btnAddBand", QStringLiteral("添加区域"));
+  QPushButton *deleteBand = button("btnDeleteBand", QStringLiteral("删除区域"));
+  connect(addBand, &QPushButton::clicked, this, [this] {
+    if (doc_.addBand(BandKind(newBandKind_->currentIndex()))) documentChanged();
+    else ShowHint(QStringLiteral("页面上已有这种区域！"));
+  });
+  connect(deleteBand, &QPushButton::clicked, this, [this] {
+    if (doc_.deleteBand()) documentChanged();
+  });
+  auto *bar3 = new QHBoxLayout;
+  for (QWidget *w : std::initializer_list<QWidget *>{new QLabel(QStringLiteral("网格(mm)："), this), grid_,
+                                                     new QLabel(QStringLiteral("缩放："), this), zoom,
+                                                     new QLabel(QStringLiteral("区域："), this), newBandKind_, addBand,
+                                                     deleteBand})
+    bar3->addWidget(w);
+  bar3->addStretch();
+  for (QWidget *w : {copy, paste, duplicate}) bar2->addWidget(w);
+  bar2->addStretch();
 
   canvas_ = new DesignCanvas(&doc_, this);
   auto *scroll = new QScrollArea(this);
@@ -115,9 +178,25 @@ TForm_PR_Designer::TForm_PR_Designer(QWidget *parent) : QDialog(parent) {
 
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(bar);
+  layout->addLayout(bar3);
+  layout->addLayout(bar2);
   layout->addWidget(split, 1);
 
   connect(save, &QPushButton::clicked, this, &TForm_PR_Designer::saveFile);
+  // The usual keys of an editor; text fields keep their own undo and Delete.
+  auto shortcut = [this](const QKeySequence &keys, const char *name) {
+    auto *s = new QShortcut(keys, this);
+    s->setObjectName(QLatin1String(name));
+    return s;
+  };
+  connect(shortcut(QKeySequence::Save, "keySave"), &QShortcut::activated, this, &TForm_PR_Designer::saveFile);
+  connect(shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), "keyUndo"), &QShortcut::activated, undo_, &QPushButton::click);
+  connect(shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), "keyRedo"), &QShortcut::activated, redo_, &QPushButton::click);
+  connect(shortcut(QKeySequence(Qt::Key_Delete), "keyDelete"), &QShortcut::activated, remove, &QPushButton::click);
+  connect(shortcut(QKeySequence(Qt::CTRL | Qt::Key_C), "keyCopy"), &QShortcut::activated, copy, &QPushButton::click);
+  connect(shortcut(QKeySequence(Qt::CTRL | Qt::Key_V), "keyPaste"), &QShortcut::activated, paste, &QPushButton::click);
+  connect(shortcut(QKeySequence(Qt::CTRL | Qt::Key_D), "keyDuplicate"), &QShortcut::activated, duplicate,
+          &QPushButton::click);
   connect(undo_, &QPushButton::clicked, this, [this] { if (doc_.undo()) documentChanged(); });
   connect(redo_, &QPushButton::clicked, this, [this] { if (doc_.redo()) documentChanged(); });
   auto adder = [this](ObjectKind kind) {
@@ -173,12 +252,20 @@ void TForm_PR_Designer::buildPanel(QWidget *panel) {
   fields_->setObjectName("listFields");
   fields_->setFixedHeight(120);
   fields_->setToolTip(QStringLiteral("双击插入到文本中"));
-  for (const QString &f : HeaderFieldAliases()) fields_->addItem(QStringLiteral("%1.\"%2\"").arg(kHeaderDataSet, f));
-  for (const QString &f : LineFieldAliases()) fields_->addItem(QStringLiteral("%1.\"%2\"").arg(kLineDataSet, f));
-  fields_->addItem(QStringLiteral("AmtToCN(<%1.\"实收金额\">)").arg(kHeaderDataSet));
-  fields_->addItem(QStringLiteral("NumToCN(<%1.\"元\">)").arg(kHeaderDataSet));
-  fields_->addItem(QStringLiteral("Page#"));
-  fields_->addItem(QStringLiteral("Date"));
+  // The list shows plain names; the memo gets the whole expression. Line
+  // fields say they are line fields, where the names repeat.
+  auto addField = [this](const QString &shown, const QString &expression) {
+    auto *item = new QListWidgetItem(shown, fields_);
+    item->setData(Qt::UserRole, expression);
+    item->setToolTip(expression);
+  };
+  for (const QString &f : HeaderFieldAliases()) addField(f, QStringLiteral("%1.\"%2\"").arg(kHeaderDataSet, f));
+  for (const QString &f : LineFieldAliases())
+    addField(QStringLiteral("明细.%1").arg(f), QStringLiteral("%1.\"%2\"").arg(kLineDataSet, f));
+  addField(QStringLiteral("实收金额大写"), QStringLiteral("AmtToCN(<%1.\"实收金额\">)").arg(kHeaderDataSet));
+  addField(QStringLiteral("元位大写"), QStringLiteral("NumToCN(<%1.\"元\">)").arg(kHeaderDataSet));
+  addField(QStringLiteral("页码"), QStringLiteral("Page#"));
+  addField(QStringLiteral("日期"), QStringLiteral("Date"));
   form->addRow(QStringLiteral("数据字段："), fields_);
   left_ = MmSpin("spinLeft", -1000, 3000, objectBox_);
   top_ = MmSpin("spinTop", -1000, 3000, objectBox_);
@@ -222,6 +309,19 @@ void TForm_PR_Designer::buildPanel(QWidget *panel) {
   flags->addWidget(wrap_);
   flags->addWidget(visible_);
   form->addRow(QString(), flags);
+  // Text that does not fit: cut off, shrink the font, or grow the band.
+  fit_ = Combo("boxFit", {QStringLiteral("超出裁剪"), QStringLiteral("缩小字体"), QStringLiteral("自动增高")}, objectBox_);
+  minFontSize_ = new QDoubleSpinBox(objectBox_);
+  minFontSize_->setObjectName("spinMinFontSize");
+  minFontSize_->setRange(1, 72);
+  minFontSize_->setDecimals(1);
+  minFontSize_->setSuffix(QStringLiteral(" 磅"));
+  minFontSize_->setKeyboardTracking(false);
+  minFontSize_->setToolTip(QStringLiteral("缩小字体时的最小字号"));
+  auto *fitRow = new QHBoxLayout;
+  fitRow->addWidget(fit_);
+  fitRow->addWidget(minFontSize_);
+  form->addRow(QStringLiteral("文字超出："), fitRow);
   const char *frameNames[] = {"chkFrameLeft", "chkFrameTop", "chkFrameRight", "chkFrameBottom"};
   const QStringList frameCaptions = {QStringLiteral("左"), QStringLiteral("上"), QStringLiteral("右"), QStringLiteral("下")};
   auto *frameRow = new QHBoxLayout;
@@ -252,6 +352,8 @@ void TForm_PR_Designer::buildPanel(QWidget *panel) {
   bandName_ = new QLabel(bandBox_);
   bandName_->setObjectName("lblBand");
   bandForm->addRow(QStringLiteral("区域："), bandName_);
+  bandKind_ = Combo("boxBandKind", BandKindCaptions(), bandBox_);
+  bandForm->addRow(QStringLiteral("类型："), bandKind_);
   bandHeight_ = MmSpin("spinBandHeight", 0, 3000, bandBox_);
   bandForm->addRow(QStringLiteral("高度："), bandHeight_);
   rowsPerPage_ = new QSpinBox(bandBox_);
@@ -280,6 +382,34 @@ void TForm_PR_Designer::buildPanel(QWidget *panel) {
     margins_[i] = MmSpin(marginNames[i], 0, 500, pageBox);
     pageForm->addRow(marginCaptions[i], margins_[i]);
   }
+  // The scanned form under the page, to place objects on its boxes.
+  auto *backgroundRow = new QHBoxLayout;
+  QPushButton *chooseBackground = new QPushButton(QStringLiteral("底图…"), pageBox);
+  chooseBackground->setObjectName("btnBackground");
+  chooseBackground->setAutoDefault(false);
+  QPushButton *clearBackground = new QPushButton(QStringLiteral("清除"), pageBox);
+  clearBackground->setObjectName("btnClearBackground");
+  clearBackground->setAutoDefault(false);
+  backgroundRow->addWidget(chooseBackground);
+  backgroundRow->addWidget(clearBackground);
+  pageForm->addRow(QStringLiteral("扫描底图："), backgroundRow);
+  const char *backgroundNames[] = {"spinBackgroundLeft", "spinBackgroundTop", "spinBackgroundWidth",
+                                   "spinBackgroundHeight"};
+  const QStringList backgroundCaptions = {QStringLiteral("底图左："), QStringLiteral("底图上："),
+                                          QStringLiteral("底图宽："), QStringLiteral("底图高：")};
+  for (int i = 0; i < 4; ++i) {
+    background_[i] = MmSpin(backgroundNames[i], i < 2 ? -500 : 0, 3000, pageBox);
+    pageForm->addRow(backgroundCaptions[i], background_[i]);
+  }
+  connect(chooseBackground, &QPushButton::clicked, this, &TForm_PR_Designer::chooseBackground);
+  connect(clearBackground, &QPushButton::clicked, this, [this] {
+    if (doc_.page().background.isEmpty()) return;
+    if (doc_.editPage([](ReportPage &p) {
+          p.background.clear();
+          p.backgroundRect = QRectF();
+        }))
+      documentChanged();
+  });
   layout->addWidget(pageBox);
   layout->addStretch();
 
@@ -299,14 +429,25 @@ void TForm_PR_Designer::buildPanel(QWidget *panel) {
     const QString t = text_->toPlainText();
     editObject(QStringLiteral("text"), [t](ReportObject &x) { x.text = t; });
   });
-  connect(fields_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { insertField(item->text()); });
-  auto rectEdit = [this] {
-    if (loading_) return;
-    if (doc_.setSelectedRect(QRectF(left_->value(), top_->value(), width_->value(), height_->value()), QString(), false))
-      documentChanged();
-    else refreshPanel();
+  connect(fields_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { insertField(item->data(Qt::UserRole).toString()); });
+  // A typed value changes only its own side of the box; the others keep
+  // their stored values, whatever the boxes show.
+  auto rectEdit = [this](int side) {
+    return [this, side](double v) {
+      if (loading_ || !doc_.currentObject()) return;
+      QRectF r = doc_.currentObject()->rect;
+      if (side == 0) r.moveLeft(v);
+      else if (side == 1) r.moveTop(v);
+      else if (side == 2) r.setWidth(v);
+      else r.setHeight(v);
+      if (doc_.setSelectedRect(r, QString(), false)) documentChanged();
+      else refreshPanel();
+    };
   };
-  for (QDoubleSpinBox *s : {left_, top_, width_, height_}) connect(s, &QDoubleSpinBox::valueChanged, this, rectEdit);
+  connect(left_, &QDoubleSpinBox::valueChanged, this, rectEdit(0));
+  connect(top_, &QDoubleSpinBox::valueChanged, this, rectEdit(1));
+  connect(width_, &QDoubleSpinBox::valueChanged, this, rectEdit(2));
+  connect(height_, &QDoubleSpinBox::valueChanged, this, rectEdit(3));
   connect(fontFamily_, &QFontComboBox::currentTextChanged, this,
           [this](const QString &f) { editObject(QString(), [f](ReportObject &x) { x.font.family = f; }); });
   connect(fontSize_, &QDoubleSpinBox::valueChanged, this,
@@ -316,6 +457,10 @@ void TForm_PR_Designer::buildPanel(QWidget *panel) {
   connect(underline_, &QCheckBox::toggled, this,
           [this](bool on) { editObject(QString(), [on](ReportObject &x) { x.font.underline = on; }); });
   connect(wrap_, &QCheckBox::toggled, this, [this](bool on) { editObject(QString(), [on](ReportObject &x) { x.wordWrap = on; }); });
+  connect(fit_, &QComboBox::currentIndexChanged, this,
+          [this](int i) { editObject(QString(), [i](ReportObject &x) { x.fit = TextFit(i); }); });
+  connect(minFontSize_, &QDoubleSpinBox::valueChanged, this,
+          [this](double v) { editObject(QString(), [v](ReportObject &x) { x.minFontSize = v; }); });
   connect(visible_, &QCheckBox::toggled, this, [this](bool on) { editObject(QString(), [on](ReportObject &x) { x.visible = on; }); });
   connect(halign_, &QComboBox::currentIndexChanged, this,
           [this](int i) { editObject(QString(), [i](ReportObject &x) { x.halign = HAlign(i); }); });
@@ -345,6 +490,23 @@ void TForm_PR_Designer::buildPanel(QWidget *panel) {
   connect(bandHeight_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
     if (!loading_ && doc_.editBand([v](ReportBand &b) { b.height = v; })) documentChanged();
   });
+  connect(bandKind_, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (loading_) return;
+    if (doc_.setBandKind(BandKind(i))) documentChanged();
+    else refreshPanel();  // a page holds one band of each kind
+  });
+  for (int i = 0; i < 4; ++i)
+    connect(background_[i], &QDoubleSpinBox::valueChanged, this, [this, i](double v) {
+      if (loading_ || doc_.page().background.isEmpty()) return;
+      if (doc_.editPage([i, v](ReportPage &p) {
+            QRectF &r = p.backgroundRect;
+            if (i == 0) r.moveLeft(v);
+            else if (i == 1) r.moveTop(v);
+            else if (i == 2) r.setWidth(v);
+            else r.setHeight(v);
+          }))
+        documentChanged();
+    });
   connect(rowsPerPage_, &QSpinBox::valueChanged, this, [this](int v) {
     if (!loading_ && doc_.editBand([v](ReportBand &b) { b.rowsPerPage = v; })) documentChanged();
   });
@@ -412,6 +574,10 @@ void TForm_PR_Designer::refreshPanel() {
     italic_->setChecked(o->font.italic);
     underline_->setChecked(o->font.underline);
     wrap_->setChecked(o->wordWrap);
+    fit_->setCurrentIndex(int(o->fit));
+    minFontSize_->setValue(o->minFontSize);
+    fit_->setEnabled(o->kind == ObjectKind::Memo);
+    minFontSize_->setEnabled(o->kind == ObjectKind::Memo && o->fit == TextFit::Shrink);
     visible_->setChecked(o->visible);
     halign_->setCurrentIndex(int(o->halign));
     valign_->setCurrentIndex(int(o->valign));
@@ -433,6 +599,7 @@ void TForm_PR_Designer::refreshPanel() {
     bandHeight_->setValue(b->height);
     rowsPerPage_->setValue(b->rowsPerPage);
     rowsPerPage_->setEnabled(b->kind == BandKind::DetailData);
+    bandKind_->setCurrentIndex(int(b->kind));
   } else {
     bandName_->clear();
   }
@@ -442,9 +609,36 @@ void TForm_PR_Designer::refreshPanel() {
   orientation_->setCurrentIndex(p.landscape ? 1 : 0);
   const double m[4] = {p.marginLeft, p.marginTop, p.marginRight, p.marginBottom};
   for (int i = 0; i < 4; ++i) margins_[i]->setValue(m[i]);
+  const double bg[4] = {p.backgroundRect.left(), p.backgroundRect.top(), p.backgroundRect.width(),
+                        p.backgroundRect.height()};
+  for (int i = 0; i < 4; ++i) {
+    background_[i]->setValue(bg[i]);
+    background_[i]->setEnabled(!p.background.isEmpty());
+  }
   undo_->setEnabled(doc_.canUndo());
   redo_->setEnabled(doc_.canRedo());
   loading_ = false;
+}
+
+void TForm_PR_Designer::chooseBackground() {
+  const QString file =
+      ChooseOpenFile(this, QStringLiteral("选择扫描底图"), QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp)"));
+  if (file.isEmpty()) return;
+  const QImage image(file);
+  if (image.isNull()) {
+    ShowHint(QStringLiteral("无法读取图片文件！"));
+    return;
+  }
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  // A scan of the whole form covers the paper; move and scale it to fit.
+  if (doc_.editPage([&png](ReportPage &p) {
+        p.background = png;
+        p.backgroundRect = QRectF(0, 0, p.width(), p.height());
+      }))
+    documentChanged();
 }
 
 bool TForm_PR_Designer::selectObject(const QString &name) {

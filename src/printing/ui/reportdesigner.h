@@ -43,6 +43,7 @@ class TForm_PR_Designer : public QDialog {
   void refreshPanel();
   void documentChanged();
   void previewSample();
+  void chooseBackground();
   template <typename F>
   void editObject(const QString &key, F change);
 
@@ -57,6 +58,8 @@ class TForm_PR_Designer : public QDialog {
   QDoubleSpinBox *left_ = nullptr, *top_ = nullptr, *width_ = nullptr, *height_ = nullptr;
   QFontComboBox *fontFamily_ = nullptr;
   QDoubleSpinBox *fontSize_ = nullptr;
+  QComboBox *fit_ = nullptr;
+  QDoubleSpinBox *minFontSize_ = nullptr;
   QCheckBox *bold_ = nullptr, *italic_ = nullptr, *underline_ = nullptr, *wrap_ = nullptr, *visible_ = nullptr;
   QComboBox *halign_ = nullptr, *valign_ = nullptr, *formatKind_ = nullptr, *barcodeType_ = nullptr;
   QLineEdit *formatPattern_ = nullptr;
@@ -69,6 +72,8 @@ class TForm_PR_Designer : public QDialog {
   QComboBox *orientation_ = nullptr;
   QDoubleSpinBox *margins_[4] = {};
   QComboBox *grid_ = nullptr;
+  QComboBox *newBandKind_ = nullptr, *bandKind_ = nullptr;
+  QDoubleSpinBox *background_[4] = {};
 };
 
 // Opens the designer modally on a template file. A missing or damaged file

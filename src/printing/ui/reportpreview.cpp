@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "data/messages.h"
 #include "printing/report/reportrender.h"
+#include "printing/ui/screenfit.h"
 
 namespace {
 
@@ -77,15 +79,23 @@ PrinterSetup SetPrinterSetup(PrinterSetup setup) {
 
 bool PrintWithoutDialog(const report::PreparedReport &report, QString *error) {
   QPrinter printer(QPrinter::HighResolution);
+  const QString name = report.paper.printerName;
+  if (!name.isEmpty()) {
+    if (!QPrinterInfo::availablePrinterNames().contains(name)) {
+      if (error) *error = QStringLiteral("打印机“%1”不存在，请在打印样式中重新选择").arg(name);
+      return false;
+    }
+    printer.setPrinterName(name);
+  }
   printer.setFullPage(true);
-  return report::PaintReport(report, &printer, error);
+  return report::PaintReport(report, &printer, error, report.paper);
 }
 
 TForm_PR_Preview::TForm_PR_Preview(const report::PreparedReport &report, QWidget *parent)
     : QDialog(parent), report_(report) {
   setObjectName("TForm_PR_Preview");
   setWindowTitle(QStringLiteral("打印预览"));
-  resize(1000, 760);
+  FitToScreen(this, QSize(1000, 760));
 
   auto button = [this](const char *name, const QString &caption) {
     auto *b = new QPushButton(caption, this);
@@ -170,13 +180,15 @@ void TForm_PR_Preview::refresh() {
     return;
   }
   pageLabel_->setText(QStringLiteral("第 %1 / %2 页").arg(page_ + 1).arg(pageCount()));
-  const QImage image = report::RenderPageImage(report_.pages[page_], kScreenDpi * zoom_);
+  const QImage image = report::RenderPageImage(report_.pages[page_], kScreenDpi * zoom_, true);
   pageView_->setPixmap(QPixmap::fromImage(image));
 }
 
 void TForm_PR_Preview::printReport() {
   if (report_.pages.isEmpty()) return;
   QPrinter printer(QPrinter::HighResolution);
+  if (QPrinterInfo::availablePrinterNames().contains(report_.paper.printerName))
+    printer.setPrinterName(report_.paper.printerName);
   printer.setFullPage(true);
   printer.setFromTo(1, pageCount());
   if (!Setup()(&printer, this)) return;
@@ -187,7 +199,7 @@ void TForm_PR_Preview::printReport() {
     chosen.pages = {report_.pages[page_]};
   }
   QString error;
-  if (!report::PaintReport(chosen, &printer, &error)) ShowMessage(MsgKind::Error, QStringLiteral("提示"), error);
+  if (!report::PaintReport(chosen, &printer, &error, report_.paper)) ShowMessage(MsgKind::Error, QStringLiteral("提示"), error);
 }
 
 void TForm_PR_Preview::exportPdf() {

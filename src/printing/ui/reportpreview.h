@@ -27,7 +27,9 @@ QString ChooseOpenFile(QWidget *parent, const QString &caption, const QString &f
 using PrinterSetup = std::function<bool(QPrinter *printer, QWidget *parent)>;
 PrinterSetup SetPrinterSetup(PrinterSetup setup);
 
-// Prints the pages to the system's default printer without a dialog.
+// Prints the pages without a dialog to the report's printer (the system's
+// default one when it names none), shifted by its offset; a printer that
+// is not installed is an error.
 bool PrintWithoutDialog(const report::PreparedReport &report, QString *error);
 
 class TForm_PR_Preview : public QDialog {
