@@ -11,7 +11,6 @@
 #include "core/session.h"
 #include "data/settingsstore.h"
 #include "data/gridseed.h"
-#include "data/settingsstore.h"
 #include "data/sharedm.h"
 #include "data/billnumbering.h"
 #include "receipts/receiptload.h"

@@ -9,7 +9,6 @@
 #include "core/session.h"
 #include "data/settingsstore.h"
 #include "data/schema.h"
-#include "data/settingsstore.h"
 #include "data/sharedm.h"
 #include "receipts/receiptcalc.h"
 #include "receipts/receiptload.h"
