@@ -20,7 +20,7 @@ inline constexpr double kTextPadding = 0.5;  // mm between a memo's box and its 
 class MemoLayout {
  public:
   // Lays `text` out in a box of `box` mm (padding included) at `pointSize`
-  // (the spec's own size is ignored so that fitting can try others).
+  // (the font's own size is ignored so that fitting can try others).
   MemoLayout(const QString &text, const FontSpec &font, double pointSize, const QSizeF &box, HAlign halign,
              VAlign valign, bool wordWrap);
   ~MemoLayout();
