@@ -13,6 +13,7 @@
 #include <xlsxwriter.h>
 
 #include "core/session.h"
+#include "data/daylog.h"
 #include "data/messages.h"
 #include "data/ownerfiles.h"
 #include "data/progresshook.h"
@@ -60,16 +61,6 @@ QString quotedCsv(const QString &text) {
   return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
-QByteArray utf16le(const QString &text) {
-  QByteArray bytes;
-  bytes.reserve(text.size() * 2);
-  for (QChar c : text) {
-    const ushort u = c.unicode();
-    bytes.append(char(u & 0xff));
-    bytes.append(char(u >> 8));
-  }
-  return bytes;
-}
 
 }  // namespace
 
@@ -146,17 +137,10 @@ QString SuggestedExportPath(const QString &title, const QDate &date) {
 }
 
 void WriteExcelErrorLog(int code, const QString &text) {
-  const QString dir = AppFile(QStringLiteral("ErrorExcelLog"));
-  QDir().mkpath(dir);
-  QFile file(dir + QLatin1Char('/') + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
-             QStringLiteral(".txt"));
-  if (!file.open(QIODevice::Append)) return;
-  QByteArray bytes;
-  if (file.size() == 0) bytes.append("\xff\xfe", 2);
-  bytes.append(utf16le(QLatin1Char('[') + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
-                       QStringLiteral("]\t错误代码：") + QString::number(code) + QStringLiteral("\t错误信息：") + text +
-                       QStringLiteral("\r\n")));
-  file.write(bytes);
+  AppendDayLog(QStringLiteral("ErrorExcelLog"),
+               QLatin1Char('[') + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+                   QStringLiteral("]\t错误代码：") + QString::number(code) + QStringLiteral("\t错误信息：") + text +
+                   QStringLiteral("\r\n"));
 }
 
 bool WriteXlsx(const ExportTable &table, const QString &path, QString *error, int rowsPerSheet) {

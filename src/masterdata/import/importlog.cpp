@@ -1,28 +1,10 @@
 #include "masterdata/import/importlog.h"
 
-#include <QDate>
-#include <QDir>
-#include <QFile>
 #include <QSaveFile>
 
-#include "core/session.h"
+#include "data/daylog.h"
 
-void WriteErrorLog(const QString &text) {
-  const QString dir = AppFile(QStringLiteral("ErrorLog"));
-  QDir().mkpath(dir);
-  QFile file(dir + QLatin1Char('/') + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
-             QStringLiteral(".txt"));
-  if (!file.open(QIODevice::Append)) return;
-  QByteArray bytes;
-  if (file.size() == 0) bytes.append("\xff\xfe", 2);
-  bytes.reserve(bytes.size() + text.size() * 2);
-  for (QChar c : text) {
-    const ushort u = c.unicode();
-    bytes.append(char(u & 0xff));
-    bytes.append(char(u >> 8));
-  }
-  file.write(bytes);
-}
+void WriteErrorLog(const QString &text) { AppendDayLog(QStringLiteral("ErrorLog"), text); }
 
 QString ImportErrorLogText(const QStringList &errorLines, const QDateTime &now) {
   const QString stamp = QStringLiteral("【") + now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + QStringLiteral("】");

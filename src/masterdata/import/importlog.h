@@ -4,9 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// Appends `text` to CurrentSession().appPath/ErrorLog/<yyyy-mm-dd>.txt (UTF-16LE; the
-// byte-order mark starts a new file and is not repeated when appending, so
-// the file stays one readable text). Failures are swallowed.
+// Appends `text` to the import's day log ErrorLog/<yyyy-mm-dd>.txt of the
+// program directory (UTF-16LE, see AppendDayLog).
 void WriteErrorLog(const QString &text);
 
 // The error lines of one run, each followed by "【yyyy-mm-dd hh:mm:ss】",
