@@ -82,7 +82,7 @@ class TestEntryKeyboard : public QObject {
     TestAppDir dir;
     prepare();
     MessageRecorder messages;
-    auto *main = new TForm_Main;
+    auto *main = new MainWindow;
     main->resize(1280, 800);
     main->show();
     QVERIFY(QTest::qWaitForWindowActive(main));

@@ -14,22 +14,22 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "core/systemsettings.h"
-#include "reports/ui/operatorlogform.h"
-#include "core/session.h"
-#include "data/sharedm.h"
-#include "data/listexport.h"
 #include "core/queryhooks.h"
+#include "core/session.h"
+#include "core/systemsettings.h"
+#include "data/listexport.h"
+#include "data/sharedm.h"
 #include "reports/receiptactions.h"
 #include "reports/receiptlistmodel.h"
 #include "reports/ui/groupconditionform.h"
+#include "reports/ui/operatorlogform.h"
 #include "reports/ui/receiptqueryform.h"
 #include "reports/ui/registerreports.h"
-#include "widgets/showbillinfo.h"
-#include "widgets/commandregistry.h"
+#include "support/testenv.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
-#include "support/testenv.h"
+#include "widgets/commandregistry.h"
+#include "widgets/failurelistdialog.h"
 
 namespace {
 
@@ -333,10 +333,10 @@ class TestQuery : public QObject {
     MessageRecorder rec;
     QString shown;
     onModal([&shown](QWidget *w) {
-      auto *info = qobject_cast<TForm_AA_ShowBillInfo *>(w);
+      auto *info = qobject_cast<FailureListDialog *>(w);
       QVERIFY(info);
-      shown = info->Memo1->toPlainText();
-      QTest::mouseClick(info->BitBtn1, Qt::LeftButton);
+      shown = info->findChild<QPlainTextEdit *>("Memo1")->toPlainText();
+      QTest::mouseClick(info->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
     });
     form.DeleteReceipts();
     QCOMPARE(shown, QStringLiteral("F2：删除失败！\n"));

@@ -264,7 +264,7 @@ class TestQueryIntegration : public QObject {
     const qint64 singleId = storeReceipt(1, QStringLiteral("李四"), QStringLiteral("8301"), old);
     QVERIFY(detailId > 0 && singleId > 0);
 
-    auto *main = new TForm_Main;
+    auto *main = new MainWindow;
     main->resize(1200, 800);
     main->show();
     QVERIFY(QTest::qWaitForWindowExposed(main));
@@ -327,7 +327,7 @@ class TestQueryIntegration : public QObject {
 
   void escapeClosesTheQueryTab() {
     MessageRecorder rec;
-    auto *main = new TForm_Main;
+    auto *main = new MainWindow;
     main->resize(1200, 800);
     main->show();
     QVERIFY(QTest::qWaitForWindowActive(main));
@@ -343,7 +343,7 @@ class TestQueryIntegration : public QObject {
     QTest::keyClick(query->Edit1, Qt::Key_Escape);
     QTRY_VERIFY(queryChild.isNull());
     QVERIFY(!main->FindChildWindow(QStringLiteral("单据查询")));
-    QCOMPARE(main->PageControlEx()->count(), 1);  // the tab went with it; receipt entry stays
+    QCOMPARE(main->ChildTabs()->count(), 1);  // the tab went with it; receipt entry stays
     QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.texts().join('|')));
     delete main;
   }

@@ -67,7 +67,7 @@ class TestSmsScreens : public QObject {
     QVERIFY(SaveSmsGatewayAddress(1, gw.base()));
     ExecSql("update sm_smsconfig set webname='hotel',webpwd='pw'");
     ExecSql("update xt_accountset set cfgvalues='1' where cfgkey='smstate'");
-    auto *w = new TForm_Main;
+    auto *w = new MainWindow;
     w->show();
     QCOMPARE(w->StatusText(1), QString("短信功能已开启"));
     QTRY_COMPARE_WITH_TIMEOUT(w->StatusText(3), QString("剩余条数：42"), 5000);
@@ -227,7 +227,7 @@ class TestSmsScreens : public QObject {
     gw.mode = FakeGateway::Mode::Silent;
     SmsGatewayTimeoutMs = 1500;
     ExecSql("update xt_accountset set cfgvalues='1' where cfgkey='smstate'");
-    auto *w = new TForm_Main;
+    auto *w = new MainWindow;
     w->show();
     const QString base = gw.base();
     QTimer::singleShot(0, [base] {

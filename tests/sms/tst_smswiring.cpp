@@ -161,7 +161,7 @@ class TestSmsWiring : public QObject {
     TestAppDir dir;
     dir.loginAsAdmin();
     MessageRecorder rec;
-    auto *w = new TForm_Main;
+    auto *w = new MainWindow;
     w->show();
     QVERIFY(CurrentSession().company.name != QStringLiteral("新公司"));
     RegisterAction(caption, [](QWidget *) {

@@ -16,14 +16,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "widgets/importprocess.h"
 #include "data/messages.h"
 #include "masterdata/ui/categorytreeview.h"
 #include "masterdata/ui/form_aa_tree.h"
 #include "masterdata/ui/masterlistview.h"
-#include "widgets/showbillinfo.h"
-#include "widgets/viewexport.h"
+#include "widgets/batchprogresswindow.h"
 #include "widgets/busyhint.h"
+#include "widgets/failurelistdialog.h"
+#include "widgets/viewexport.h"
 
 namespace {
 QPushButton *Button(const QString &name, const QString &text) {
@@ -281,7 +281,7 @@ void MasterListWindow::DeleteBatch() {
   if (rows.isEmpty()) return;
   if (!AskYesNo(MasterMsg::AskDelete)) return;
   MasterListModel *model = ListView1->Model();
-  TForm_Importprocess *progress = Form_Importprocess();
+  BatchProgressWindow *progress = TheBatchProgressWindow();
   progress->Start(rows.size());
   QString failures;
   QList<int> deleted;
@@ -297,14 +297,14 @@ void MasterListWindow::DeleteBatch() {
   if (model->rowCount() > 0) ListView1->SelectRow(0);
   RefreshPanels();
   progress->Finish();
-  if (!failures.isEmpty()) TForm_AA_ShowBillInfo::Execute(this, failures);
+  if (!failures.isEmpty()) FailureListDialog::Execute(this, failures);
 }
 
 void MasterListWindow::UpdateCategoryBatch(qint64 typeId) {
   const QList<int> rows = ConcernedRows(false);
   if (rows.isEmpty()) return;
   MasterListModel *model = ListView1->Model();
-  TForm_Importprocess *progress = Form_Importprocess();
+  BatchProgressWindow *progress = TheBatchProgressWindow();
   progress->Start(rows.size());
   QString failures;
   for (int r : rows) {
@@ -319,7 +319,7 @@ void MasterListWindow::UpdateCategoryBatch(qint64 typeId) {
   }
   progress->Finish();
   if (!failures.isEmpty())
-    TForm_AA_ShowBillInfo::Execute(this, failures);
+    FailureListDialog::Execute(this, failures);
   else
     ShowHint(MasterMsg::Updated);
 }

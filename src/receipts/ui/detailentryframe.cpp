@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 
 #include "core/systemsettings.h"
+#include "data/gridconfig.h"
 #include "receipts/entrylists.h"
 #include "receipts/receiptcalc.h"
 #include "receipts/receiptload.h"
-#include "widgets/datetimeselect.h"
 #include "receipts/ui/entrywidgets.h"
-#include "data/gridconfig.h"
+#include "widgets/datetimepickerdialog.h"
 
 namespace {
 const QStringList kDefaultColumns = {QStringLiteral("序"),    EntryColumn::Room,  EntryColumn::InDate,

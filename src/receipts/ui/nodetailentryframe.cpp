@@ -13,8 +13,8 @@
 #include "receipts/entryrules.h"
 #include "receipts/receiptcalc.h"
 #include "receipts/receiptload.h"
-#include "widgets/datetimeselect.h"
 #include "receipts/ui/entrywidgets.h"
+#include "widgets/datetimepickerdialog.h"
 
 namespace {
 QLabel *designLabel(const QString &text, QWidget *parent, bool red = false) {

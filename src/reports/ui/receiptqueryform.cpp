@@ -21,9 +21,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/systemsettings.h"
-#include "reports/ui/operatorlogform.h"
 #include "core/session.h"
+#include "core/systemsettings.h"
 #include "data/messages.h"
 #include "data/progresshook.h"
 #include "reports/receiptactions.h"
@@ -31,7 +30,8 @@
 #include "reports/ui/gridcolumns.h"
 #include "reports/ui/gridconfigform.h"
 #include "reports/ui/groupconditionform.h"
-#include "widgets/showbillinfo.h"
+#include "reports/ui/operatorlogform.h"
+#include "widgets/failurelistdialog.h"
 #include "widgets/viewexport.h"
 
 namespace {
@@ -474,7 +474,7 @@ void TForm_SS_History::DeleteReceipts() {
   }
   UpdatePanels();
   ProgressFinish();
-  if (!failures.isEmpty()) TForm_AA_ShowBillInfo::Execute(this, failures);
+  if (!failures.isEmpty()) FailureListDialog::Execute(this, failures);
 }
 
 void TForm_SS_History::ShowReceiptLog() {

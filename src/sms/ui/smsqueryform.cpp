@@ -14,12 +14,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/commandtable.h"
 #include "core/session.h"
 #include "data/messages.h"
-#include "widgets/showbillinfo.h"
-#include "widgets/viewexport.h"
-#include "core/commandtable.h"
 #include "widgets/busyhint.h"
+#include "widgets/failurelistdialog.h"
+#include "widgets/viewexport.h"
 
 namespace {
 enum Role { SmsIdRole = Qt::UserRole, BillCodeRole, ContentRole };
@@ -265,5 +265,5 @@ void TForm_SM_Query1::SpBtDeleteClick() {
   Memo1->setPlainText(ListView1->currentItem() ? ListView1->currentItem()->data(0, ContentRole).toString() : QString());
   Recolour();
   UpdateStatus();
-  if (!errors.isEmpty()) TForm_AA_ShowBillInfo::Execute(this, errors);
+  if (!errors.isEmpty()) FailureListDialog::Execute(this, errors);
 }

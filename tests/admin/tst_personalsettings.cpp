@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
-#include "admin/ui/myconfigdialog.h"
+#include "admin/ui/personalsettingsdialog.h"
 #include "core/session.h"
 #include "data/sharedm.h"
 #include "support/testenv.h"
@@ -15,7 +15,7 @@ namespace {
 void clickBox(QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
 }  // namespace
 
-class TestMyConfig : public QObject {
+class TestPersonalSettings : public QObject {
   Q_OBJECT
  private slots:
   void init() {
@@ -36,7 +36,7 @@ class TestMyConfig : public QObject {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     TestAppDir dir;
-    TForm_XT_MyConfig dlg;
+    PersonalSettingsDialog dlg;
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
@@ -53,7 +53,7 @@ class TestMyConfig : public QObject {
   void saveWritesRowAndRunTimeValues() {
     TestAppDir dir;
     CurrentSession().operatorName = "管理员";
-    TForm_XT_MyConfig dlg;
+    PersonalSettingsDialog dlg;
     dlg.show();
     QVERIFY(dlg.findChild<QCheckBox *>("CheckBox1")->isChecked());
     QVERIFY(!dlg.findChild<QCheckBox *>("CheckBox2")->isChecked());
@@ -79,7 +79,7 @@ class TestMyConfig : public QObject {
     CurrentSession().operatorName = "管理员";
     ExecSql("alter table aa_staff rename to aa_staff_gone");
     MessageRecorder rec;
-    TForm_XT_MyConfig dlg;
+    PersonalSettingsDialog dlg;
     dlg.show();
     auto *edit = dlg.findChild<QLineEdit *>("Edit1");
     edit->selectAll();
@@ -92,5 +92,5 @@ class TestMyConfig : public QObject {
   }
 };
 
-HOTEL_TEST_MAIN(TestMyConfig)
-#include "tst_myconfig.moc"
+HOTEL_TEST_MAIN(TestPersonalSettings)
+#include "tst_personalsettings.moc"

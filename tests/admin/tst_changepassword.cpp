@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
-#include "admin/ui/changepwddialog.h"
+#include "admin/ui/changepassworddialog.h"
 #include "core/session.h"
 #include "data/passwordhash.h"
 #include "data/sharedm.h"
@@ -34,20 +34,20 @@ bool passwordIs(const QString &name, const QString &pwd) {
 }
 
 struct Dialog {
-  TForm_XT_UserChangePWD dlg;
+  ChangePasswordDialog dlg;
   Dialog() {
     dlg.show();
     QApplication::setActiveWindow(&dlg);
   }
   void type(const QString &oldPwd, const QString &newPwd, const QString &repeat) {
-    QTest::keyClicks(dlg.MaskEdit1, oldPwd);
-    QTest::keyClicks(dlg.MaskEdit2, newPwd);
-    QTest::keyClicks(dlg.MaskEdit3, repeat);
+    QTest::keyClicks(dlg.findChild<QLineEdit *>("MaskEdit1"), oldPwd);
+    QTest::keyClicks(dlg.findChild<QLineEdit *>("MaskEdit2"), newPwd);
+    QTest::keyClicks(dlg.findChild<QLineEdit *>("MaskEdit3"), repeat);
   }
 };
 }  // namespace
 
-class TestChangePwd : public QObject {
+class TestChangePassword : public QObject {
   Q_OBJECT
  private slots:
   void showsTheOperator() {
@@ -55,10 +55,10 @@ class TestChangePwd : public QObject {
     CurrentSession().operatorName = QStringLiteral("张三");
     Dialog d;
     QCOMPARE(d.dlg.windowTitle(), QStringLiteral("更改登陆密码"));
-    QCOMPARE(d.dlg.ComboBox1->text(), QStringLiteral("张三"));
-    QVERIFY(d.dlg.ComboBox1->isReadOnly());
-    QCOMPARE(d.dlg.MaskEdit1->echoMode(), QLineEdit::Password);
-    QTRY_VERIFY(d.dlg.MaskEdit1->hasFocus());
+    QCOMPARE(d.dlg.findChild<QLineEdit *>("ComboBox1")->text(), QStringLiteral("张三"));
+    QVERIFY(d.dlg.findChild<QLineEdit *>("ComboBox1")->isReadOnly());
+    QCOMPARE(d.dlg.findChild<QLineEdit *>("MaskEdit1")->echoMode(), QLineEdit::Password);
+    QTRY_VERIFY(d.dlg.findChild<QLineEdit *>("MaskEdit1")->hasFocus());
   }
 
   void save_data() {
@@ -108,7 +108,7 @@ class TestChangePwd : public QObject {
     MessageRecorder rec;
     Dialog d;
     d.type(oldPwd, newPwd, repeat);
-    QTest::mouseClick(d.dlg.BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(d.dlg.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
     QCOMPARE(rec.texts(), QStringList{message});
     QCOMPARE(rec.messages.first().kind, MsgKind::Info);
     if (focus.isEmpty()) {
@@ -133,21 +133,21 @@ class TestChangePwd : public QObject {
     MessageRecorder rec;
     Dialog d;
     rec.answerNext(MsgAnswer::No);
-    QTest::mouseClick(d.dlg.SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(d.dlg.findChild<QPushButton *>("SpeedButton1"), Qt::LeftButton);
     QCOMPARE(rec.texts(), QStringList{"是否确定重置登陆密码为空？"});
     QCOMPARE(rec.messages.first().kind, MsgKind::YesNo);
     QVERIFY(passwordIs(CurrentSession().operatorName, QStringLiteral("secret")));
     // Without the right old password the password stays.
     rec.clear();
-    QTest::keyClicks(d.dlg.MaskEdit1, "wrong");
-    QTest::mouseClick(d.dlg.SpeedButton1, Qt::LeftButton);
+    QTest::keyClicks(d.dlg.findChild<QLineEdit *>("MaskEdit1"), "wrong");
+    QTest::mouseClick(d.dlg.findChild<QPushButton *>("SpeedButton1"), Qt::LeftButton);
     QCOMPARE(rec.texts(), (QStringList{"是否确定重置登陆密码为空？", "旧密码错误！"}));
     QVERIFY(passwordIs(CurrentSession().operatorName, QStringLiteral("secret")));
-    QTRY_VERIFY(d.dlg.MaskEdit1->hasFocus());
+    QTRY_VERIFY(d.dlg.findChild<QLineEdit *>("MaskEdit1")->hasFocus());
     rec.clear();
-    d.dlg.MaskEdit1->clear();
-    QTest::keyClicks(d.dlg.MaskEdit1, "secret");
-    QTest::mouseClick(d.dlg.SpeedButton1, Qt::LeftButton);
+    d.dlg.findChild<QLineEdit *>("MaskEdit1")->clear();
+    QTest::keyClicks(d.dlg.findChild<QLineEdit *>("MaskEdit1"), "secret");
+    QTest::mouseClick(d.dlg.findChild<QPushButton *>("SpeedButton1"), Qt::LeftButton);
     QCOMPARE(rec.texts(), (QStringList{"是否确定重置登陆密码为空？", "重置密码成功！"}));
     QVERIFY(!storedPwd(CurrentSession().operatorName).isNull());
     QCOMPARE(storedPwd(CurrentSession().operatorName).toString(), QString());
@@ -163,8 +163,8 @@ class TestChangePwd : public QObject {
     MessageRecorder rec;
     Dialog d;
     d.type("abc", "n", "n");
-    QTest::mouseClick(d.dlg.BitBtn1, Qt::LeftButton);
-    QTest::mouseClick(d.dlg.SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(d.dlg.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+    QTest::mouseClick(d.dlg.findChild<QPushButton *>("SpeedButton1"), Qt::LeftButton);
     QCOMPARE(rec.texts(), (QStringList{"修改密码失败！", "是否确定重置登陆密码为空？", "重置密码失败！"}));
     QVERIFY(d.dlg.isVisible());
     QVERIFY(passwordIs(CurrentSession().operatorName, QStringLiteral("abc")));
@@ -175,7 +175,7 @@ class TestChangePwd : public QObject {
     CurrentSession().operatorName = QStringLiteral("已删除");
     MessageRecorder rec;
     Dialog d;
-    QTest::mouseClick(d.dlg.SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(d.dlg.findChild<QPushButton *>("SpeedButton1"), Qt::LeftButton);
     QCOMPARE(rec.last(), QStringLiteral("重置密码失败！"));
   }
 
@@ -185,19 +185,19 @@ class TestChangePwd : public QObject {
     CurrentSession().operatorName = QStringLiteral("张三");
     MessageRecorder rec;
     Dialog d;
-    QTRY_VERIFY(d.dlg.MaskEdit1->hasFocus());
-    QTest::keyClicks(d.dlg.MaskEdit1, "abc");
-    QTest::keyClick(d.dlg.MaskEdit1, Qt::Key_Return);
-    QTRY_VERIFY(d.dlg.MaskEdit2->hasFocus());
-    QTest::keyClicks(d.dlg.MaskEdit2, "n");
-    QTest::keyClick(d.dlg.MaskEdit2, Qt::Key_Return);
-    QTRY_VERIFY(d.dlg.MaskEdit3->hasFocus());
-    QTest::keyClicks(d.dlg.MaskEdit3, "n");
-    QTest::keyClick(d.dlg.MaskEdit3, Qt::Key_Return);
-    QTRY_VERIFY(d.dlg.BitBtn1->hasFocus());
+    QTRY_VERIFY(d.dlg.findChild<QLineEdit *>("MaskEdit1")->hasFocus());
+    QTest::keyClicks(d.dlg.findChild<QLineEdit *>("MaskEdit1"), "abc");
+    QTest::keyClick(d.dlg.findChild<QLineEdit *>("MaskEdit1"), Qt::Key_Return);
+    QTRY_VERIFY(d.dlg.findChild<QLineEdit *>("MaskEdit2")->hasFocus());
+    QTest::keyClicks(d.dlg.findChild<QLineEdit *>("MaskEdit2"), "n");
+    QTest::keyClick(d.dlg.findChild<QLineEdit *>("MaskEdit2"), Qt::Key_Return);
+    QTRY_VERIFY(d.dlg.findChild<QLineEdit *>("MaskEdit3")->hasFocus());
+    QTest::keyClicks(d.dlg.findChild<QLineEdit *>("MaskEdit3"), "n");
+    QTest::keyClick(d.dlg.findChild<QLineEdit *>("MaskEdit3"), Qt::Key_Return);
+    QTRY_VERIFY(d.dlg.findChild<QPushButton *>("BitBtn1")->hasFocus());
     QVERIFY(rec.messages.isEmpty());  // Enter in the boxes saves nothing
     QVERIFY(passwordIs(CurrentSession().operatorName, QStringLiteral("abc")));
-    QTest::keyClick(d.dlg.BitBtn1, Qt::Key_Return);  // Enter on the button saves
+    QTest::keyClick(d.dlg.findChild<QPushButton *>("BitBtn1"), Qt::Key_Return);  // Enter on the button saves
     QCOMPARE(rec.texts(), QStringList{"修改密码成功！"});
     QVERIFY(passwordIs(CurrentSession().operatorName, QStringLiteral("n")));
 
@@ -207,5 +207,5 @@ class TestChangePwd : public QObject {
   }
 };
 
-HOTEL_TEST_MAIN(TestChangePwd)
-#include "tst_changepwd.moc"
+HOTEL_TEST_MAIN(TestChangePassword)
+#include "tst_changepassword.moc"

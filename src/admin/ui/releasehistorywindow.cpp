@@ -1,4 +1,4 @@
-#include "admin/ui/updatelogform.h"
+#include "admin/ui/releasehistorywindow.h"
 
 #include <QDesktopServices>
 #include <QTextBlock>
@@ -9,37 +9,37 @@
 
 #include "admin/releasehistory.h"
 
-TForm_XT_UpdateLog::TForm_XT_UpdateLog(QWidget *parent) : QWidget(parent) {
+ReleaseHistoryWindow::ReleaseHistoryWindow(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("TForm_XT_UpdateLog"));
   setWindowTitle(QStringLiteral("升级日志"));
   setAttribute(Qt::WA_DeleteOnClose);
   setMinimumSize(835, 500);
   openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
 
-  RichEdit1 = new QTextBrowser(this);
-  RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-  RichEdit1->setFrameShape(QFrame::NoFrame);
-  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  RichEdit1->setOpenLinks(false);
-  RichEdit1->setPlainText(ReleaseHistoryText());
-  connect(RichEdit1, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
+  historyText = new QTextBrowser(this);
+  historyText->setObjectName(QStringLiteral("RichEdit1"));
+  historyText->setFrameShape(QFrame::NoFrame);
+  historyText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  historyText->setOpenLinks(false);
+  historyText->setPlainText(ReleaseHistoryText());
+  connect(historyText, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
     if (openUrl) openUrl(url);
   });
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(RichEdit1);
+  layout->addWidget(historyText);
 }
 
-void TForm_XT_UpdateLog::showEvent(QShowEvent *event) {
+void ReleaseHistoryWindow::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
-  if (!shown_) FormShow();
+  if (!shown_) highlightHistory();
 }
 
-void TForm_XT_UpdateLog::FormShow() {
+void ReleaseHistoryWindow::highlightHistory() {
   shown_ = true;
-  QTextCursor cursor(RichEdit1->document());
+  QTextCursor cursor(historyText->document());
   cursor.beginEditBlock();
-  for (const HistoryMark &m : ReleaseHistoryMarks(RichEdit1->toPlainText())) {
+  for (const HistoryMark &m : ReleaseHistoryMarks(historyText->toPlainText())) {
     QTextCharFormat f;
     switch (m.kind) {
       case HistoryMarkKind::Contact:
@@ -65,6 +65,6 @@ void TForm_XT_UpdateLog::FormShow() {
     cursor.mergeCharFormat(f);
   }
   cursor.endEditBlock();
-  RichEdit1->moveCursor(QTextCursor::Start);
-  RichEdit1->setFocus();
+  historyText->moveCursor(QTextCursor::Start);
+  historyText->setFocus();
 }

@@ -8,6 +8,6 @@
 int NormaliseIdleMinutes(const QString &text);
 
 // Writes the settings to CurrentSession().operatorName's aa_staff row; on success the run-time
-// values CurrentSession().idleMinutes, CurrentSession().printPreview and CurrentSession().printAfterSave follow at once, on
-// failure they keep their old values.
-bool SaveMyConfig(int idlemin, bool printpreview, bool defaultprint);
+// values CurrentSession().idleMinutes, CurrentSession().printPreview and CurrentSession().printAfterSave follow at
+// once, on failure they keep their old values.
+bool SavePersonalSettings(int idlemin, bool printpreview, bool defaultprint);

@@ -12,20 +12,15 @@ class QMenu;
 class QTableView;
 class SysLogModel;
 
-class TForm_XT_SysLog : public QWidget {
+class SystemLogWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit TForm_XT_SysLog(QWidget *parent = nullptr);
-
-  QComboBox *ComboBox2 = nullptr;  // 查询范围
-  QLineEdit *Edit1 = nullptr;      // 关键词
-  QTableView *ListView1 = nullptr;
-  QMenu *PopupMenu1 = nullptr;
+  explicit SystemLogWindow(QWidget *parent = nullptr);
   SysLogModel *Model() const { return model_; }
 
-  void FormShow();
-  void ComboBox2Change();
-  void SpeedButton3Click();  // 查询
+  void loadToday();
+  void applyRange();
+  void search();  // 查询
   void LoadList();
   void DeleteLines();        // 删除
   void ExportList();         // 导出Excel
@@ -38,6 +33,10 @@ class TForm_XT_SysLog : public QWidget {
   bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
+  QComboBox *rangeBox = nullptr;     // 查询范围
+  QLineEdit *keywordEdit = nullptr;  // 关键词
+  QTableView *logView = nullptr;
+  QMenu *contextMenu = nullptr;
   SysLogRange Range() const;
   void SetCondition(const SqlCondition &condition);
   void SelectRow(int row);

@@ -1,4 +1,4 @@
-#include "widgets/sharecontrol.h"
+#include "widgets/sharedimagelists.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -84,14 +84,13 @@ void tick(QPainter &p, double s) {
 }
 }  // namespace
 
-TForm_XT_ShareControl::TForm_XT_ShareControl(QWidget *parent) : QWidget(parent) {
+SharedImageLists::SharedImageLists(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form_XT_ShareControl"));
-  ImgTree << draw(16, [](QPainter &p, double s) { folder(p, s, false); })
-          << draw(16, [](QPainter &p, double s) { folder(p, s, true); })
-          << draw(16, [](QPainter &p, double s) { document(p, s, QColor(70, 120, 190)); });
-  ImgBasicGrid_20 << draw(20, [](QPainter &p, double s) { document(p, s, QColor(70, 120, 190)); })
-                  << draw(20, bed) << draw(20, person)
-                  << draw(20, [](QPainter &p, double s) { folder(p, s, false); }) << draw(20, tick);
-  ImgBillState1 << draw(20, [](QPainter &p, double s) { document(p, s, QColor(150, 160, 175)); })
-                << draw(20, printer);
+  treeIcons << draw(16, [](QPainter &p, double s) { folder(p, s, false); })
+            << draw(16, [](QPainter &p, double s) { folder(p, s, true); })
+            << draw(16, [](QPainter &p, double s) { document(p, s, QColor(70, 120, 190)); });
+  listIcons << draw(20, [](QPainter &p, double s) { document(p, s, QColor(70, 120, 190)); }) << draw(20, bed)
+            << draw(20, person) << draw(20, [](QPainter &p, double s) { folder(p, s, false); }) << draw(20, tick);
+  receiptStateIcons << draw(20, [](QPainter &p, double s) { document(p, s, QColor(150, 160, 175)); })
+                    << draw(20, printer);
 }

@@ -1,4 +1,4 @@
-#include "widgets/datetimeselect.h"
+#include "widgets/datetimepickerdialog.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -11,42 +11,42 @@
 #include "core/datetimepreset.h"
 #include "core/systemsettings.h"
 
-TForm_XT_DateTime_Select1::TForm_XT_DateTime_Select1(int kind, QWidget *parent)
+DateTimePickerDialog::DateTimePickerDialog(int kind, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("Form_XT_DateTime_Select1"));
   setWindowTitle(QStringLiteral("选择时间"));
   const QDateTime preset = PickerPreset(kind, CurrentSettings().curtimeto12, QDateTime::currentDateTime());
 
-  DateTimePicker1 = new QDateEdit(preset.date(), this);
-  DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-  DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  DateTimePicker1->setCalendarPopup(true);
-  DateTimePicker2 = new QTimeEdit(preset.time(), this);
-  DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-  DateTimePicker2->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-  b = new QPushButton(QStringLiteral("确定(&O)"), this);
-  b->setObjectName(QStringLiteral("b"));
-  b->setDefault(true);
+  dateEdit = new QDateEdit(preset.date(), this);
+  dateEdit->setObjectName(QStringLiteral("DateTimePicker1"));
+  dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  dateEdit->setCalendarPopup(true);
+  timeEdit = new QTimeEdit(preset.time(), this);
+  timeEdit->setObjectName(QStringLiteral("DateTimePicker2"));
+  timeEdit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+  okButton = new QPushButton(QStringLiteral("确定(&O)"), this);
+  okButton->setObjectName(QStringLiteral("b"));
+  okButton->setDefault(true);
 
   auto *row = new QHBoxLayout;
-  row->addWidget(DateTimePicker1);
-  row->addWidget(DateTimePicker2);
+  row->addWidget(dateEdit);
+  row->addWidget(timeEdit);
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(row);
   auto *buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(b);
+  buttons->addWidget(okButton);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(b, &QPushButton::clicked, this, [this] {
-    result_ = PickerResultText(DateTimePicker1->date(), DateTimePicker2->time());
+  connect(okButton, &QPushButton::clicked, this, [this] {
+    result_ = PickerResultText(dateEdit->date(), timeEdit->time());
     accept();
   });
 }
 
 QString PickDateTimeText(int kind, QWidget *parent) {
-  TForm_XT_DateTime_Select1 dialog(kind, parent);
+  DateTimePickerDialog dialog(kind, parent);
   dialog.exec();
   return dialog.Result();
 }

@@ -2,8 +2,8 @@
 // "关于...": the banner, the version line and a few words on the program.
 #include <QDialog>
 
-class TFrm_About : public QDialog {
+class AboutDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TFrm_About(QWidget *parent = nullptr);
+  explicit AboutDialog(QWidget *parent = nullptr);
 };

@@ -8,18 +8,18 @@ class QLineEdit;
 class QPushButton;
 class QTimeEdit;
 
-class TForm_XT_DateTime_Select1 : public QDialog {
+class DateTimePickerDialog : public QDialog {
   Q_OBJECT
  public:
   // kind 0: check-in, 1: check-out (starts at 12:00 when curtimeto12 is on).
-  explicit TForm_XT_DateTime_Select1(int kind, QWidget *parent = nullptr);
+  explicit DateTimePickerDialog(int kind, QWidget *parent = nullptr);
   // "yyyy-MM-dd HH:mm" after OK; empty when closed otherwise.
   QString Result() const { return result_; }
 
  private:
-  QDateEdit *DateTimePicker1;
-  QTimeEdit *DateTimePicker2;
-  QPushButton *b;
+  QDateEdit *dateEdit;
+  QTimeEdit *timeEdit;
+  QPushButton *okButton;
   QString result_;
 };
 

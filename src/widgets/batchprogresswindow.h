@@ -6,12 +6,10 @@
 class QLabel;
 class QProgressBar;
 
-class TForm_Importprocess : public QWidget {
+class BatchProgressWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit TForm_Importprocess(QWidget *parent = nullptr);
-  QLabel *Label1;
-  QProgressBar *ProgressBar1;
+  explicit BatchProgressWindow(QWidget *parent = nullptr);
 
   // Shows the window with the bar running from 0 to `count`, painted at once.
   void Start(int count);
@@ -19,10 +17,14 @@ class TForm_Importprocess : public QWidget {
   void Step();
   // Hides the window and puts the bar back to 0.
   void Finish();
+  // The line of text above the bar.
+  void SetMessage(const QString &text);
 
  private:
+  QLabel *messageLabel;
+  QProgressBar *progressBar;
   QElapsedTimer painted_;
 };
 
 // The program's one instance, created on first use.
-TForm_Importprocess *Form_Importprocess();
+BatchProgressWindow *TheBatchProgressWindow();

@@ -1,4 +1,4 @@
-#include "widgets/showbillinfo.h"
+#include "widgets/failurelistdialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm_AA_ShowBillInfo::TForm_AA_ShowBillInfo(QWidget *parent) : QDialog(parent) {
+FailureListDialog::FailureListDialog(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TForm_AA_ShowBillInfo"));
   setWindowTitle(QStringLiteral("提示"));
   auto *words = new QHBoxLayout;
@@ -16,28 +16,28 @@ TForm_AA_ShowBillInfo::TForm_AA_ShowBillInfo(QWidget *parent) : QDialog(parent) 
   words->addWidget(failed);
   words->addWidget(new QLabel(QStringLiteral("的记录：")));
   words->addStretch();
-  Memo1 = new QPlainTextEdit;
-  Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setReadOnly(true);
-  BitBtn1 = new QPushButton(QStringLiteral("退出(&C)"));
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setDefault(true);
-  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  failuresMemo = new QPlainTextEdit;
+  failuresMemo->setObjectName(QStringLiteral("Memo1"));
+  failuresMemo->setReadOnly(true);
+  exitButton = new QPushButton(QStringLiteral("退出(&C)"));
+  exitButton->setObjectName(QStringLiteral("BitBtn1"));
+  exitButton->setDefault(true);
+  connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
   auto *buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(BitBtn1);
+  buttons->addWidget(exitButton);
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(words);
-  layout->addWidget(Memo1);
+  layout->addWidget(failuresMemo);
   layout->addLayout(buttons);
   resize(360, 300);
-  BitBtn1->setFocus();
+  exitButton->setFocus();
 }
 
-void TForm_AA_ShowBillInfo::SetText(const QString &text) { Memo1->setPlainText(text); }
+void FailureListDialog::SetText(const QString &text) { failuresMemo->setPlainText(text); }
 
-void TForm_AA_ShowBillInfo::Execute(QWidget *parent, const QString &text) {
-  TForm_AA_ShowBillInfo form(parent);
+void FailureListDialog::Execute(QWidget *parent, const QString &text) {
+  FailureListDialog form(parent);
   form.SetText(text);
   form.exec();
 }

@@ -1,4 +1,4 @@
-#include "admin/ui/about.h"
+#include "admin/ui/aboutdialog.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -8,17 +8,17 @@
 #include "core/session.h"
 #include "widgets/banner.h"
 
-TFrm_About::TFrm_About(QWidget *parent)
+AboutDialog::AboutDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("Frm_About"));
   setWindowTitle(QStringLiteral("关于..."));
   setStyleSheet(QStringLiteral("QDialog { background: white; }"));
 
-  auto *Image1 = new QLabel(this);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setFixedSize(534, 190);
-  Image1->setScaledContents(true);
-  Image1->setPixmap(DrawBanner(QSize(534, 190)));
+  auto *bannerImage = new QLabel(this);
+  bannerImage->setObjectName(QStringLiteral("Image1"));
+  bannerImage->setFixedSize(534, 190);
+  bannerImage->setScaledContents(true);
+  bannerImage->setPixmap(DrawBanner(QSize(534, 190)));
 
   auto *version = new QLabel(QStringLiteral("版本：") + VersionText(QCoreApplication::applicationVersion(), CurrentSession().buildNo),
                              this);
@@ -33,7 +33,7 @@ TFrm_About::TFrm_About(QWidget *parent)
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 16);
-  layout->addWidget(Image1);
+  layout->addWidget(bannerImage);
   auto *text = new QVBoxLayout;
   text->setContentsMargins(24, 8, 24, 0);
   text->addWidget(version);

@@ -6,13 +6,14 @@
 class QPlainTextEdit;
 class QPushButton;
 
-class TForm_AA_ShowBillInfo : public QDialog {
+class FailureListDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm_AA_ShowBillInfo(QWidget *parent = nullptr);
+  explicit FailureListDialog(QWidget *parent = nullptr);
   void SetText(const QString &text);
   static void Execute(QWidget *parent, const QString &text);
 
-  QPlainTextEdit *Memo1 = nullptr;
-  QPushButton *BitBtn1 = nullptr;
+ private:
+  QPlainTextEdit *failuresMemo = nullptr;
+  QPushButton *exitButton = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "admin/myconfig.h"
+#include "admin/personalsettings.h"
 
 #include "core/session.h"
 #include "data/sharedm.h"
@@ -9,7 +9,7 @@ int NormaliseIdleMinutes(const QString &text) {
   return ok && v >= 0 ? v : 0;
 }
 
-bool SaveMyConfig(int idlemin, bool printpreview, bool defaultprint) {
+bool SavePersonalSettings(int idlemin, bool printpreview, bool defaultprint) {
   if (!ExecUpdate(QStringLiteral("aa_staff"), QStringLiteral("idlemin=?,printpreview=?,defaultprint=?"),
                   QStringLiteral("name=?"), {idlemin, YesNo(printpreview), YesNo(defaultprint), CurrentSession().operatorName}))
     return false;

@@ -6,11 +6,10 @@
 
 class QTextBrowser;
 
-class TForm_XT_UpdateLog : public QWidget {
+class ReleaseHistoryWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit TForm_XT_UpdateLog(QWidget *parent = nullptr);
-  QTextBrowser *RichEdit1 = nullptr;
+  explicit ReleaseHistoryWindow(QWidget *parent = nullptr);
   // How a clicked link is opened (replaceable for tests).
   std::function<bool(const QUrl &)> openUrl;
 
@@ -18,6 +17,7 @@ class TForm_XT_UpdateLog : public QWidget {
   void showEvent(QShowEvent *event) override;
 
  private:
-  void FormShow();
+  QTextBrowser *historyText = nullptr;
+  void highlightHistory();
   bool shown_ = false;
 };
