@@ -103,12 +103,6 @@ int main(int argc, char **argv) {
   for (int g = 0; g < kSummaryGroupingCount; ++g) summary(g, month, "this month");
   for (int g : {int(kByDate), int(kByRoom)}) summary(g, SqlCondition(), "all dates");
 
-  {
-    bench::Bare statement(bare, DetailSql(month.sql));
-    statement.values(month.binds);
-    bench::compare("detail this month, split 2", [&] { RunDetailReport(month, 2, QStringLiteral(",")); },
-                   [&] { statement.run(); }, 0, 5);
-  }
   // All dates in the window: keys in report order, the totals and the
   // first screen of lines, against the one statement that reads them all.
   {
