@@ -13,6 +13,8 @@ namespace {
 constexpr int kUndoLimit = 200;
 }
 
+DesignDocument::DesignDocument() { history_.setUndoLimit(kUndoLimit); }
+
 bool DesignDocument::load(const QString &path, QString *error) {
   ReportTemplate loaded;
   if (!LoadTemplateFile(path, &loaded, error)) return false;
@@ -21,8 +23,7 @@ bool DesignDocument::load(const QString &path, QString *error) {
   band_ = object_ = -1;
   extra_.clear();
   clipboard_.clear();
-  undo_.clear();
-  redo_.clear();
+  history_.clear();
   lastKey_.clear();
   modified_ = false;
   return true;
@@ -88,14 +89,40 @@ bool DesignDocument::selectByName(const QString &name) {
   return false;
 }
 
-void DesignDocument::record(const QString &key) {
-  if (key.isEmpty() || key != lastKey_) {
-    undo_.append({report_, band_, object_, extra_});
-    if (undo_.size() > kUndoLimit) undo_.removeFirst();
+// One step of the history. It is pushed just before its change is made, so
+// it holds the state before; the state after is taken when it is undone.
+class DesignDocument::StepCommand : public QUndoCommand {
+ public:
+  StepCommand(DesignDocument *doc, State before) : doc_(doc), before_(std::move(before)) {}
+  void undo() override {
+    after_ = doc_->state();
+    doc_->restore(before_);
   }
-  redo_.clear();
+  void redo() override {
+    // The push itself: the change is being made by the caller.
+    if (pushed_) doc_->restore(after_);
+    pushed_ = true;
+  }
+
+ private:
+  DesignDocument *doc_;
+  State before_;
+  State after_;
+  bool pushed_ = false;
+};
+
+void DesignDocument::record(const QString &key) {
+  // Changes with the same key in a row stay one step: the first one's
+  // command already holds the state before them all.
+  if (key.isEmpty() || key != lastKey_ || !history_.canUndo()) history_.push(new StepCommand(this, state()));
   lastKey_ = key;
   modified_ = true;
+}
+
+void DesignDocument::restore(const State &s) {
+  report_ = s.report;
+  select(s.band, s.object);
+  extra_ = s.extra;
 }
 
 bool DesignDocument::moveSelected(double dx, double dy, const QString &key) {
@@ -370,23 +397,17 @@ bool DesignDocument::setBandKind(BandKind kind) {
 }
 
 bool DesignDocument::undo() {
-  if (undo_.isEmpty()) return false;
-  redo_.append({report_, band_, object_, extra_});
-  const State s = undo_.takeLast();
-  report_ = s.report;
-  select(s.band, s.object);
-  extra_ = s.extra;
+  if (!history_.canUndo()) return false;
+  history_.undo();
+  lastKey_.clear();
   modified_ = true;
   return true;
 }
 
 bool DesignDocument::redo() {
-  if (redo_.isEmpty()) return false;
-  undo_.append({report_, band_, object_, extra_});
-  const State s = redo_.takeLast();
-  report_ = s.report;
-  select(s.band, s.object);
-  extra_ = s.extra;
+  if (!history_.canRedo()) return false;
+  history_.redo();
+  lastKey_.clear();
   modified_ = true;
   return true;
 }

@@ -5,6 +5,7 @@
 // only forwards the user's actions.
 #include <QList>
 #include <QString>
+#include <QUndoStack>
 #include <functional>
 
 #include "printing/report/reportmodel.h"
@@ -23,6 +24,9 @@ enum class Alignment { Left, Right, Top, Bottom, SameWidth, SameHeight, Distribu
 
 class DesignDocument {
  public:
+  DesignDocument();
+  DesignDocument(const DesignDocument &) = delete;
+  DesignDocument &operator=(const DesignDocument &) = delete;
   bool load(const QString &path, QString *error);
   // Saves to the file it was loaded from (atomically).
   bool save(QString *error);
@@ -89,10 +93,12 @@ class DesignDocument {
   bool deleteBand();
   bool setBandKind(BandKind kind);
 
-  bool canUndo() const { return !undo_.isEmpty(); }
-  bool canRedo() const { return !redo_.isEmpty(); }
+  bool canUndo() const { return history_.canUndo(); }
+  bool canRedo() const { return history_.canRedo(); }
   bool undo();
   bool redo();
+  // The undo history: one command per step, for an undo view or actions.
+  QUndoStack &history() { return history_; }
   bool isModified() const { return modified_; }
   // Ends merging, so that the next change starts a new undo step.
   void breakMerge() { lastKey_.clear(); }
@@ -104,6 +110,9 @@ class DesignDocument {
     int object;
     QList<ObjectRef> extra;
   };
+  class StepCommand;
+  State state() const { return {report_, band_, object_, extra_}; }
+  void restore(const State &s);
   struct Copied {
     int band;
     ReportObject object;
@@ -123,8 +132,7 @@ class DesignDocument {
   QList<ObjectRef> extra_;  // selected besides the current object
   QList<Copied> clipboard_;
   double grid_ = 1.0;
-  QList<State> undo_;
-  QList<State> redo_;
+  QUndoStack history_;
   QString lastKey_;
   bool modified_ = false;
 };
