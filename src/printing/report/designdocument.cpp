@@ -20,6 +20,7 @@ bool DesignDocument::load(const QString &path, QString *error) {
   if (!LoadTemplateFile(path, &loaded, error)) return false;
   path_ = path;
   report_ = loaded;
+  page_ = 0;
   band_ = object_ = -1;
   extra_.clear();
   clipboard_.clear();
@@ -38,7 +39,17 @@ bool DesignDocument::save(QString *error) {
 
 const ReportPage &DesignDocument::page() const {
   static const ReportPage empty;
-  return report_.pages.isEmpty() ? empty : report_.pages.first();
+  return page_ < 0 || page_ >= report_.pages.size() ? empty : report_.pages[page_];
+}
+
+bool DesignDocument::setCurrentPage(int index) {
+  if (index < 0 || index >= report_.pages.size()) return false;
+  if (index == page_) return true;
+  page_ = index;
+  band_ = object_ = -1;
+  extra_.clear();
+  breakMerge();
+  return true;
 }
 
 QList<int> DesignDocument::bandOrder() const {
@@ -56,8 +67,8 @@ double DesignDocument::snap(double mm) const {
 }
 
 ReportBand *DesignDocument::band() {
-  if (report_.pages.isEmpty() || band_ < 0 || band_ >= report_.pages[0].bands.size()) return nullptr;
-  return &report_.pages[0].bands[band_];
+  if (report_.pages.isEmpty() || band_ < 0 || band_ >= report_.pages[page_].bands.size()) return nullptr;
+  return &report_.pages[page_].bands[band_];
 }
 
 ReportObject *DesignDocument::object() {
@@ -121,6 +132,7 @@ void DesignDocument::record(const QString &key) {
 
 void DesignDocument::restore(const State &s) {
   report_ = s.report;
+  page_ = s.page;
   select(s.band, s.object);
   extra_ = s.extra;
 }
@@ -138,7 +150,7 @@ bool DesignDocument::changeSelected(const std::function<QRectF(const QRectF &)> 
   const QList<ObjectRef> refs = selection();
   if (refs.isEmpty()) return false;
   auto exact = [](double v) { return std::round(v * 1000) / 1000; };
-  ReportPage copy = report_.pages[0];
+  ReportPage copy = report_.pages[page_];
   bool any = false;
   for (const ObjectRef &ref : refs) {
     ReportObject &o = copy.bands[ref.band].objects[ref.object];
@@ -151,7 +163,7 @@ bool DesignDocument::changeSelected(const std::function<QRectF(const QRectF &)> 
   }
   if (!any) return false;
   record(key);
-  report_.pages[0] = copy;
+  report_.pages[page_] = copy;
   return true;
 }
 
@@ -222,21 +234,21 @@ bool DesignDocument::editBand(const std::function<void(ReportBand &)> &change, c
 
 bool DesignDocument::editPage(const std::function<void(ReportPage &)> &change, const QString &key) {
   if (report_.pages.isEmpty()) return false;
-  ReportPage copy = report_.pages[0];
+  ReportPage copy = report_.pages[page_];
   change(copy);
   record(key);
-  report_.pages[0] = copy;
+  report_.pages[page_] = copy;
   return true;
 }
 
 bool DesignDocument::addObject(ObjectKind kind) {
-  if (report_.pages.isEmpty() || report_.pages[0].bands.isEmpty()) return false;
+  if (report_.pages.isEmpty() || report_.pages[page_].bands.isEmpty()) return false;
   int b = band_ >= 0 ? band_ : bandOrder().first();
   ReportObject o;
   o.kind = kind;
   static const char *const prefixes[] = {"Memo", "Line", "Rect", "Picture", "Barcode"};
   o.name = report_.uniqueName(QString::fromLatin1(prefixes[int(kind)]));
-  const double height = report_.pages[0].bands[b].height;
+  const double height = report_.pages[page_].bands[b].height;
   switch (kind) {
     case ObjectKind::Memo: o.rect = QRectF(0, 0, 30, qMin(6.0, qMax(grid_, height))); o.text = QStringLiteral("文本"); break;
     case ObjectKind::Line: o.rect = QRectF(0, 0, 30, 0); break;
@@ -245,9 +257,9 @@ bool DesignDocument::addObject(ObjectKind kind) {
     case ObjectKind::Barcode: o.rect = QRectF(0, 0, 40, qMin(12.0, qMax(grid_, height))); o.text = QStringLiteral("[frxDBDataset1.\"单据编号\"]"); break;
   }
   record(QString());
-  report_.pages[0].bands[b].objects << o;
+  report_.pages[page_].bands[b].objects << o;
   band_ = b;
-  object_ = report_.pages[0].bands[b].objects.size() - 1;
+  object_ = report_.pages[page_].bands[b].objects.size() - 1;
   lastKey_.clear();
   return true;
 }
@@ -260,7 +272,7 @@ bool DesignDocument::deleteSelected() {
   std::sort(refs.begin(), refs.end(), [](const ObjectRef &a, const ObjectRef &b) {
     return a.band != b.band ? a.band < b.band : a.object > b.object;
   });
-  for (const ObjectRef &ref : refs) report_.pages[0].bands[ref.band].objects.removeAt(ref.object);
+  for (const ObjectRef &ref : refs) report_.pages[page_].bands[ref.band].objects.removeAt(ref.object);
   object_ = -1;
   extra_.clear();
   lastKey_.clear();
@@ -307,7 +319,7 @@ bool DesignDocument::alignSelected(Alignment how) {
     place.insert(r.band * 100000 + r.object, at);
     at += (across ? rectOf(r).width() : rectOf(r).height()) + gap;
   }
-  ReportPage copy = report_.pages[0];
+  ReportPage copy = report_.pages[page_];
   bool any = false;
   for (const ObjectRef &r : order) {
     QRectF &rect = copy.bands[r.band].objects[r.object].rect;
@@ -319,7 +331,7 @@ bool DesignDocument::alignSelected(Alignment how) {
   }
   if (!any) return false;
   record(QString());
-  report_.pages[0] = copy;
+  report_.pages[page_] = copy;
   return true;
 }
 
@@ -340,8 +352,8 @@ bool DesignDocument::duplicateSelected() {
 }
 
 bool DesignDocument::pasteObjects(const QList<Copied> &objects, bool toCurrentBand) {
-  if (objects.isEmpty() || report_.pages.isEmpty() || report_.pages[0].bands.isEmpty()) return false;
-  const int bands = report_.pages[0].bands.size();
+  if (objects.isEmpty() || report_.pages.isEmpty() || report_.pages[page_].bands.isEmpty()) return false;
+  const int bands = report_.pages[page_].bands.size();
   record(QString());
   QList<ObjectRef> pasted;
   for (const Copied &c : objects) {
@@ -349,11 +361,11 @@ bool DesignDocument::pasteObjects(const QList<Copied> &objects, bool toCurrentBa
     ReportObject o = c.object;
     // Right on top of the original it could not be told apart.
     bool covers = false;
-    for (const ReportObject &other : report_.pages[0].bands[b].objects) covers = covers || other.rect == o.rect;
+    for (const ReportObject &other : report_.pages[page_].bands[b].objects) covers = covers || other.rect == o.rect;
     if (covers) o.rect.translate(grid_, grid_);
     if (report_.findObject(o.name)) o.name = report_.uniqueName(ObjectKindName(o.kind));
-    report_.pages[0].bands[b].objects << o;
-    pasted << ObjectRef{b, int(report_.pages[0].bands[b].objects.size()) - 1};
+    report_.pages[page_].bands[b].objects << o;
+    pasted << ObjectRef{b, int(report_.pages[page_].bands[b].objects.size()) - 1};
   }
   setSelection(pasted);
   return true;
@@ -374,15 +386,15 @@ bool DesignDocument::addBand(BandKind kind) {
   if (kind == BandKind::MasterData) b.dataSet = QString::fromLatin1(kHeaderDataSet);
   if (kind == BandKind::DetailData) b.dataSet = QString::fromLatin1(kLineDataSet);
   record(QString());
-  report_.pages[0].bands << b;
-  select(report_.pages[0].bands.size() - 1);
+  report_.pages[page_].bands << b;
+  select(report_.pages[page_].bands.size() - 1);
   return true;
 }
 
 bool DesignDocument::deleteBand() {
   if (!band()) return false;
   record(QString());
-  report_.pages[0].bands.removeAt(band_);
+  report_.pages[page_].bands.removeAt(band_);
   select(-1);
   return true;
 }

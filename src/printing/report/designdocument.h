@@ -33,9 +33,13 @@ class DesignDocument {
   QString path() const { return path_; }
 
   const ReportTemplate &report() const { return report_; }
-  // The page shown in the designer (the first one; an empty page before a
-  // template is loaded).
+  // The page shown in the designer (an empty page before a template is
+  // loaded). Every edit below works on it.
   const ReportPage &page() const;
+  int currentPage() const { return page_; }
+  int pageCount() const { return report_.pages.size(); }
+  // Shows another page; the selection is cleared. False for no such page.
+  bool setCurrentPage(int index);
   // Bands in the order they are stacked on the page.
   QList<int> bandOrder() const;
 
@@ -106,12 +110,13 @@ class DesignDocument {
  private:
   struct State {
     ReportTemplate report;
+    int page;
     int band;
     int object;
     QList<ObjectRef> extra;
   };
   class StepCommand;
-  State state() const { return {report_, band_, object_, extra_}; }
+  State state() const { return {report_, page_, band_, object_, extra_}; }
   void restore(const State &s);
   struct Copied {
     int band;
@@ -127,6 +132,7 @@ class DesignDocument {
 
   QString path_;
   ReportTemplate report_;
+  int page_ = 0;
   int band_ = -1;
   int object_ = -1;
   QList<ObjectRef> extra_;  // selected besides the current object
