@@ -293,7 +293,7 @@ int main(int argc, char **argv) {
   int pick = 0;
   const QList<int> picks = {rows / 2, rows / 3, rows - 1};
   const double windowSelect = bestOf([&] {
-    ControlNamed<QTableView>(form, "ListView1")->selectRow(picks[pick++ % picks.size()]);
+    ControlNamed<QTableView>(form.get(), "ListView1")->selectRow(picks[pick++ % picks.size()]);
     paint(*form);
   });
   const qint64 id = form->ListModel()->SaleId(form->CurrentRow() - 1);
