@@ -31,10 +31,11 @@
 #include "receipts/ui/nodetailentryframe.h"
 #include "receipts/ui/saleentrywindow.h"
 #include "reports/receiptlistmodel.h"
-#include "reports/ui/groupconditionform.h"
-#include "reports/ui/receiptqueryform.h"
+#include "reports/ui/advancedquerydialog.h"
+#include "reports/ui/receiptquerywindow.h"
 #include "widgets/busyhint.h"
 #include "shell/ui/mainwindow.h"
+#include "support/controlnamed.h"
 #include "support/testenv.h"
 
 namespace {
@@ -173,7 +174,7 @@ class TestQueryIntegration : public QObject {
     QVERIFY(other > 0 && id > 0);
     const QString billCode = value(QStringLiteral("select billcode from ss_sale where saleid=?"), {id});
 
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.resize(1000, 600);
     form.show();
     QCOMPARE(form.ListModel()->SaleId(0), id);  // newest first, selected
@@ -216,7 +217,7 @@ class TestQueryIntegration : public QObject {
           QTest::mouseClick(f->BitBtn1, Qt::LeftButton);
         },
         &seen);
-    menuAction(form.AutoResfreshPop1, QStringLiteral("修改单据"))->trigger();
+    menuAction(ControlNamed<QMenu>(&form, "AutoResfreshPop1"), QStringLiteral("修改单据"))->trigger();
     QVERIFY(seen);
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.texts().join('|')));
@@ -238,7 +239,7 @@ class TestQueryIntegration : public QObject {
     MessageRecorder rec;
     const qint64 id = storeReceipt(0, QStringLiteral("张三丰"), QStringLiteral("8101"), QDate::currentDate());
     ExecSql(QStringLiteral("update ss_sale set printqty=1 where saleid=?"), {id});
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.show();
     bool seen = false;
     onModal(
@@ -249,7 +250,7 @@ class TestQueryIntegration : public QObject {
           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         },
         &seen);
-    menuAction(form.AutoResfreshPop1, QStringLiteral("修改单据"))->trigger();
+    menuAction(ControlNamed<QMenu>(&form, "AutoResfreshPop1"), QStringLiteral("修改单据"))->trigger();
     QVERIFY(seen);
     QCOMPARE(rec.texts(), QStringList{QStringLiteral("单据已被打印，是否确定再次修改？")});
     QVERIFY(!QApplication::activeModalWidget());
@@ -278,14 +279,14 @@ class TestQueryIntegration : public QObject {
     main->RunCommand(QStringLiteral("单据查询"));
     QMdiSubWindow *queryChild = main->FindChildWindow(QStringLiteral("单据查询"));
     QVERIFY(queryChild);
-    auto *query = qobject_cast<TForm_SS_History *>(queryChild->widget());
+    auto *query = qobject_cast<ReceiptQueryWindow *>(queryChild->widget());
     QVERIFY(query);
-    query->ComboBox2->setCurrentIndex(int(QueryRange::All));
-    emit query->ComboBox2->activated(int(QueryRange::All));
+    ControlNamed<QComboBox>(query, "ComboBox2")->setCurrentIndex(int(QueryRange::All));
+    emit ControlNamed<QComboBox>(query, "ComboBox2")->activated(int(QueryRange::All));
     QCOMPARE(query->ListModel()->rowCount(), 2);
 
     const QString nextNumber = NextCode(4);
-    query->ListView1->selectRow(query->ListModel()->RowOf(singleId));
+    ControlNamed<QTableView>(query, "ListView1")->selectRow(query->ListModel()->RowOf(singleId));
     QTest::mouseClick(query->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
     entry = main->FindChildWindow(QStringLiteral("单据录入"));
     QVERIFY(entry);
@@ -308,7 +309,7 @@ class TestQueryIntegration : public QObject {
     // detail frame for a detail receipt.
     main->BringForward(queryChild);
     QCOMPARE(main->MdiArea()->currentSubWindow(), queryChild);
-    query->ListView1->selectRow(query->ListModel()->RowOf(detailId));
+    ControlNamed<QTableView>(query, "ListView1")->selectRow(query->ListModel()->RowOf(detailId));
     QTest::mouseClick(query->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
     QCOMPARE(main->MdiArea()->currentSubWindow(), entry);
     QCOMPARE(main->MdiArea()->subWindowList().size(), 2);
@@ -334,13 +335,13 @@ class TestQueryIntegration : public QObject {
     main->RunCommand(QStringLiteral("单据查询"));
     QPointer<QMdiSubWindow> queryChild = main->FindChildWindow(QStringLiteral("单据查询"));
     QVERIFY(queryChild);
-    auto *query = qobject_cast<TForm_SS_History *>(queryChild->widget());
+    auto *query = qobject_cast<ReceiptQueryWindow *>(queryChild->widget());
     QVERIFY(query);
     main->activateWindow();  // back from the busy hint the list showed while loading
     QVERIFY(QTest::qWaitForWindowActive(main));
-    query->Edit1->setFocus();
-    QTRY_VERIFY(query->Edit1->hasFocus());
-    QTest::keyClick(query->Edit1, Qt::Key_Escape);
+    ControlNamed<QLineEdit>(query, "Edit1")->setFocus();
+    QTRY_VERIFY(ControlNamed<QLineEdit>(query, "Edit1")->hasFocus());
+    QTest::keyClick(ControlNamed<QLineEdit>(query, "Edit1"), Qt::Key_Escape);
     QTRY_VERIFY(queryChild.isNull());
     QVERIFY(!main->FindChildWindow(QStringLiteral("单据查询")));
     QCOMPARE(main->ChildTabs()->count(), 1);  // the tab went with it; receipt entry stays
@@ -358,16 +359,16 @@ class TestQueryIntegration : public QObject {
     ExecSql(QStringLiteral("update ss_sale set printqty=1 where saleid=?"), {ids[1]});  // printed before
     CurrentSettings().printfixed = true;
     PrintCapture capture;
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.show();
     ReceiptListModel *m = form.ListModel();
     for (int i : {0, 1, 3}) m->setData(m->index(m->RowOf(ids[i]), 0), Qt::Checked, Qt::CheckStateRole);
     QCOMPARE(form.TickCount(), 3);
 
     QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
-    QAction *style = form.PrintStyleMenu->actions().value(0);
+    QAction *style = ControlNamed<QMenu>(&form, "PrintStyleMenu")->actions().value(0);
     QVERIFY(style);
-    form.PrintStyleMenu->hide();
+    ControlNamed<QMenu>(&form, "PrintStyleMenu")->hide();
     style->trigger();
 
     QCOMPARE(capture.jobs.size(), 1);
@@ -397,12 +398,12 @@ class TestQueryIntegration : public QObject {
       ids << storeReceipt(0, c, QStringLiteral("8101"), today);
     ExecSql(QStringLiteral("update ss_sale set printqty=1 where saleid=?"), {ids[1]});
     PrintCapture capture;
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.show();
-    menuAction(form.AutoResfreshPop1, QStringLiteral("全选"))->trigger();
+    menuAction(ControlNamed<QMenu>(&form, "AutoResfreshPop1"), QStringLiteral("全选"))->trigger();
     QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
-    QAction *style = form.PrintStyleMenu->actions().value(0);
-    form.PrintStyleMenu->hide();
+    QAction *style = ControlNamed<QMenu>(&form, "PrintStyleMenu")->actions().value(0);
+    ControlNamed<QMenu>(&form, "PrintStyleMenu")->hide();
 
     // Without repeatprint the printed receipt is skipped, yet shows as printed.
     style->trigger();
@@ -426,7 +427,7 @@ class TestQueryIntegration : public QObject {
 
   void blankFormsOpenTheBlankReceiptDialog() {
     MessageRecorder rec;
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.show();
     QString title;
     bool seen = false;
@@ -436,7 +437,7 @@ class TestQueryIntegration : public QObject {
           w->close();
         },
         &seen);
-    menuAction(form.AutoResfreshPop1, QStringLiteral("空白单据"))->trigger();
+    menuAction(ControlNamed<QMenu>(&form, "AutoResfreshPop1"), QStringLiteral("空白单据"))->trigger();
     QVERIFY(seen);
     QCOMPARE(title, QStringLiteral("TForm_SS_PrintNullBill/打印空白单据"));
     QVERIFY(rec.messages.isEmpty());
@@ -452,7 +453,7 @@ class TestQueryIntegration : public QObject {
       return nullptr;
     };
     std::unique_ptr<QWidget> query(make(QStringLiteral("42_advanced_query")));
-    auto *dialog = qobject_cast<TForm_SS_GroupCondition *>(query.get());
+    auto *dialog = qobject_cast<AdvancedQueryDialog *>(query.get());
     QVERIFY(dialog);
     QVERIFY(dialog->Criteria().company.used());
 

@@ -80,7 +80,7 @@ class TestSmsWiring : public QObject {
     AddRecord(CustomerKind(), {"C01", "张三", "zs", linkman, "13800000001 白天", "", "", ""});
     AddRecord(CustomerKind(), {"C02", "李四", "ls", "李女士", "0591-87654321", "", "", ""});
     AddRecord(CustomerKind(), {"C03", "王五", "ww", "王先生", "13900000003", "", "", ""});  // not ticked
-    TForm_SM_Send1 dlg;
+    SmsSendDialog dlg;
     dlg.show();
     OnModal<TForm_AA_Company_Select1>([](TForm_AA_Company_Select1 *p) {
       QCOMPARE(p->ListView1->Model()->rowCount(), 3);
@@ -88,16 +88,16 @@ class TestSmsWiring : public QObject {
       p->ListView1->Model()->SetTicked(1, true);
       QTest::mouseClick(p->ToolButton1, Qt::LeftButton);
     });
-    QTest::mouseClick(dlg.SpeedButton1, Qt::LeftButton);
-    QCOMPARE(dlg.RichEdit1->toPlainText(), line);
+    QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "SpeedButton1"), Qt::LeftButton);
+    QCOMPARE(ControlNamed<QPlainTextEdit>(&dlg, "RichEdit1")->toPlainText(), line);
 
     // 退出 in the picker leaves the numbers as they are.
     OnModal<TForm_AA_Company_Select1>([](TForm_AA_Company_Select1 *p) {
       p->ListView1->Model()->SetTicked(2, true);
       QTest::mouseClick(p->ToolButton2, Qt::LeftButton);
     });
-    QTest::mouseClick(dlg.SpeedButton1, Qt::LeftButton);
-    QCOMPARE(dlg.RichEdit1->toPlainText(), line);
+    QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "SpeedButton1"), Qt::LeftButton);
+    QCOMPARE(ControlNamed<QPlainTextEdit>(&dlg, "RichEdit1")->toPlainText(), line);
     QVERIFY(rec.messages.isEmpty());
   }
 

@@ -1,4 +1,4 @@
-#include "reports/ui/receiptqueryform.h"
+#include "reports/ui/receiptquerywindow.h"
 
 #include "printing/printstyles.h"
 
@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "reports/ui/operatorlogdialog.h"
 #include "core/session.h"
 #include "core/systemsettings.h"
 #include "data/messages.h"
@@ -28,9 +29,8 @@
 #include "reports/receiptactions.h"
 #include "reports/receiptlistmodel.h"
 #include "reports/ui/gridcolumns.h"
-#include "reports/ui/gridconfigform.h"
-#include "reports/ui/groupconditionform.h"
-#include "reports/ui/operatorlogform.h"
+#include "reports/ui/columnconfigdialog.h"
+#include "reports/ui/advancedquerydialog.h"
 #include "widgets/failurelistdialog.h"
 #include "widgets/viewexport.h"
 
@@ -79,102 +79,102 @@ void setupList(QTableView *view) {
 
 }  // namespace
 
-TForm_SS_History::TForm_SS_History(QWidget *parent) : QWidget(parent) {
+ReceiptQueryWindow::ReceiptQueryWindow(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("TForm_SS_History"));
   setWindowTitle(QStringLiteral("单据查询"));
   setAttribute(Qt::WA_DeleteOnClose);
   setMinimumSize(835, 500);
 
   // Top panel.
-  ComboBox2 = new QComboBox;
-  ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-  ComboBox2->addItems(QueryRangeItems());
-  ComboBox1 = new QComboBox;
-  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->addItems(QuickSearchItems());
-  ComboBox1->setMaxVisibleItems(ComboBox1->count());
-  Edit1 = new QLineEdit;
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  QPushButton *SpeedButton3 = button(QStringLiteral("SpeedButton3"), QStringLiteral("查询"));
-  QPushButton *SpeedButton4 = button(QStringLiteral("SpeedButton4"), QStringLiteral("高级查询"));
-  SpeedButton4->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
-  QPushButton *SpdOperator = button(QStringLiteral("SpdOperator"), QStringLiteral("其它操作"));
-  QPushButton *SpeedButton2 = button(QStringLiteral("SpeedButton2"), QStringLiteral("退出"));
+  rangeBox_ = new QComboBox;
+  rangeBox_->setObjectName(QStringLiteral("ComboBox2"));
+  rangeBox_->addItems(QueryRangeItems());
+  searchFieldBox_ = new QComboBox;
+  searchFieldBox_->setObjectName(QStringLiteral("ComboBox1"));
+  searchFieldBox_->addItems(QuickSearchItems());
+  searchFieldBox_->setMaxVisibleItems(searchFieldBox_->count());
+  searchEdit_ = new QLineEdit;
+  searchEdit_->setObjectName(QStringLiteral("Edit1"));
+  QPushButton *searchButton = button(QStringLiteral("SpeedButton3"), QStringLiteral("查询"));
+  QPushButton *advancedButton = button(QStringLiteral("SpeedButton4"), QStringLiteral("高级查询"));
+  advancedButton->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+  QPushButton *moreButton = button(QStringLiteral("SpdOperator"), QStringLiteral("其它操作"));
+  QPushButton *closeButton = button(QStringLiteral("SpeedButton2"), QStringLiteral("退出"));
   auto *top = new QHBoxLayout;
   top->addWidget(new QLabel(QStringLiteral("查询范围：")));
-  top->addWidget(ComboBox2);
+  top->addWidget(rangeBox_);
   top->addWidget(new QLabel(QStringLiteral("字段名：")));
-  top->addWidget(ComboBox1);
+  top->addWidget(searchFieldBox_);
   top->addWidget(new QLabel(QStringLiteral("条件：")));
-  top->addWidget(Edit1, 1);
-  top->addWidget(SpeedButton3);
-  top->addWidget(SpeedButton4);
-  top->addWidget(SpdOperator);
-  top->addWidget(SpeedButton2);
+  top->addWidget(searchEdit_, 1);
+  top->addWidget(searchButton);
+  top->addWidget(advancedButton);
+  top->addWidget(moreButton);
+  top->addWidget(closeButton);
 
   // The receipt list and, below, the lines of the selected receipt.
   model_ = new ReceiptListModel(this);
   model_->SetPrintedIcon(printedIcon(), blankIcon());
   model_->SetRowColours(QApplication::palette().color(QPalette::ToolTipBase), QColor(Qt::cyan));
-  ListView1 = new QTableView;
-  ListView1->setObjectName(QStringLiteral("ListView1"));
-  ListView1->setToolTip(QStringLiteral("单击右键操作"));
-  setupList(ListView1);
-  ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  ListView1->setModel(model_);
-  ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-  ListView1->installEventFilter(this);
-  ListView1->horizontalHeader()->setSectionsClickable(true);
+  receiptList_ = new QTableView;
+  receiptList_->setObjectName(QStringLiteral("ListView1"));
+  receiptList_->setToolTip(QStringLiteral("单击右键操作"));
+  setupList(receiptList_);
+  receiptList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  receiptList_->setModel(model_);
+  receiptList_->setContextMenuPolicy(Qt::CustomContextMenu);
+  receiptList_->installEventFilter(this);
+  receiptList_->horizontalHeader()->setSectionsClickable(true);
 
   lineModel_ = new QStandardItemModel(this);
-  ListView2 = new QTableView;
-  ListView2->setObjectName(QStringLiteral("ListView2"));
-  setupList(ListView2);
-  ListView2->setSelectionMode(QAbstractItemView::SingleSelection);
-  ListView2->setModel(lineModel_);
+  lineList_ = new QTableView;
+  lineList_->setObjectName(QStringLiteral("ListView2"));
+  setupList(lineList_);
+  lineList_->setSelectionMode(QAbstractItemView::SingleSelection);
+  lineList_->setModel(lineModel_);
   auto *tabs = new QTabWidget;
-  tabs->addTab(ListView2, QStringLiteral("入住明细"));
+  tabs->addTab(lineList_, QStringLiteral("入住明细"));
 
   auto *splitter = new QSplitter(Qt::Vertical);
-  splitter->addWidget(ListView1);
+  splitter->addWidget(receiptList_);
   splitter->addWidget(tabs);
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 1);
 
   // Right panel.
-  QPushButton *BitBtn2 = button(QStringLiteral("BitBtn2"), QStringLiteral("复制单据"));
-  QPushButton *BitBtn3 = button(QStringLiteral("BitBtn3"), QStringLiteral("删除"));
-  QPushButton *BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("打印"));
+  QPushButton *copyButton = button(QStringLiteral("BitBtn2"), QStringLiteral("复制单据"));
+  QPushButton *deleteButton = button(QStringLiteral("BitBtn3"), QStringLiteral("删除"));
+  QPushButton *printButton = button(QStringLiteral("BitBtn1"), QStringLiteral("打印"));
   auto *right = new QVBoxLayout;
-  right->addWidget(BitBtn2);
-  right->addWidget(BitBtn3);
-  right->addWidget(BitBtn1);
+  right->addWidget(copyButton);
+  right->addWidget(deleteButton);
+  right->addWidget(printButton);
   right->addStretch();
 
   auto *middle = new QHBoxLayout;
   middle->addWidget(splitter, 1);
   middle->addLayout(right);
 
-  auto *StatusBar1 = new QStatusBar;
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(false);
+  auto *statusBar = new QStatusBar;
+  statusBar->setObjectName(QStringLiteral("StatusBar1"));
+  statusBar->setSizeGripEnabled(false);
   for (int i = 0; i < 3; ++i) {
     panels_[i] = new QLabel;
     panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
     panels_[i]->setMinimumWidth(150);
-    StatusBar1->addWidget(panels_[i]);
+    statusBar->addWidget(panels_[i]);
   }
 
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addLayout(middle, 1);
-  layout->addWidget(StatusBar1);
+  layout->addWidget(statusBar);
 
   // Pop-up menu of the list and of "其它操作".
-  AutoResfreshPop1 = new QMenu(this);
-  AutoResfreshPop1->setObjectName(QStringLiteral("AutoResfreshPop1"));
+  listMenu_ = new QMenu(this);
+  listMenu_->setObjectName(QStringLiteral("AutoResfreshPop1"));
   auto add = [this](const QString &caption, auto slot) {
-    QAction *a = AutoResfreshPop1->addAction(caption);
+    QAction *a = listMenu_->addAction(caption);
     connect(a, &QAction::triggered, this, slot);
     return a;
   };
@@ -194,77 +194,77 @@ TForm_SS_History::TForm_SS_History(QWidget *parent) : QWidget(parent) {
     model_->InvertTicks();
     UpdatePanels();
   });
-  AutoResfreshPop1->addSeparator();
+  listMenu_->addSeparator();
   add(QStringLiteral("单条短信"), [this] { SendSingleSms(); });
   add(QStringLiteral("批量短信"), [this] { SendBatchSms(); });
-  AutoResfreshPop1->addSeparator();
+  listMenu_->addSeparator();
   add(QStringLiteral("修改单据"), [this] { ModifyReceipt(); });
   add(QStringLiteral("操作日志"), [this] { ShowReceiptLog(); });
   add(QStringLiteral("空白单据"), [this] { PrintBlankForms(); });
   add(QStringLiteral("导出Excel"), [this] { ExportList(); });
   add(QStringLiteral("表格列配置"), [this] { ConfigureColumns(); });
 
-  PrintStyleMenu = new QMenu(this);
-  PrintStyleMenu->setObjectName(QStringLiteral("PrintStyleMenu"));
+  printStyleMenu_ = new QMenu(this);
+  printStyleMenu_->setObjectName(QStringLiteral("PrintStyleMenu"));
 
-  connect(ComboBox2, QOverload<int>::of(&QComboBox::activated), this, [this] { ComboBox2Change(); });
-  connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this, [this] { ComboBox1Change(); });
-  connect(Edit1, &QLineEdit::returnPressed, this, [this] { SpeedButton3Click(); });
-  connect(SpeedButton3, &QPushButton::clicked, this, [this] { SpeedButton3Click(); });
-  connect(SpeedButton4, &QPushButton::clicked, this, [this] { SpeedButton4Click(); });
-  connect(SpdOperator, &QPushButton::clicked, this,
-          [this, SpdOperator] { AutoResfreshPop1->popup(SpdOperator->mapToGlobal(QPoint(0, SpdOperator->height()))); });
-  connect(SpeedButton2, &QPushButton::clicked, this, &QWidget::close);
+  connect(rangeBox_, QOverload<int>::of(&QComboBox::activated), this, [this] { RangeChanged(); });
+  connect(searchFieldBox_, QOverload<int>::of(&QComboBox::activated), this, [this] { SearchFieldChanged(); });
+  connect(searchEdit_, &QLineEdit::returnPressed, this, [this] { Search(); });
+  connect(searchButton, &QPushButton::clicked, this, [this] { Search(); });
+  connect(advancedButton, &QPushButton::clicked, this, [this] { AdvancedSearch(); });
+  connect(moreButton, &QPushButton::clicked, this,
+          [this, moreButton] { listMenu_->popup(moreButton->mapToGlobal(QPoint(0, moreButton->height()))); });
+  connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
   // Esc closes the window, as it closes the other list windows.
   auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WidgetWithChildrenShortcut);
   connect(escape, &QShortcut::activated, this, &QWidget::close);
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-  connect(BitBtn2, &QPushButton::clicked, this, [this] { CopyReceipt(); });
-  connect(BitBtn3, &QPushButton::clicked, this, [this] { DeleteReceipts(); });
-  connect(ListView1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint &pos) { AutoResfreshPop1->popup(ListView1->viewport()->mapToGlobal(pos)); });
-  connect(ListView1, &QAbstractItemView::doubleClicked, this, [this] { ModifyReceipt(); });
-  connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { SortByColumn(c); });
-  connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+  connect(printButton, &QPushButton::clicked, this, [this] { ShowPrintStyles(); });
+  connect(copyButton, &QPushButton::clicked, this, [this] { CopyReceipt(); });
+  connect(deleteButton, &QPushButton::clicked, this, [this] { DeleteReceipts(); });
+  connect(receiptList_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &pos) { listMenu_->popup(receiptList_->viewport()->mapToGlobal(pos)); });
+  connect(receiptList_, &QAbstractItemView::doubleClicked, this, [this] { ModifyReceipt(); });
+  connect(receiptList_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { SortByColumn(c); });
+  connect(receiptList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex &current) { OnCurrentRowChanged(current.isValid() ? current.row() : -1); });
-  connect(model_, &ReceiptListModel::TickToggled, this, &TForm_SS_History::OnTickToggled);
+  connect(model_, &ReceiptListModel::TickToggled, this, &ReceiptQueryWindow::OnTickToggled);
   connect(model_, &QAbstractItemModel::dataChanged, this, [this] { UpdatePanels(); });
 
   BuildColumns();
   UpdatePanels();
 }
 
-void TForm_SS_History::showEvent(QShowEvent *event) {
+void ReceiptQueryWindow::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
   if (!shown_) FormShow();
 }
 
-void TForm_SS_History::FormShow() {
+void ReceiptQueryWindow::FormShow() {
   shown_ = true;
-  ComboBox2->setCurrentIndex(int(QueryRange::Today));
-  ComboBox1->setCurrentIndex(0);
+  rangeBox_->setCurrentIndex(int(QueryRange::Today));
+  searchFieldBox_->setCurrentIndex(0);
   SetCondition(RangeCondition(QueryRange::Today, QDate::currentDate()));
-  Edit1->setFocus();
+  searchEdit_->setFocus();
 }
 
-void TForm_SS_History::BuildColumns() {
+void ReceiptQueryWindow::BuildColumns() {
   const QList<AppliedColumn> columns = AppliedGridColumns(kGridQueryList);
   model_->SetColumns(columns);
-  for (int i = 0; i < model_->Columns().size(); ++i) ListView1->setColumnWidth(i, model_->Columns()[i].width);
+  for (int i = 0; i < model_->Columns().size(); ++i) receiptList_->setColumnWidth(i, model_->Columns()[i].width);
   lineColumns_.clear();
   for (const AppliedColumn &c : AppliedGridColumns(kGridEntryLines))
     if (IsPlainFieldName(c.field)) lineColumns_.append(c);
-  ApplyGridColumns(lineModel_, ListView2, lineColumns_);
+  ApplyGridColumns(lineModel_, lineList_, lineColumns_);
   sortColumn_ = -1;
 }
 
-void TForm_SS_History::SetCondition(const SqlCondition &condition) {
+void ReceiptQueryWindow::SetCondition(const SqlCondition &condition) {
   condition_ = condition;
   LoadList();
 }
 
-void TForm_SS_History::LoadList() {
+void ReceiptQueryWindow::LoadList() {
   BusyHintShow();
   currentId_ = 0;
   currentRow_ = 0;
@@ -276,15 +276,15 @@ void TForm_SS_History::LoadList() {
   BusyHintHide();
 }
 
-void TForm_SS_History::SelectRow(int row) {
+void ReceiptQueryWindow::SelectRow(int row) {
   const QModelIndex index = model_->index(row, 0);
-  ListView1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+  receiptList_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                          QItemSelectionModel::Rows);
   // Selecting the row that already was current does not signal.
   if (row + 1 != currentRow_ || currentId_ != model_->SaleId(row)) OnCurrentRowChanged(row);
 }
 
-void TForm_SS_History::OnCurrentRowChanged(int row) {
+void ReceiptQueryWindow::OnCurrentRowChanged(int row) {
   if (row < 0 || row >= model_->rowCount()) {
     currentId_ = 0;
     currentRow_ = 0;
@@ -299,7 +299,7 @@ void TForm_SS_History::OnCurrentRowChanged(int row) {
   UpdatePanels();
 }
 
-void TForm_SS_History::LoadLines() {
+void ReceiptQueryWindow::LoadLines() {
   lineModel_->setRowCount(0);
   // A grid setup without visible columns shows no lines.
   if (currentId_ == 0 || lineColumns_.isEmpty()) return;
@@ -309,43 +309,43 @@ void TForm_SS_History::LoadLines() {
     items.first()->setData(line.saleDetailId, Qt::UserRole);
     lineModel_->appendRow(items);
   }
-  if (lineModel_->rowCount() > 0) ListView2->selectRow(0);
+  if (lineModel_->rowCount() > 0) lineList_->selectRow(0);
 }
 
-int TForm_SS_History::TickCount() const { return model_->TickCount(); }
+int ReceiptQueryWindow::TickCount() const { return model_->TickCount(); }
 
-void TForm_SS_History::UpdatePanels() {
+void ReceiptQueryWindow::UpdatePanels() {
   panels_[0]->setText(QStringLiteral("总记录：") + QString::number(model_->rowCount()));
   panels_[1]->setText(QStringLiteral("当前行：") + QString::number(currentRow_));
   panels_[2]->setText(QStringLiteral("已勾选：") + QString::number(model_->TickCount()));
 }
 
-QueryRange TForm_SS_History::Range() const { return QueryRange(qBound(0, ComboBox2->currentIndex(), 2)); }
+QueryRange ReceiptQueryWindow::Range() const { return QueryRange(qBound(0, rangeBox_->currentIndex(), 2)); }
 
-void TForm_SS_History::ComboBox2Change() {
+void ReceiptQueryWindow::RangeChanged() {
   SetCondition(RangeCondition(Range(), QDate::currentDate()));
-  ComboBox1->setFocus();
+  searchFieldBox_->setFocus();
 }
 
-void TForm_SS_History::ComboBox1Change() {
-  if (ComboBox1->currentIndex() == kShowAllField) SetCondition(RangeCondition(Range(), QDate::currentDate()));
-  Edit1->setFocus();
+void ReceiptQueryWindow::SearchFieldChanged() {
+  if (searchFieldBox_->currentIndex() == kShowAllField) SetCondition(RangeCondition(Range(), QDate::currentDate()));
+  searchEdit_->setFocus();
 }
 
-void TForm_SS_History::SpeedButton3Click() {
+void ReceiptQueryWindow::Search() {
   SqlCondition c;
-  if (!QuickSearchCondition(ComboBox1->currentIndex(), Edit1->text(), Range(), QDate::currentDate(), &c)) return;
+  if (!QuickSearchCondition(searchFieldBox_->currentIndex(), searchEdit_->text(), Range(), QDate::currentDate(), &c)) return;
   SetCondition(c);
-  Edit1->setFocus();
-  Edit1->setCursorPosition(Edit1->text().size());
+  searchEdit_->setFocus();
+  searchEdit_->setCursorPosition(searchEdit_->text().size());
 }
 
-void TForm_SS_History::SpeedButton4Click() {
+void ReceiptQueryWindow::AdvancedSearch() {
   SqlCondition c;
-  if (TForm_SS_GroupCondition::Execute(this, &c)) SetCondition(c);
+  if (AdvancedQueryDialog::Execute(this, &c)) SetCondition(c);
 }
 
-void TForm_SS_History::SortByColumn(int column) {
+void ReceiptQueryWindow::SortByColumn(int column) {
   if (column < 0 || column >= model_->Columns().size()) return;
   sortColumn_ = column;
   sortAsText_ = column == 0 || !model_->Columns()[column].rightAligned;
@@ -361,11 +361,11 @@ void TForm_SS_History::SortByColumn(int column) {
   UpdatePanels();
 }
 
-void TForm_SS_History::OnTickToggled(int row, bool ticked) {
+void ReceiptQueryWindow::OnTickToggled(int row, bool ticked) {
   if (applyingTicks_) return;
   applyingTicks_ = true;
   // Several rows selected: they all take the clicked row's new state.
-  const QModelIndexList selected = ListView1->selectionModel()->selectedRows();
+  const QModelIndexList selected = receiptList_->selectionModel()->selectedRows();
   if (selected.size() > 1)
     for (const QModelIndex &i : selected)
       if (i.row() != row) model_->SetTicked(i.row(), ticked);
@@ -373,11 +373,11 @@ void TForm_SS_History::OnTickToggled(int row, bool ticked) {
   UpdatePanels();
 }
 
-bool TForm_SS_History::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == ListView1 && event->type() == QEvent::KeyPress) {
+bool ReceiptQueryWindow::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == receiptList_ && event->type() == QEvent::KeyPress) {
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
-      const QModelIndex current = ListView1->currentIndex();
+      const QModelIndex current = receiptList_->currentIndex();
       if (current.isValid()) model_->setData(model_->index(current.row(), 0),
                                              model_->Ticked(current.row()) ? Qt::Unchecked : Qt::Checked,
                                              Qt::CheckStateRole);
@@ -387,31 +387,31 @@ bool TForm_SS_History::eventFilter(QObject *watched, QEvent *event) {
   return QWidget::eventFilter(watched, event);
 }
 
-QList<int> TForm_SS_History::RowsToHandle() const {
+QList<int> ReceiptQueryWindow::RowsToHandle() const {
   QList<int> rows = model_->TickedRows();
   if (rows.isEmpty() && currentRow_ > 0) rows.append(currentRow_ - 1);
   return rows;
 }
 
-QList<ReceiptRef> TForm_SS_History::Refs(const QList<int> &rows) const {
+QList<ReceiptRef> ReceiptQueryWindow::Refs(const QList<int> &rows) const {
   QList<ReceiptRef> refs;
   for (int r : rows) refs.append({model_->SaleId(r), model_->BillCode(r)});
   return refs;
 }
 
-void TForm_SS_History::BitBtn1Click() {
-  PrintStyleMenu->clear();
+void ReceiptQueryWindow::ShowPrintStyles() {
+  printStyleMenu_->clear();
   for (const StyleRow &style : LoadPrintStyles()) {
-    QAction *a = PrintStyleMenu->addAction(style.stylename);
+    QAction *a = printStyleMenu_->addAction(style.stylename);
     a->setData(style.recId);
     const int id = style.recId;
     connect(a, &QAction::triggered, this, [this, id] { PrintWithStyle(id); });
   }
   auto *b = findChild<QPushButton *>(QStringLiteral("BitBtn1"));
-  PrintStyleMenu->popup(b->mapToGlobal(QPoint(0, b->height())));
+  printStyleMenu_->popup(b->mapToGlobal(QPoint(0, b->height())));
 }
 
-void TForm_SS_History::PrintWithStyle(int styleId) {
+void ReceiptQueryWindow::PrintWithStyle(int styleId) {
   const QList<int> rows = RowsToHandle();
   if (rows.isEmpty()) return;
   const ReceiptQueryHooks &hooks = QueryHooks();
@@ -429,13 +429,13 @@ void TForm_SS_History::PrintWithStyle(int styleId) {
   for (int r : rows) model_->MarkPrinted(r);
 }
 
-void TForm_SS_History::CopyReceipt() {
+void ReceiptQueryWindow::CopyReceipt() {
   if (currentRow_ == 0) return;
   if (!QueryHooks().copyReceipt) return ShowHint(kNotAvailable);
   QueryHooks().copyReceipt(currentId_, copyBillType_);
 }
 
-void TForm_SS_History::ModifyReceipt() {
+void ReceiptQueryWindow::ModifyReceipt() {
   if (currentRow_ == 0) return;
   if (!IsAdministrator()) return ShowHint(kNoRightMessage);
   const int row = currentRow_ - 1;
@@ -448,7 +448,7 @@ void TForm_SS_History::ModifyReceipt() {
   LoadLines();
 }
 
-void TForm_SS_History::DeleteReceipts() {
+void ReceiptQueryWindow::DeleteReceipts() {
   if (!IsAdministrator()) return ShowHint(kNoRightMessage);
   const QList<int> rows = RowsToHandle();
   if (rows.isEmpty()) return;
@@ -477,34 +477,34 @@ void TForm_SS_History::DeleteReceipts() {
   if (!failures.isEmpty()) FailureListDialog::Execute(this, failures);
 }
 
-void TForm_SS_History::ShowReceiptLog() {
+void ReceiptQueryWindow::ShowReceiptLog() {
   if (currentRow_ == 0) return;
-  TForm_AA_OperatorLog::Execute(this, currentId_, 1);
+  OperatorLogDialog::Execute(this, currentId_, 1);
 }
 
-void TForm_SS_History::ExportList() { ExportViewToExcel(ListView1, ListView1->horizontalHeader()); }
+void ReceiptQueryWindow::ExportList() { ExportViewToExcel(receiptList_, receiptList_->horizontalHeader()); }
 
-void TForm_SS_History::ConfigureColumns() {
+void ReceiptQueryWindow::ConfigureColumns() {
   if (!IsAdministrator()) return ShowHint(kNoRightMessage);
-  if (!TForm_XT_GridConfig::Execute(this, kGridQueryList, kGridQueryList)) return;
+  if (!ColumnConfigDialog::Execute(this, kGridQueryList, kGridQueryList)) return;
   BuildColumns();
   LoadList();
 }
 
-void TForm_SS_History::SendSingleSms() {
+void ReceiptQueryWindow::SendSingleSms() {
   if (currentRow_ == 0) return;
   if (!QueryHooks().sendSingleSms) return ShowHint(kNotAvailable);
   QueryHooks().sendSingleSms(this, currentId_, model_->BillCode(currentRow_ - 1));
 }
 
-void TForm_SS_History::SendBatchSms() {
+void ReceiptQueryWindow::SendBatchSms() {
   const QList<int> rows = RowsToHandle();
   if (model_->rowCount() == 0 || rows.isEmpty()) return;
   if (!QueryHooks().sendBatchSms) return ShowHint(kNotAvailable);
   QueryHooks().sendBatchSms(this, Refs(rows));
 }
 
-void TForm_SS_History::PrintBlankForms() {
+void ReceiptQueryWindow::PrintBlankForms() {
   if (!QueryHooks().printBlankForms) return ShowHint(kNotAvailable);
   QueryHooks().printBlankForms(this);
 }

@@ -24,10 +24,10 @@ class FillOnceComboBox : public QComboBox {
   bool filled_ = false;
 };
 
-class TForm_SS_GroupCondition : public QDialog {
+class AdvancedQueryDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm_SS_GroupCondition(QWidget *parent = nullptr);
+  explicit AdvancedQueryDialog(QWidget *parent = nullptr);
 
   // The criteria as the controls hold them.
   AdvancedCriteria Criteria() const;
@@ -38,13 +38,13 @@ class TForm_SS_GroupCondition : public QDialog {
   // Runs the dialog; false when it was cancelled.
   static bool Execute(QWidget *parent, SqlCondition *condition);
 
-  QList<QCheckBox *> CheckBoxes;  // in criteria order
-  QDateEdit *DateTimePicker1, *DateTimePicker2, *DateTimePicker3, *DateTimePicker4, *DateTimePicker5,
-      *DateTimePicker6;
-  QLineEdit *Edit2, *Edit5, *Edit6, *Edit7;
-  FillOnceComboBox *Edit1, *BoxKDR, *BoxZG, *BoxKJ, *BoxSKR, *BoxSKFS, *BoxGoods, *BoxRemark;
-
  private:
   void TickAll(bool ticked);
   bool accepted_ = false;
+
+  QList<QCheckBox *> criterionTicks_;  // in criteria order
+  QDateEdit *billDateFrom_, *billDateTo_, *inDateFrom_, *inDateTo_, *outDateFrom_, *outDateTo_;
+  QLineEdit *billCodeEdit_, *linkmanEdit_, *phoneEdit_, *idCardEdit_;
+  FillOnceComboBox *companyBox_, *operatorBox_, *supervisorBox_, *accountantBox_, *cashierBox_, *paymentBox_,
+      *roomBox_, *remarkBox_;
 };

@@ -1,4 +1,4 @@
-#include "reports/ui/summaryform.h"
+#include "reports/ui/summaryreportwindow.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -9,15 +9,15 @@
 
 #include "data/gridconfig.h"
 #include "reports/summaryreport.h"
-#include "reports/ui/gridconfigform.h"
+#include "reports/ui/columnconfigdialog.h"
 #include "reports/ui/reportcriteriapanel.h"
 
-TForm_SS_Total1::TForm_SS_Total1(QWidget *parent)
+SummaryReportWindow::SummaryReportWindow(QWidget *parent)
     : ReportWindow(QStringLiteral("TForm_SS_Total1"), QStringLiteral("单据汇总"), parent) {
-  RadioGroup1 = new QGroupBox(QStringLiteral("汇总类型"));
-  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+  groupingBox_ = new QGroupBox(QStringLiteral("汇总类型"));
+  groupingBox_->setObjectName(QStringLiteral("RadioGroup1"));
   buttons_ = new QButtonGroup(this);
-  auto *grid = new QGridLayout(RadioGroup1);
+  auto *grid = new QGridLayout(groupingBox_);
   const QStringList items = SummaryGroupingItems();
   for (int i = 0; i < items.size(); ++i) {
     auto *b = new QRadioButton(items[i]);
@@ -26,28 +26,25 @@ TForm_SS_Total1::TForm_SS_Total1(QWidget *parent)
     grid->addWidget(b, i / 2, i % 2);
   }
   buttons_->button(0)->setChecked(true);
-  Panel->ExtraLayout()->addWidget(RadioGroup1);
+  criteria_->ExtraLayout()->addWidget(groupingBox_);
 }
 
-int TForm_SS_Total1::Grouping() const { return qMax(0, buttons_->checkedId()); }
+int SummaryReportWindow::Grouping() const { return qMax(0, buttons_->checkedId()); }
 
-void TForm_SS_Total1::SetGrouping(int grouping) {
+void SummaryReportWindow::SetGrouping(int grouping) {
   if (QAbstractButton *b = buttons_->button(grouping)) b->setChecked(true);
 }
 
-void TForm_SS_Total1::SetFirstDates(const QDate &first, const QDate &today) {
-  Panel->DateTimePicker3->setDate(first);
-  Panel->DateTimePicker5->setDate(first);
-  Panel->DateTimePicker4->setDate(today);
-  Panel->DateTimePicker6->setDate(today);
+void SummaryReportWindow::SetFirstDates(const QDate &first, const QDate &today) {
+  criteria_->SetStayDates(first, today);
 }
 
-ReportTable TForm_SS_Total1::RunReport(const SqlCondition &condition) {
+ReportTable SummaryReportWindow::RunReport(const SqlCondition &condition) {
   return RunSummaryReport(Grouping(), condition);
 }
 
-bool TForm_SS_Total1::OpenColumnConfig() {
+bool SummaryReportWindow::OpenColumnConfig() {
   // The payment-method grouping has no configuration command.
   if (Grouping() >= kByPaymentMethod) return false;
-  return TForm_XT_GridConfig::Execute(this, SummaryGridName(Grouping()), QStringLiteral("单据汇总"));
+  return ColumnConfigDialog::Execute(this, SummaryGridName(Grouping()), QStringLiteral("单据汇总"));
 }

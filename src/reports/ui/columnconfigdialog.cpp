@@ -1,4 +1,4 @@
-#include "reports/ui/gridconfigform.h"
+#include "reports/ui/columnconfigdialog.h"
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>
@@ -39,69 +39,69 @@ class ConfigTable : public QTableWidget {
 };
 }  // namespace
 
-TForm_XT_GridConfig::TForm_XT_GridConfig(QWidget *parent) : QDialog(parent) {
+ColumnConfigDialog::ColumnConfigDialog(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_XT_GridConfig"));
   setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
 
   auto *table = new ConfigTable(this);
   table->onEscape = [this] { reject(); };
-  StringGrid1 = table;
-  StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-  StringGrid1->setColumnCount(ColCount);
-  StringGrid1->setHorizontalHeaderLabels(
+  columnTable_ = table;
+  columnTable_->setObjectName(QStringLiteral("StringGrid1"));
+  columnTable_->setColumnCount(ColCount);
+  columnTable_->setHorizontalHeaderLabels(
       {QStringLiteral("默认列名"), QStringLiteral("自定义列名"), QStringLiteral("自定义列宽"), QStringLiteral("自定义顺序")});
-  StringGrid1->verticalHeader()->hide();
-  StringGrid1->verticalHeader()->setDefaultSectionSize(24);
-  StringGrid1->horizontalHeader()->setSectionsClickable(false);
-  StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-  StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+  columnTable_->verticalHeader()->hide();
+  columnTable_->verticalHeader()->setDefaultSectionSize(24);
+  columnTable_->horizontalHeader()->setSectionsClickable(false);
+  columnTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+  columnTable_->setSelectionBehavior(QAbstractItemView::SelectItems);
   // The cell editor opens as soon as a cell becomes current, and Tab walks
   // from cell to cell.
-  StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
-  StringGrid1->setTabKeyNavigation(true);
-  StringGrid1->setWordWrap(false);
-  StringGrid1->setColumnWidth(ColDefault, 65);
-  StringGrid1->setColumnWidth(ColCaption, 100);
-  StringGrid1->setColumnWidth(ColWidth, 70);
-  StringGrid1->setColumnWidth(ColOrder, 70);
+  columnTable_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  columnTable_->setTabKeyNavigation(true);
+  columnTable_->setWordWrap(false);
+  columnTable_->setColumnWidth(ColDefault, 65);
+  columnTable_->setColumnWidth(ColCaption, 100);
+  columnTable_->setColumnWidth(ColWidth, 70);
+  columnTable_->setColumnWidth(ColOrder, 70);
 
-  BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn2 = new QPushButton(QStringLiteral("恢复默认"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  BitBtn3 = new QPushButton(QStringLiteral("退出"), this);
-  BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-  for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3}) b->setAutoDefault(false);
-  connect(BitBtn1, &QPushButton::clicked, this, &TForm_XT_GridConfig::BitBtn1Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &TForm_XT_GridConfig::BitBtn2Click);
-  connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
+  saveButton_ = new QPushButton(QStringLiteral("保存"), this);
+  saveButton_->setObjectName(QStringLiteral("BitBtn1"));
+  restoreButton_ = new QPushButton(QStringLiteral("恢复默认"), this);
+  restoreButton_->setObjectName(QStringLiteral("BitBtn2"));
+  closeButton_ = new QPushButton(QStringLiteral("退出"), this);
+  closeButton_->setObjectName(QStringLiteral("BitBtn3"));
+  for (QPushButton *b : {saveButton_, restoreButton_, closeButton_}) b->setAutoDefault(false);
+  connect(saveButton_, &QPushButton::clicked, this, &ColumnConfigDialog::Save);
+  connect(restoreButton_, &QPushButton::clicked, this, &ColumnConfigDialog::RestoreDefaults);
+  connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
 
   auto *buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  buttons->addWidget(BitBtn3);
+  buttons->addWidget(saveButton_);
+  buttons->addWidget(restoreButton_);
+  buttons->addWidget(closeButton_);
   auto *layout = new QVBoxLayout(this);
-  layout->addWidget(StringGrid1);
+  layout->addWidget(columnTable_);
   layout->addLayout(buttons);
   setFixedSize(360, 480);
 }
 
-void TForm_XT_GridConfig::showEvent(QShowEvent *event) {
+void ColumnConfigDialog::showEvent(QShowEvent *event) {
   if (!shown_) FormShow();
   QDialog::showEvent(event);
 }
 
-void TForm_XT_GridConfig::FormShow() {
+void ColumnConfigDialog::FormShow() {
   shown_ = true;
   setWindowTitle(titlePrefix_ + QStringLiteral("表格列配置(如不显示某些字段可将宽度设置为-1)"));
   LoadGrid();
 }
 
-void TForm_XT_GridConfig::LoadGrid() {
+void ColumnConfigDialog::LoadGrid() {
   const QList<GridConfigRow> rows = LoadGridRows(gridName_);
-  StringGrid1->setRowCount(0);
-  StringGrid1->setRowCount(rows.size());
+  columnTable_->setRowCount(0);
+  columnTable_->setRowCount(rows.size());
   const QBrush fixedColour = palette().button();
   for (int i = 0; i < rows.size(); ++i) {
     const GridConfigRow &r = rows[i];
@@ -109,29 +109,29 @@ void TForm_XT_GridConfig::LoadGrid() {
     fixed->setFlags(Qt::ItemIsEnabled);
     fixed->setTextAlignment(Qt::AlignCenter);
     fixed->setBackground(fixedColour);
-    StringGrid1->setItem(i, ColDefault, fixed);
-    StringGrid1->setItem(i, ColCaption, new QTableWidgetItem(r.colcaption));
-    StringGrid1->setItem(i, ColWidth, new QTableWidgetItem(QString::number(r.colwidth)));
-    StringGrid1->setItem(i, ColOrder, new QTableWidgetItem(QString::number(r.colno)));
+    columnTable_->setItem(i, ColDefault, fixed);
+    columnTable_->setItem(i, ColCaption, new QTableWidgetItem(r.colcaption));
+    columnTable_->setItem(i, ColWidth, new QTableWidgetItem(QString::number(r.colwidth)));
+    columnTable_->setItem(i, ColOrder, new QTableWidgetItem(QString::number(r.colno)));
   }
-  if (!rows.isEmpty()) StringGrid1->setCurrentCell(0, ColCaption);
+  if (!rows.isEmpty()) columnTable_->setCurrentCell(0, ColCaption);
 }
 
-QList<GridColumnEdit> TForm_XT_GridConfig::Edits() const {
+QList<GridColumnEdit> ColumnConfigDialog::Edits() const {
   QList<GridColumnEdit> edits;
   auto text = [this](int row, int column) {
-    const QTableWidgetItem *item = StringGrid1->item(row, column);
+    const QTableWidgetItem *item = columnTable_->item(row, column);
     return item ? item->text() : QString();
   };
-  for (int row = 0; row < StringGrid1->rowCount(); ++row)
+  for (int row = 0; row < columnTable_->rowCount(); ++row)
     edits.append({text(row, ColDefault), text(row, ColCaption), text(row, ColWidth), text(row, ColOrder)});
   return edits;
 }
 
-void TForm_XT_GridConfig::BitBtn1Click() {
+void ColumnConfigDialog::Save() {
   // Take over what is still in an open cell editor.
-  if (QWidget *editor = StringGrid1->indexWidget(StringGrid1->currentIndex()))
-    QMetaObject::invokeMethod(StringGrid1, "commitData", Q_ARG(QWidget *, editor));
+  if (QWidget *editor = columnTable_->indexWidget(columnTable_->currentIndex()))
+    QMetaObject::invokeMethod(columnTable_, "commitData", Q_ARG(QWidget *, editor));
   QString message;
   if (SaveGridEdits(gridName_, Edits(), &message) != GridSaveResult::Saved) {
     ShowHint(message);
@@ -141,7 +141,7 @@ void TForm_XT_GridConfig::BitBtn1Click() {
   accept();
 }
 
-void TForm_XT_GridConfig::BitBtn2Click() {
+void ColumnConfigDialog::RestoreDefaults() {
   if (!RestoreGridDefaults(gridName_)) {
     ShowHint(QStringLiteral("恢复失败！"));
     return;
@@ -151,8 +151,8 @@ void TForm_XT_GridConfig::BitBtn2Click() {
   ShowHint(QStringLiteral("恢复成功！"));
 }
 
-bool TForm_XT_GridConfig::Execute(QWidget *parent, const QString &gridName, const QString &titlePrefix) {
-  TForm_XT_GridConfig form(parent);
+bool ColumnConfigDialog::Execute(QWidget *parent, const QString &gridName, const QString &titlePrefix) {
+  ColumnConfigDialog form(parent);
   form.SetGridName(gridName);
   form.SetTitlePrefix(titlePrefix);
   form.exec();

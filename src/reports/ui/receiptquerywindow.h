@@ -20,10 +20,10 @@ class QTableView;
 class QTabWidget;
 class ReceiptListModel;
 
-class TForm_SS_History : public QWidget {
+class ReceiptQueryWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit TForm_SS_History(QWidget *parent = nullptr);
+  explicit ReceiptQueryWindow(QWidget *parent = nullptr);
 
   // Today's receipts, the first search field, focus on the search text.
   void FormShow();
@@ -40,8 +40,10 @@ class TForm_SS_History : public QWidget {
   QStandardItemModel *LineModel() const { return lineModel_; }
 
   // Commands of the buttons and the pop-up menu.
-  void SpeedButton3Click();  // 查询
-  void SpeedButton4Click();  // 高级查询
+  // "查询": the quick search of the chosen field.
+  void Search();
+  // "高级查询": the condition of the advanced query dialog.
+  void AdvancedSearch();
   void PrintWithStyle(int styleId);
   void CopyReceipt();
   void ModifyReceipt();
@@ -55,14 +57,6 @@ class TForm_SS_History : public QWidget {
   // Header click: sorts by the column, flipping the direction every time.
   void SortByColumn(int column);
 
-  QComboBox *ComboBox2 = nullptr;  // range
-  QComboBox *ComboBox1 = nullptr;  // search field
-  QLineEdit *Edit1 = nullptr;
-  QTableView *ListView1 = nullptr;
-  QTableView *ListView2 = nullptr;
-  QMenu *AutoResfreshPop1 = nullptr;
-  QMenu *PrintStyleMenu = nullptr;  // built by "打印"
-
  protected:
   void showEvent(QShowEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -74,9 +68,10 @@ class TForm_SS_History : public QWidget {
   void LoadLines();
   void UpdatePanels();
   void OnTickToggled(int row, bool ticked);
-  void ComboBox2Change();
-  void ComboBox1Change();
-  void BitBtn1Click();
+  void RangeChanged();
+  void SearchFieldChanged();
+  // "打印": offers the print styles under the button.
+  void ShowPrintStyles();
   // The ticked rows, or the selected one when none is ticked.
   QList<int> RowsToHandle() const;
   QList<ReceiptRef> Refs(const QList<int> &rows) const;
@@ -95,4 +90,12 @@ class TForm_SS_History : public QWidget {
   bool sortAsText_ = true;
   bool sortFlip_ = false;
   QLabel *panels_[3] = {nullptr, nullptr, nullptr};
+
+  QComboBox *rangeBox_ = nullptr;
+  QComboBox *searchFieldBox_ = nullptr;
+  QLineEdit *searchEdit_ = nullptr;
+  QTableView *receiptList_ = nullptr;
+  QTableView *lineList_ = nullptr;   // lines of the current receipt
+  QMenu *listMenu_ = nullptr;        // pop-up of the list and of "其它操作"
+  QMenu *printStyleMenu_ = nullptr;  // built by "打印"
 };

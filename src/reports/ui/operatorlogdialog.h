@@ -6,10 +6,10 @@
 class QTreeWidget;
 class QPushButton;
 
-class TForm_AA_OperatorLog : public QDialog {
+class OperatorLogDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm_AA_OperatorLog(QWidget *parent = nullptr);
+  explicit OperatorLogDialog(QWidget *parent = nullptr);
 
   void SetBillId(qint64 billId) { billId_ = billId; }
   void SetLogFlag(int logFlag) { logFlag_ = logFlag; }
@@ -17,10 +17,6 @@ class TForm_AA_OperatorLog : public QDialog {
   void FormShow();
 
   static void Execute(QWidget *parent, qint64 billId, int logFlag);
-
-  QTreeWidget *ListView1 = nullptr;
-  QPushButton *SpBtAdd = nullptr;
-  QPushButton *SpBtClose = nullptr;
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -31,4 +27,7 @@ class TForm_AA_OperatorLog : public QDialog {
   int logFlag_ = 1;
   bool shown_ = false;
   bool ascending_ = false;
+  QTreeWidget *logList_ = nullptr;
+  QPushButton *exportButton_ = nullptr;
+  QPushButton *closeButton_ = nullptr;
 };

@@ -15,26 +15,19 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class TForm_SM_Query1 : public QWidget {
+class SmsQueryWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit TForm_SM_Query1(QWidget *parent = nullptr);
+  explicit SmsQueryWindow(QWidget *parent = nullptr);
   void FormShow();
-  void SpeedButton3Click();  // 查询
-  void ComboBox2Change();
-  void SpBtDeleteClick();
+  // "查询": the messages of the range holding the keyword.
+  void Search();
+  // A new range lists all its messages.
+  void RangeChanged();
+  // "删除": deletes the checked messages.
+  void DeleteChecked();
   void SetAllChecks(int mode);  // 0 none, 1 all, 2 invert
   int CheckedCount() const;
-
-  QComboBox *ComboBox2 = nullptr;
-  QLineEdit *Edit1 = nullptr;
-  QPushButton *SpeedButton3 = nullptr;
-  QPushButton *SpBtDelete = nullptr;
-  QPushButton *SpBtClose = nullptr;
-  QTreeWidget *ListView1 = nullptr;
-  QPlainTextEdit *Memo1 = nullptr;
-  QLabel *Panel[3] = {};
-  QMenu *PopupMenu1 = nullptr;
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -47,4 +40,14 @@ class TForm_SM_Query1 : public QWidget {
   SmsRange range() const;
   QString lastKeyword_;
   bool shown_ = false;
+
+  QComboBox *rangeBox_ = nullptr;
+  QLineEdit *keywordEdit_ = nullptr;
+  QPushButton *searchButton_ = nullptr;
+  QPushButton *deleteButton_ = nullptr;
+  QPushButton *closeButton_ = nullptr;
+  QTreeWidget *messageList_ = nullptr;
+  QPlainTextEdit *contentView_ = nullptr;
+  QLabel *statusPanels_[3] = {};
+  QMenu *listMenu_ = nullptr;
 };

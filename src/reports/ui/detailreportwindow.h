@@ -6,10 +6,10 @@
 
 class DetailReportModel;
 
-class TForm_SS_Detail1 : public ReportWindow {
+class DetailReportWindow : public ReportWindow {
   Q_OBJECT
  public:
-  explicit TForm_SS_Detail1(QWidget *parent = nullptr);
+  explicit DetailReportWindow(QWidget *parent = nullptr);
   DetailReportModel *Model() const { return detail_; }
 
  protected:

@@ -1,4 +1,4 @@
-#include "reports/ui/detailform.h"
+#include "reports/ui/detailreportwindow.h"
 
 #include <QApplication>
 #include <QColor>
@@ -6,17 +6,17 @@
 
 #include "reports/detailreportmodel.h"
 #include "data/gridconfig.h"
-#include "reports/ui/gridconfigform.h"
+#include "reports/ui/columnconfigdialog.h"
 
-TForm_SS_Detail1::TForm_SS_Detail1(QWidget *parent)
+DetailReportWindow::DetailReportWindow(QWidget *parent)
     : ReportWindow(QStringLiteral("TForm_SS_Detail1"), QStringLiteral("单据明细"), parent) {
   detail_ = new DetailReportModel(this);
   detail_->SetRowColours(QApplication::palette().color(QPalette::ToolTipBase), QColor(0xC0, 0xDC, 0xC0));
   UseModel(detail_);
 }
 
-void TForm_SS_Detail1::Load(const SqlCondition &condition) { detail_->Load(condition); }
+void DetailReportWindow::Load(const SqlCondition &condition) { detail_->Load(condition); }
 
-bool TForm_SS_Detail1::OpenColumnConfig() {
-  return TForm_XT_GridConfig::Execute(this, kGridDetailReport, kGridDetailReport);
+bool DetailReportWindow::OpenColumnConfig() {
+  return ColumnConfigDialog::Execute(this, kGridDetailReport, kGridDetailReport);
 }

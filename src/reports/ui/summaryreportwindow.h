@@ -6,14 +6,12 @@
 class QButtonGroup;
 class QGroupBox;
 
-class TForm_SS_Total1 : public ReportWindow {
+class SummaryReportWindow : public ReportWindow {
   Q_OBJECT
  public:
-  explicit TForm_SS_Total1(QWidget *parent = nullptr);
+  explicit SummaryReportWindow(QWidget *parent = nullptr);
   int Grouping() const;
   void SetGrouping(int grouping);
-
-  QGroupBox *RadioGroup1 = nullptr;
 
  protected:
   ReportTable RunReport(const SqlCondition &condition) override;
@@ -21,5 +19,6 @@ class TForm_SS_Total1 : public ReportWindow {
   void SetFirstDates(const QDate &first, const QDate &today) override;
 
  private:
+  QGroupBox *groupingBox_ = nullptr;
   QButtonGroup *buttons_ = nullptr;
 };

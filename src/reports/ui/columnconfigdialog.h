@@ -12,10 +12,10 @@
 class QTableWidget;
 class QPushButton;
 
-class TForm_XT_GridConfig : public QDialog {
+class ColumnConfigDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm_XT_GridConfig(QWidget *parent = nullptr);
+  explicit ColumnConfigDialog(QWidget *parent = nullptr);
 
   // Set by the caller before showing.
   void SetGridName(const QString &gridName) { gridName_ = gridName; }
@@ -35,15 +35,15 @@ class TForm_XT_GridConfig : public QDialog {
  private:
   void LoadGrid();
   QList<GridColumnEdit> Edits() const;
-  void BitBtn1Click();
-  void BitBtn2Click();
+  void Save();
+  void RestoreDefaults();
 
   QString gridName_;
   QString titlePrefix_;
   bool changed_ = false;
   bool shown_ = false;
-  QTableWidget *StringGrid1 = nullptr;
-  QPushButton *BitBtn1 = nullptr;
-  QPushButton *BitBtn2 = nullptr;
-  QPushButton *BitBtn3 = nullptr;
+  QTableWidget *columnTable_ = nullptr;
+  QPushButton *saveButton_ = nullptr;
+  QPushButton *restoreButton_ = nullptr;
+  QPushButton *closeButton_ = nullptr;
 };

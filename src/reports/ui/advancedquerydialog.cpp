@@ -1,4 +1,4 @@
-#include "reports/ui/groupconditionform.h"
+#include "reports/ui/advancedquerydialog.h"
 
 #include "data/namelists.h"
 #include "receipts/entrylists.h"
@@ -65,32 +65,32 @@ void FillOnceComboBox::showPopup() {
   QComboBox::showPopup();
 }
 
-TForm_SS_GroupCondition::TForm_SS_GroupCondition(QWidget *parent) : QDialog(parent) {
+AdvancedQueryDialog::AdvancedQueryDialog(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TForm_SS_GroupCondition"));
   setWindowTitle(QStringLiteral("高级查询"));
 
-  DateTimePicker1 = dateEdit(QStringLiteral("DateTimePicker1"));
-  DateTimePicker2 = dateEdit(QStringLiteral("DateTimePicker2"));
-  DateTimePicker3 = dateEdit(QStringLiteral("DateTimePicker3"));
-  DateTimePicker4 = dateEdit(QStringLiteral("DateTimePicker4"));
-  DateTimePicker5 = dateEdit(QStringLiteral("DateTimePicker5"));
-  DateTimePicker6 = dateEdit(QStringLiteral("DateTimePicker6"));
-  Edit2 = lineEdit(QStringLiteral("Edit2"));
-  Edit5 = lineEdit(QStringLiteral("Edit5"));
-  Edit6 = lineEdit(QStringLiteral("Edit6"));
-  Edit7 = lineEdit(QStringLiteral("Edit7"));
-  Edit1 = combo(QStringLiteral("Edit1"), namesOf(QStringLiteral("aa_company"), QStringLiteral("name"), QString(),
+  billDateFrom_ = dateEdit(QStringLiteral("DateTimePicker1"));
+  billDateTo_ = dateEdit(QStringLiteral("DateTimePicker2"));
+  inDateFrom_ = dateEdit(QStringLiteral("DateTimePicker3"));
+  inDateTo_ = dateEdit(QStringLiteral("DateTimePicker4"));
+  outDateFrom_ = dateEdit(QStringLiteral("DateTimePicker5"));
+  outDateTo_ = dateEdit(QStringLiteral("DateTimePicker6"));
+  billCodeEdit_ = lineEdit(QStringLiteral("Edit2"));
+  linkmanEdit_ = lineEdit(QStringLiteral("Edit5"));
+  phoneEdit_ = lineEdit(QStringLiteral("Edit6"));
+  idCardEdit_ = lineEdit(QStringLiteral("Edit7"));
+  companyBox_ = combo(QStringLiteral("Edit1"), namesOf(QStringLiteral("aa_company"), QStringLiteral("name"), QString(),
                                                  QStringLiteral("tablecode asc")));
-  BoxKDR = combo(QStringLiteral("BoxKDR"),
+  operatorBox_ = combo(QStringLiteral("BoxKDR"),
                  namesOf(QStringLiteral("aa_staff"), QStringLiteral("name"), QString(), QStringLiteral("name asc")));
-  BoxZG = combo(QStringLiteral("BoxZG"), staffOfType(QStringLiteral("主管")));
-  BoxKJ = combo(QStringLiteral("BoxKJ"), staffOfType(QStringLiteral("会计")));
-  BoxSKR = combo(QStringLiteral("BoxSKR"), staffOfType(QStringLiteral("收款人")));
-  BoxSKFS = combo(QStringLiteral("BoxSKFS"), namesOf(QStringLiteral("aa_chargetype"), QStringLiteral("name"),
+  supervisorBox_ = combo(QStringLiteral("BoxZG"), staffOfType(QStringLiteral("主管")));
+  accountantBox_ = combo(QStringLiteral("BoxKJ"), staffOfType(QStringLiteral("会计")));
+  cashierBox_ = combo(QStringLiteral("BoxSKR"), staffOfType(QStringLiteral("收款人")));
+  paymentBox_ = combo(QStringLiteral("BoxSKFS"), namesOf(QStringLiteral("aa_chargetype"), QStringLiteral("name"),
                                                      QString(), QStringLiteral("name asc")));
-  BoxRemark = combo(QStringLiteral("BoxRemark"), namesOf(QStringLiteral("aa_remark"), QStringLiteral("name"),
+  remarkBox_ = combo(QStringLiteral("BoxRemark"), namesOf(QStringLiteral("aa_remark"), QStringLiteral("name"),
                                                          QString(), QStringLiteral("name asc")));
-  BoxGoods = combo(QStringLiteral("BoxGoods"), namesOf(QStringLiteral("aa_goods"), QStringLiteral("tablecode"),
+  roomBox_ = combo(QStringLiteral("BoxGoods"), namesOf(QStringLiteral("aa_goods"), QStringLiteral("tablecode"),
                                                        QString(), QStringLiteral("tablecode asc")));
 
   // Criteria in their order: caption, input (a range has two).
@@ -100,21 +100,21 @@ TForm_SS_GroupCondition::TForm_SS_GroupCondition(QWidget *parent) : QDialog(pare
     QWidget *to;
   };
   const Row rows[] = {
-      {"开单日期", DateTimePicker1, DateTimePicker2}, {"入住时间", DateTimePicker3, DateTimePicker4},
-      {"退房时间", DateTimePicker5, DateTimePicker6}, {"单据编号", Edit2, nullptr},
-      {"开单人", BoxKDR, nullptr},                    {"客户名称", Edit1, nullptr},
-      {"联系人", Edit5, nullptr},                     {"联系电话", Edit6, nullptr},
-      {"证件号码", Edit7, nullptr},                   {"主管", BoxZG, nullptr},
-      {"会计", BoxKJ, nullptr},                       {"收款人", BoxSKR, nullptr},
-      {"收款方式", BoxSKFS, nullptr},                 {"入住房号", BoxGoods, nullptr},
-      {"入住备注", BoxRemark, nullptr},
+      {"开单日期", billDateFrom_, billDateTo_}, {"入住时间", inDateFrom_, inDateTo_},
+      {"退房时间", outDateFrom_, outDateTo_}, {"单据编号", billCodeEdit_, nullptr},
+      {"开单人", operatorBox_, nullptr},                    {"客户名称", companyBox_, nullptr},
+      {"联系人", linkmanEdit_, nullptr},                     {"联系电话", phoneEdit_, nullptr},
+      {"证件号码", idCardEdit_, nullptr},                   {"主管", supervisorBox_, nullptr},
+      {"会计", accountantBox_, nullptr},                       {"收款人", cashierBox_, nullptr},
+      {"收款方式", paymentBox_, nullptr},                 {"入住房号", roomBox_, nullptr},
+      {"入住备注", remarkBox_, nullptr},
   };
   auto *grid = new QGridLayout;
   int r = 0;
   for (const Row &row : rows) {
     auto *box = new QCheckBox(QString::fromUtf8(row.caption));
     box->setObjectName(QStringLiteral("CheckBox%1").arg(r + 1));
-    CheckBoxes.append(box);
+    criterionTicks_.append(box);
     grid->addWidget(box, r, 0);
     if (row.to) {
       grid->addWidget(row.from, r, 1);
@@ -125,12 +125,12 @@ TForm_SS_GroupCondition::TForm_SS_GroupCondition(QWidget *parent) : QDialog(pare
     }
     ++r;
   }
-  CheckBoxes[0]->setChecked(true);
+  criterionTicks_[0]->setChecked(true);
 
   const QDate today = QDate::currentDate();
   const QDate first(today.year(), today.month(), 1);
-  for (QDateEdit *e : {DateTimePicker1, DateTimePicker3, DateTimePicker5}) e->setDate(first);
-  for (QDateEdit *e : {DateTimePicker2, DateTimePicker4, DateTimePicker6}) e->setDate(today);
+  for (QDateEdit *e : {billDateFrom_, inDateFrom_, outDateFrom_}) e->setDate(first);
+  for (QDateEdit *e : {billDateTo_, inDateTo_, outDateTo_}) e->setDate(today);
 
   auto *all = new QPushButton(QStringLiteral("全选"));
   all->setObjectName(QStringLiteral("BtnAll"));
@@ -161,33 +161,33 @@ TForm_SS_GroupCondition::TForm_SS_GroupCondition(QWidget *parent) : QDialog(pare
   resize(480, sizeHint().height());
 }
 
-void TForm_SS_GroupCondition::TickAll(bool ticked) {
-  for (QCheckBox *b : CheckBoxes) b->setChecked(ticked);
+void AdvancedQueryDialog::TickAll(bool ticked) {
+  for (QCheckBox *b : criterionTicks_) b->setChecked(ticked);
 }
 
-AdvancedCriteria TForm_SS_GroupCondition::Criteria() const {
+AdvancedCriteria AdvancedQueryDialog::Criteria() const {
   AdvancedCriteria k;
-  auto on = [this](int i) { return CheckBoxes[i]->isChecked(); };
-  k.billDate = {on(0), DateTimePicker1->date(), DateTimePicker2->date()};
-  k.inDate = {on(1), DateTimePicker3->date(), DateTimePicker4->date()};
-  k.outDate = {on(2), DateTimePicker5->date(), DateTimePicker6->date()};
-  k.billCode = {on(3), Edit2->text()};
-  k.opName = {on(4), BoxKDR->currentText()};
-  k.company = {on(5), Edit1->currentText()};
-  k.linkman = {on(6), Edit5->text()};
-  k.phone = {on(7), Edit6->text()};
-  k.idCard = {on(8), Edit7->text()};
-  k.zgName = {on(9), BoxZG->currentText()};
-  k.kjName = {on(10), BoxKJ->currentText()};
-  k.skrName = {on(11), BoxSKR->currentText()};
-  k.skfsName = {on(12), BoxSKFS->currentText()};
-  k.room = {on(13), BoxGoods->currentText()};
-  k.lineRemark = {on(14), BoxRemark->currentText()};
+  auto on = [this](int i) { return criterionTicks_[i]->isChecked(); };
+  k.billDate = {on(0), billDateFrom_->date(), billDateTo_->date()};
+  k.inDate = {on(1), inDateFrom_->date(), inDateTo_->date()};
+  k.outDate = {on(2), outDateFrom_->date(), outDateTo_->date()};
+  k.billCode = {on(3), billCodeEdit_->text()};
+  k.opName = {on(4), operatorBox_->currentText()};
+  k.company = {on(5), companyBox_->currentText()};
+  k.linkman = {on(6), linkmanEdit_->text()};
+  k.phone = {on(7), phoneEdit_->text()};
+  k.idCard = {on(8), idCardEdit_->text()};
+  k.zgName = {on(9), supervisorBox_->currentText()};
+  k.kjName = {on(10), accountantBox_->currentText()};
+  k.skrName = {on(11), cashierBox_->currentText()};
+  k.skfsName = {on(12), paymentBox_->currentText()};
+  k.room = {on(13), roomBox_->currentText()};
+  k.lineRemark = {on(14), remarkBox_->currentText()};
   return k;
 }
 
-bool TForm_SS_GroupCondition::Execute(QWidget *parent, SqlCondition *condition) {
-  TForm_SS_GroupCondition form(parent);
+bool AdvancedQueryDialog::Execute(QWidget *parent, SqlCondition *condition) {
+  AdvancedQueryDialog form(parent);
   form.exec();
   if (!form.Accepted()) return false;
   *condition = form.Condition();
