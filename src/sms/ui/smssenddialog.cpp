@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "data/messages.h"
-#include "masterdata/ui/form_aa_company_select1.h"
+#include "masterdata/ui/customerpickerdialog.h"
 #include "core/queryhooks.h"
 #include "sms/smsgateway.h"
 #include "sms/smsmessage.h"

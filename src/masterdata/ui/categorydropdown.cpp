@@ -1,4 +1,4 @@
-#include "masterdata/ui/form_aa_tree_select1.h"
+#include "masterdata/ui/categorydropdown.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -11,34 +11,34 @@
 
 #include "masterdata/ui/categorytreeview.h"
 
-TForm_AA_Tree_Select1::TForm_AA_Tree_Select1(QWidget *parent) : QFrame(parent) {
+CategoryTreePanel::CategoryTreePanel(QWidget *parent) : QFrame(parent) {
   setObjectName(QStringLiteral("Form_AA_Tree_Select1"));
   setFrameShape(QFrame::Box);
   setLineWidth(1);
   resize(180, 120);
-  TreeView1 = new QTreeWidget(this);
-  TreeView1->setObjectName(QStringLiteral("TreeView1"));
-  TreeView1->setHeaderHidden(true);
-  TreeView1->setColumnCount(1);
-  TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  TreeView1->setFrameShape(QFrame::NoFrame);
-  TreeView1->setToolTip(QStringLiteral("提示：双击选择。选择全部则类别为空。"));
+  categoryTree = new QTreeWidget(this);
+  categoryTree->setObjectName(QStringLiteral("TreeView1"));
+  categoryTree->setHeaderHidden(true);
+  categoryTree->setColumnCount(1);
+  categoryTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  categoryTree->setFrameShape(QFrame::NoFrame);
+  categoryTree->setToolTip(QStringLiteral("提示：双击选择。选择全部则类别为空。"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(1, 1, 1, 1);
-  layout->addWidget(TreeView1);
+  layout->addWidget(categoryTree);
   SetEmbedded(false);
-  connect(TreeView1, &QTreeWidget::itemDoubleClicked, this,
+  connect(categoryTree, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem *item) { emit NodeChosen(CategoryDataOf(item)); });
 }
 
-void TForm_AA_Tree_Select1::LoadTree(const QString &tableName, const QString &keyField) {
-  LoadCategoryTree(TreeView1, true, tableName, keyField);
+void CategoryTreePanel::LoadTree(const QString &tableName, const QString &keyField) {
+  LoadCategoryTree(categoryTree, true, tableName, keyField);
 }
 
-void TForm_AA_Tree_Select1::SetEmbedded(bool embedded) {
-  QPalette pal = TreeView1->palette();
+void CategoryTreePanel::SetEmbedded(bool embedded) {
+  QPalette pal = categoryTree->palette();
   pal.setColor(QPalette::Base, embedded ? palette().color(QPalette::Window) : palette().color(QPalette::ToolTipBase));
-  TreeView1->setPalette(pal);
+  categoryTree->setPalette(pal);
 }
 
 CategoryDropDown::CategoryDropDown(QWidget *parent) : QWidget(parent) {
@@ -59,18 +59,21 @@ CategoryDropDown::CategoryDropDown(QWidget *parent) : QWidget(parent) {
 
   popup_ = new QFrame(this, Qt::Popup);
   popup_->setObjectName(QStringLiteral("CategoryPopup"));
-  panel_ = new TForm_AA_Tree_Select1(popup_);
+  panel_ = new CategoryTreePanel(popup_);
   panel_->SetEmbedded(true);
   auto *popupLayout = new QVBoxLayout(popup_);
   popupLayout->setContentsMargins(0, 0, 0, 0);
   popupLayout->addWidget(panel_);
 
   Box->installEventFilter(this);
-  panel_->TreeView1->installEventFilter(this);
+  panel_->categoryTree->installEventFilter(this);
   connect(DropButton, &QToolButton::clicked, this, [this] {
-    if (IsPopupVisible()) HidePopup(); else ShowPopup();
+    if (IsPopupVisible())
+      HidePopup();
+    else
+      ShowPopup();
   });
-  connect(panel_, &TForm_AA_Tree_Select1::NodeChosen, this, &CategoryDropDown::Choose);
+  connect(panel_, &CategoryTreePanel::NodeChosen, this, &CategoryDropDown::Choose);
 }
 
 void CategoryDropDown::SetTable(const QString &tableName, const QString &keyField) {
@@ -81,7 +84,7 @@ void CategoryDropDown::SetTable(const QString &tableName, const QString &keyFiel
 
 void CategoryDropDown::SetCategoryId(qint64 id) {
   panel_->LoadTree(table_, key_);
-  const QTreeWidgetItem *item = id > 0 ? FindCategoryItem(panel_->TreeView1, id) : nullptr;
+  const QTreeWidgetItem *item = id > 0 ? FindCategoryItem(panel_->categoryTree, id) : nullptr;
   id_ = item ? id : 0;
   Box->setText(item ? item->text(0) : QString());
 }
@@ -90,9 +93,9 @@ QString CategoryDropDown::CategoryName() const { return Box->text(); }
 
 void CategoryDropDown::ShowPopup() {
   panel_->LoadTree(table_, key_);
-  if (QTreeWidgetItem *current = id_ > 0 ? FindCategoryItem(panel_->TreeView1, id_) : nullptr) {
-    panel_->TreeView1->setCurrentItem(current);
-    panel_->TreeView1->scrollToItem(current);
+  if (QTreeWidgetItem *current = id_ > 0 ? FindCategoryItem(panel_->categoryTree, id_) : nullptr) {
+    panel_->categoryTree->setCurrentItem(current);
+    panel_->categoryTree->scrollToItem(current);
   }
   // As wide as the box (at least the panel's own 211 pixels), below it.
   popup_->resize(qMax(width(), 211), 120 + 80);
@@ -103,7 +106,7 @@ void CategoryDropDown::ShowPopup() {
   }
   popup_->move(at);
   popup_->show();
-  panel_->TreeView1->setFocus();
+  panel_->categoryTree->setFocus();
 }
 
 void CategoryDropDown::HidePopup() { popup_->hide(); }
@@ -118,9 +121,9 @@ void CategoryDropDown::Choose(const CategoryNodeData &node) {
 }
 
 bool CategoryDropDown::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == panel_->TreeView1 && event->type() == QEvent::KeyPress) {
+  if (watched == panel_->categoryTree && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(event)->key();
-    QTreeWidgetItem *current = panel_->TreeView1->currentItem();
+    QTreeWidgetItem *current = panel_->categoryTree->currentItem();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current) {
       Choose(CategoryDataOf(current));
       return true;

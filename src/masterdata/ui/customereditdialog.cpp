@@ -1,4 +1,4 @@
-#include "masterdata/ui/form_aa_company_edit1.h"
+#include "masterdata/ui/customereditdialog.h"
 
 #include "masterdata/namecode.h"
 
@@ -6,7 +6,7 @@ namespace {
 enum { Code, Name, NameCode, Linkman };
 }
 
-TForm_AA_Company_Edit1::TForm_AA_Company_Edit1(MasterListView *list, QWidget *parent)
+CustomerEditDialog::CustomerEditDialog(MasterListView *list, QWidget *parent)
     : MasterEditDialog(CustomerKind(), QStringLiteral("TForm_AA_Company_Edit1"), QStringLiteral("客户资料"),
                        QSize(347, 535),
                        {{QStringLiteral("Edit6"), QStringLiteral("编号："), 50},
@@ -19,7 +19,7 @@ TForm_AA_Company_Edit1::TForm_AA_Company_Edit1(MasterListView *list, QWidget *pa
                         {QStringLiteral("Edit8"), QStringLiteral("备注："), 100}},
                        QStringLiteral("新增时编号为空系统自动编号"), list, parent) {}
 
-void TForm_AA_Company_Edit1::FieldLeft(int field) {
+void CustomerEditDialog::FieldLeft(int field) {
   switch (field) {
     case Name:
       if (FieldText(NameCode).isEmpty()) SetFieldText(NameCode, MakeNameCode(FieldText(Name)));

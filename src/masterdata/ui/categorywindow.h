@@ -10,11 +10,10 @@ class QMenu;
 class QToolButton;
 class QTreeWidget;
 
-class TForm_AA_Tree : public QDialog {
+class CategoryWindow : public QDialog {
   Q_OBJECT
  public:
-  TForm_AA_Tree(const QString &tableName, const QString &keyField, const QString &caption,
-                QWidget *parent = nullptr);
+  CategoryWindow(const QString &tableName, const QString &keyField, const QString &caption, QWidget *parent = nullptr);
 
   QString TableName;
   QString KeyField;
@@ -27,18 +26,16 @@ class TForm_AA_Tree : public QDialog {
   // empty name when nothing is selected.
   CategoryNodeData SelectedNode() const;
 
-  QToolButton *SpBtAdd1;
-  QToolButton *SpBtAdd2;
-  QToolButton *SpBtEdit;
-  QToolButton *SpBtDelete;
-  QToolButton *SpeedButton1;
-  QToolButton *SpBtClose;
-  QTreeWidget *TreeView1;
-  QMenu *PopupMenu1;
-  QAction *N6;
-  QAction *N4;
-  QAction *N8;
-  QAction *N9;
+  QToolButton *addSiblingButton;
+  QToolButton *addChildButton;
+  QToolButton *editButton;
+  QToolButton *deleteButton;
+  QToolButton *chooseButton;
+  QTreeWidget *categoryTree;
+  QAction *refreshAction;
+  QAction *deleteAllAction;
+  QAction *expandAllAction;
+  QAction *collapseAllAction;
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -50,6 +47,8 @@ class TForm_AA_Tree : public QDialog {
   void DeleteAll();
   void Choose();
   bool loaded_ = false;
+  QToolButton *closeButton_;
+  QMenu *contextMenu_;
 };
 
 // Opens the window in management mode.

@@ -1,6 +1,6 @@
 #pragma once
 // The small category tree that drops down under the category box of the
-// room and customer dialogs (TForm_AA_Tree_Select1), and CategoryDropDown,
+// room and customer dialogs (CategoryTreePanel), and CategoryDropDown,
 // the combo-like box that owns one.
 #include <QFrame>
 
@@ -10,10 +10,10 @@ class QLineEdit;
 class QToolButton;
 class QTreeWidget;
 
-class TForm_AA_Tree_Select1 : public QFrame {
+class CategoryTreePanel : public QFrame {
   Q_OBJECT
  public:
-  explicit TForm_AA_Tree_Select1(QWidget *parent = nullptr);
+  explicit CategoryTreePanel(QWidget *parent = nullptr);
 
   // Loads the table into the tree, with the root "全部".
   void LoadTree(const QString &tableName, const QString &keyField);
@@ -21,7 +21,7 @@ class TForm_AA_Tree_Select1 : public QFrame {
   // tool-tip colour.
   void SetEmbedded(bool embedded);
 
-  QTreeWidget *TreeView1;
+  QTreeWidget *categoryTree;
 
  signals:
   // A node was double-clicked; the root "全部" (id -1) means no category.
@@ -43,7 +43,7 @@ class CategoryDropDown : public QWidget {
   void ShowPopup();
   void HidePopup();
   bool IsPopupVisible() const;
-  TForm_AA_Tree_Select1 *Panel() const { return panel_; }
+  CategoryTreePanel *Panel() const { return panel_; }
 
   QLineEdit *Box;
   QToolButton *DropButton;
@@ -60,5 +60,5 @@ class CategoryDropDown : public QWidget {
   QString key_;
   qint64 id_ = 0;
   QFrame *popup_;
-  TForm_AA_Tree_Select1 *panel_;
+  CategoryTreePanel *panel_;
 };

@@ -1,4 +1,4 @@
-#include "masterdata/ui/form_aa_goods_edit1.h"
+#include "masterdata/ui/roomeditdialog.h"
 
 #include <QComboBox>
 #include <QSqlQuery>
@@ -10,7 +10,7 @@ namespace {
 enum { Code, Name, NameCode, Floor, Unit, Price, Remark };
 }
 
-TForm_AA_Goods_Edit1::TForm_AA_Goods_Edit1(MasterListView *list, QWidget *parent)
+RoomEditDialog::RoomEditDialog(MasterListView *list, QWidget *parent)
     : MasterEditDialog(RoomKind(), QStringLiteral("TForm_AA_Goods_Edit1"), QStringLiteral("房间资料"), QSize(347, 478),
                        {{QStringLiteral("Edit1"), QStringLiteral("房号："), 50},
                         {QStringLiteral("Edit5"), QStringLiteral("名称："), 100},
@@ -27,7 +27,7 @@ TForm_AA_Goods_Edit1::TForm_AA_Goods_Edit1(MasterListView *list, QWidget *parent
   units->setEditText(QString());
 }
 
-void TForm_AA_Goods_Edit1::FieldLeft(int field) {
+void RoomEditDialog::FieldLeft(int field) {
   switch (field) {
     case Code:
       if (FieldText(Name).isEmpty()) SetFieldText(Name, FieldText(Code));

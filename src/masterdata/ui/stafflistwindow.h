@@ -17,22 +17,19 @@ class QToolButton;
 class QTreeWidget;
 class SmallListSorter;
 
-class TForm_AA_Staff : public QWidget {
+class StaffListWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit TForm_AA_Staff(QWidget *parent = nullptr);
+  explicit StaffListWindow(QWidget *parent = nullptr);
 
-  QToolButton *SpBtAdd;
-  QToolButton *SpBtEdit;
-  QToolButton *SpBtDelete;
-  QToolButton *SpBtClose;
-  QTreeWidget *ListView1;
-  QStatusBar *StatusBar1;
-  QLabel *Panel0;  // 总记录：
-  QLabel *Panel1;  // 当前行：
-  QMenu *PopupMenu1;
-  QAction *N6;  // 刷新
-  QAction *N8;  // 导出Excel
+  QToolButton *addButton;
+  QToolButton *editButton;
+  QToolButton *deleteButton;
+  QTreeWidget *listView;
+  QLabel *totalPanel;       // 总记录：
+  QLabel *currentRowPanel;  // 当前行：
+  QAction *refreshAction;   // 刷新
+  QAction *exportAction;    // 导出Excel
   SmallListSorter *Sorter;
 
   qint64 CurrentId = 0;
@@ -49,22 +46,21 @@ class TForm_AA_Staff : public QWidget {
  private:
   void RefreshPanels();
   bool loaded_ = false;
+  QToolButton *closeButton_;
+  QStatusBar *statusBar_;
+  QMenu *contextMenu_;
 };
 
-class TForm_AA_Staff_Edit1 : public SmallListEditBase {
+class StaffEditDialog : public SmallListEditBase {
   Q_OBJECT
  public:
-  TForm_AA_Staff_Edit1(QTreeWidget *list, bool changeMode, QWidget *parent = nullptr);
+  StaffEditDialog(QTreeWidget *list, bool changeMode, QWidget *parent = nullptr);
 
-  QLabel *Label4;
-  QLineEdit *Edit1;  // 编号
-  QLabel *Label3;
-  QLineEdit *Edit5;  // 姓名
-  QLabel *Label5;
-  QLineEdit *Edit2;  // 助记码
-  QLabel *Label6;
-  QComboBox *ComboBox1;  // 类型
-  QCheckBox *CheckBox1;  // 登陆标志
+  QLineEdit *codeEdit;      // 编号
+  QLineEdit *nameEdit;      // 姓名
+  QLineEdit *nameCodeEdit;  // 助记码
+  QComboBox *typeBox;       // 类型
+  QCheckBox *loginFlagBox;  // 登陆标志
 
  protected:
   void LoadFrom(QTreeWidgetItem *row) override;

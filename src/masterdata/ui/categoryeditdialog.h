@@ -5,26 +5,23 @@
 
 #include "masterdata/categoryedit.h"
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TForm_AA_Tree_Edit1 : public QDialog {
+class CategoryEditDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm_AA_Tree_Edit1(QWidget *parent = nullptr);
+  explicit CategoryEditDialog(QWidget *parent = nullptr);
 
   // EditMode, NodeId, ParentId, TableName, KeyField are set by the opener
-  // (and, for a change, Edit1 and Edit2); Saved tells it to reload.
+  // (and, for a change, nameEdit and codeEdit); Saved tells it to reload.
   CategoryEdit State;
 
-  QLabel *Label4;
-  QLineEdit *Edit1;
-  QLabel *Label1;
-  QLineEdit *Edit2;
-  QPushButton *BitBtn1;
-  QPushButton *BitBtn2;
-  QPushButton *BitBtn3;
+  QLineEdit *nameEdit;
+  QLineEdit *codeEdit;
+  QPushButton *saveNewButton;
+  QPushButton *saveCloseButton;
+  QPushButton *cancelButton;
 
   // Saves the two fields; shows the message and focuses the field at fault
   // when it fails.

@@ -10,24 +10,24 @@ class QPushButton;
 class QTreeWidget;
 class MasterListView;
 
-class TForm_AA_Company_Select1 : public QDialog {
+class CustomerPickerDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm_AA_Company_Select1(QWidget *parent = nullptr);
+  explicit CustomerPickerDialog(QWidget *parent = nullptr);
 
   ListFilter ListCondition;
   bool Chosen = false;
 
-  QPushButton *ToolButton1;  // 确定
-  QPushButton *ToolButton2;  // 退出
-  QLineEdit *Edit3;
-  QPushButton *SpeedButton1;  // 查询
-  QTreeWidget *TreeView1;
-  MasterListView *ListView1;
-  QAction *MenuItem1;  // 刷新
-  QAction *N2;
-  QAction *N3;
-  QAction *N13;
+  QPushButton *okButton;    // 确定
+  QPushButton *exitButton;  // 退出
+  QLineEdit *keywordEdit;
+  QPushButton *searchButton;  // 查询
+  QTreeWidget *categoryTree;
+  MasterListView *listView;
+  QAction *refreshAction;  // 刷新
+  QAction *tickAllAction;
+  QAction *untickAllAction;
+  QAction *invertTicksAction;
 
   void LoadList();
   void Search();

@@ -2,10 +2,10 @@
 // The customer dialog 客户资料.
 #include "masterdata/ui/mastereditdialog.h"
 
-class TForm_AA_Company_Edit1 : public MasterEditDialog {
+class CustomerEditDialog : public MasterEditDialog {
   Q_OBJECT
  public:
-  explicit TForm_AA_Company_Edit1(MasterListView *list, QWidget *parent = nullptr);
+  explicit CustomerEditDialog(MasterListView *list, QWidget *parent = nullptr);
 
  protected:
   void FieldLeft(int field) override;

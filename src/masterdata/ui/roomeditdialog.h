@@ -2,10 +2,10 @@
 // The room dialog 房间资料.
 #include "masterdata/ui/mastereditdialog.h"
 
-class TForm_AA_Goods_Edit1 : public MasterEditDialog {
+class RoomEditDialog : public MasterEditDialog {
   Q_OBJECT
  public:
-  explicit TForm_AA_Goods_Edit1(MasterListView *list, QWidget *parent = nullptr);
+  explicit RoomEditDialog(MasterListView *list, QWidget *parent = nullptr);
 
  protected:
   void FieldLeft(int field) override;
