@@ -16,7 +16,7 @@
 #include "receipts/receiptload.h"
 #include "receipts/receiptsave.h"
 #include "receipts/ui/detailentryframe.h"
-#include "receipts/ui/saleentrywindow.h"
+#include "receipts/ui/receiptentrywindow.h"
 #include "data/gridconfig.h"
 #include "reports/receiptlistmodel.h"
 #include "reports/ui/detailreportwindow.h"
@@ -83,7 +83,7 @@ void openWindows(int expectedLineColumns) {
   QCOMPARE(query.LineModel()->columnCount(), expectedLineColumns);
   QCOMPARE(query.LineModel()->rowCount(), expectedLineColumns > 0 ? 1 : 0);
 
-  TForm_SS_Sale entry;
+  ReceiptEntryWindow entry;
   entry.show();
   QVERIFY(QTest::qWaitForWindowExposed(&entry));
   QCOMPARE(entry.DetailFrame()->LineCount(), qMax(1, CurrentSettings().rowcnt - 1));

@@ -27,9 +27,9 @@
 #include "receipts/receiptsave.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
-#include "receipts/ui/modifywindow.h"
-#include "receipts/ui/nodetailentryframe.h"
-#include "receipts/ui/saleentrywindow.h"
+#include "receipts/ui/receiptmodifydialog.h"
+#include "receipts/ui/singlelineentryframe.h"
+#include "receipts/ui/receiptentrywindow.h"
 #include "reports/receiptlistmodel.h"
 #include "reports/ui/advancedquerydialog.h"
 #include "reports/ui/receiptquerywindow.h"
@@ -182,39 +182,39 @@ class TestQueryIntegration : public QObject {
     bool seen = false;
     onModal(
         [&](QWidget *w) {
-          auto *window = qobject_cast<TForm_SS_Edit1 *>(w);
+          auto *window = qobject_cast<ReceiptModifyDialog *>(w);
           QVERIFY(window);
           QCOMPARE(window->windowTitle(), QStringLiteral("修改单据"));
           QVERIFY(window->isMaximized());
           QCOMPARE(window->minimumSize(), QSize(835, 500));
           EntryFrameBase *f = window->Frame();
           QVERIFY(f->Modify());
-          QCOMPARE(f->Edit1->text(), billCode);
-          QCOMPARE(f->BitBtn1->text(), QStringLiteral("保存修改(&S)"));
-          QCOMPARE(f->BoxCompany->text(), QStringLiteral("张三丰"));
-          f->BoxCompany->setText(QStringLiteral("李四"));
+          QCOMPARE(f->billCodeEdit->text(), billCode);
+          QCOMPARE(f->saveButton->text(), QStringLiteral("保存修改(&S)"));
+          QCOMPARE(f->customerBox->text(), QStringLiteral("张三丰"));
+          f->customerBox->setText(QStringLiteral("李四"));
           if (billType == 0) {
-            auto *detail = qobject_cast<TFrame_SS_Sale_ShowDetail1 *>(f);
+            auto *detail = qobject_cast<DetailEntryFrame *>(f);
             QVERIFY(detail);
             QCOMPARE(detail->geometry(), window->rect());
-            QVERIFY(hasFocusIn(detail->BoxCompany));
+            QVERIFY(hasFocusIn(detail->customerBox));
             QCOMPARE(detail->Cell(0, EntryColumn::Room), QStringLiteral("8101"));
             detail->SetCell(0, EntryColumn::Room, QStringLiteral("8102"));
             detail->SetCell(0, EntryColumn::Qty, QStringLiteral("3"));
             detail->RecalcLine(0, EntryColumn::Qty);
           } else {
-            auto *single = qobject_cast<TFrame_SS_Sale_HideDetail1 *>(f);
+            auto *single = qobject_cast<SingleLineEntryFrame *>(f);
             QVERIFY(single);
             QCOMPARE(single->pos(), QPoint((window->width() - single->width()) / 2,
                                            (window->height() - single->height()) / 3));
-            QVERIFY(hasFocusIn(single->BoxGoods));
-            QCOMPARE(single->BoxGoods->text(), QStringLiteral("8101"));
-            single->BoxGoods->setText(QStringLiteral("8102"));
-            single->Edit5->setText(QStringLiteral("3"));
+            QVERIFY(hasFocusIn(single->roomBox));
+            QCOMPARE(single->roomBox->text(), QStringLiteral("8101"));
+            single->roomBox->setText(QStringLiteral("8102"));
+            single->qtyEdit->setText(QStringLiteral("3"));
           }
-          QCOMPARE(f->edReceivable->text(), QStringLiteral("300.00"));
-          f->Edit14->setText(QStringLiteral("300"));
-          QTest::mouseClick(f->BitBtn1, Qt::LeftButton);
+          QCOMPARE(f->receivableEdit->text(), QStringLiteral("300.00"));
+          f->receivedEdit->setText(QStringLiteral("300"));
+          QTest::mouseClick(f->saveButton, Qt::LeftButton);
         },
         &seen);
     menuAction(ControlNamed<QMenu>(&form, "AutoResfreshPop1"), QStringLiteral("修改单据"))->trigger();
@@ -244,9 +244,9 @@ class TestQueryIntegration : public QObject {
     bool seen = false;
     onModal(
         [&](QWidget *w) {
-          auto *window = qobject_cast<TForm_SS_Edit1 *>(w);
+          auto *window = qobject_cast<ReceiptModifyDialog *>(w);
           QVERIFY(window);
-          window->Frame()->BoxCompany->setText(QStringLiteral("李四"));
+          window->Frame()->customerBox->setText(QStringLiteral("李四"));
           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         },
         &seen);
@@ -291,14 +291,14 @@ class TestQueryIntegration : public QObject {
     entry = main->FindChildWindow(QStringLiteral("单据录入"));
     QVERIFY(entry);
     QCOMPARE(main->MdiArea()->currentSubWindow(), entry);
-    auto *sale = qobject_cast<TForm_SS_Sale *>(entry->widget());
+    auto *sale = qobject_cast<ReceiptEntryWindow *>(entry->widget());
     QVERIFY(sale);
     QVERIFY(sale->NoDetailShown());
-    TFrame_SS_Sale_HideDetail1 *single = sale->NoDetailFrame();
-    QCOMPARE(single->BoxCompany->text(), QStringLiteral("李四"));
-    QCOMPARE(single->BoxGoods->text(), QStringLiteral("8301"));
-    QCOMPARE(single->Edit1->text(), nextNumber);
-    QCOMPARE(single->DateTimePicker1->date(), QDate::currentDate());
+    SingleLineEntryFrame *single = sale->NoDetailFrame();
+    QCOMPARE(single->customerBox->text(), QStringLiteral("李四"));
+    QCOMPARE(single->roomBox->text(), QStringLiteral("8301"));
+    QCOMPARE(single->billCodeEdit->text(), nextNumber);
+    QCOMPARE(single->billDateEdit->date(), QDate::currentDate());
     QCOMPARE(single->SaleId(), 0);
     QVERIFY(single->SaveReceipt());
     QCOMPARE(value(QStringLiteral("select billdate||'/'||billtype||'/'||companyname from ss_sale where saleid=?"),
@@ -314,13 +314,13 @@ class TestQueryIntegration : public QObject {
     QCOMPARE(main->MdiArea()->currentSubWindow(), entry);
     QCOMPARE(main->MdiArea()->subWindowList().size(), 2);
     QVERIFY(!sale->NoDetailShown());
-    TFrame_SS_Sale_ShowDetail1 *detail = sale->DetailFrame();
-    QCOMPARE(detail->BoxCompany->text(), QStringLiteral("张三丰"));
+    DetailEntryFrame *detail = sale->DetailFrame();
+    QCOMPARE(detail->customerBox->text(), QStringLiteral("张三丰"));
     QCOMPARE(detail->Cell(0, EntryColumn::Room), QStringLiteral("8101"));
     QCOMPARE(detail->Cell(0, EntryColumn::InDate), QStringLiteral("2017-05-24 14:00"));
-    QCOMPARE(detail->DateTimePicker1->date(), QDate::currentDate());
-    QCOMPARE(detail->Edit1->text(), NextCode(4));
-    QVERIFY(detail->Edit1->text() != nextNumber);
+    QCOMPARE(detail->billDateEdit->date(), QDate::currentDate());
+    QCOMPARE(detail->billCodeEdit->text(), NextCode(4));
+    QVERIFY(detail->billCodeEdit->text() != nextNumber);
     QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.texts().join('|')));
     // Leave without the unsaved-copy question or the exit backup.
     delete main;

@@ -19,7 +19,7 @@
 #include "core/session.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
-#include "receipts/ui/saleentrywindow.h"
+#include "receipts/ui/receiptentrywindow.h"
 #include "widgets/busyhint.h"
 #include "widgets/commandregistry.h"
 #include "shell/ui/mainwindow.h"
@@ -102,11 +102,11 @@ class TestSmsScreens : public QObject {
     UseSmsAccount();
     SmsSendType = sendType;
     CurrentSession().printAfterSave = false;
-    TForm_SS_Sale w;
-    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
-    f->BoxCompany->setText("赵六");
-    f->Edit7->setText("赵六");
-    f->Edit8->setText("13900001111");
+    ReceiptEntryWindow w;
+    DetailEntryFrame *f = w.DetailFrame();
+    f->customerBox->setText("赵六");
+    f->contactEdit->setText("赵六");
+    f->phoneEdit->setText("13900001111");
     f->SetCell(0, "房号", "9001");
     f->SetCell(0, "数量", "2");
     f->SetCell(0, "单价", "50");

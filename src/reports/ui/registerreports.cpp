@@ -49,7 +49,7 @@ void InstallPrintingHooks() {
         QApplication::activeWindow());
   };
   hooks.printBlankForms = [](QWidget *parent) {
-    TForm_SS_PrintNullBill dialog(parent);
+    BlankReceiptPrintDialog dialog(parent);
     dialog.exec();
   };
 }

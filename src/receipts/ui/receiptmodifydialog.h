@@ -1,17 +1,17 @@
 #pragma once
-// TForm_SS_Edit1 "修改单据": a stored receipt in modify mode, in the entry
+// ReceiptModifyDialog "修改单据": a stored receipt in modify mode, in the entry
 // frame of its kind. The frame closes the window after a save or on
 // "取消(&C)"; Esc closes it too.
 #include <QDialog>
 
 class EntryFrameBase;
 
-class TForm_SS_Edit1 : public QDialog {
+class ReceiptModifyDialog : public QDialog {
   Q_OBJECT
  public:
   // billType 0: the detail frame filling the window; otherwise the
   // no-detail frame, centred and a third of the spare height from the top.
-  TForm_SS_Edit1(qint64 saleId, int billType, QWidget *parent = nullptr);
+  ReceiptModifyDialog(qint64 saleId, int billType, QWidget *parent = nullptr);
 
   EntryFrameBase *Frame() const { return frame_; }
   bool NoDetail() const { return noDetail_; }

@@ -1,4 +1,4 @@
-#include "receipts/ui/billconfigform.h"
+#include "receipts/ui/systemsettingsdialog.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -14,7 +14,7 @@
 #include "data/messages.h"
 #include "data/sharedm.h"
 #include "data/billnumbering.h"
-#include "receipts/ui/billconfiggrid.h"
+#include "receipts/ui/systemsettingsgrid.h"
 
 namespace {
 // Item data of the hidden row values.
@@ -44,7 +44,7 @@ QTableWidgetItem *cell(const QString &text, bool editable, Qt::Alignment align =
 }
 
 bool isEditing(QTableWidget *grid) {
-  auto *delegate = qobject_cast<BillconfigDelegate *>(grid->itemDelegate());
+  auto *delegate = qobject_cast<SettingsGridDelegate *>(grid->itemDelegate());
   return delegate && delegate->hasOpenEditor();
 }
 
@@ -65,104 +65,104 @@ QTableWidget *makeGrid(const QString &name, const QStringList &captions, const Q
 }
 }  // namespace
 
-InputBoxFn TForm_XT_Billconfig::SetInputBox(InputBoxFn fn) {
+InputBoxFn SystemSettingsDialog::SetInputBox(InputBoxFn fn) {
   InputBoxFn old = inputBox();
   inputBox() = fn ? std::move(fn) : InputBoxFn(defaultInputBox);
   return old;
 }
 
-TForm_XT_Billconfig::TForm_XT_Billconfig(QWidget *parent) : QDialog(parent) {
+SystemSettingsDialog::SystemSettingsDialog(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_XT_Billconfig"));
   setWindowTitle(QStringLiteral("系统设置"));
   setSizeGripEnabled(false);
   setMinimumSize(835, 500);
   resize(835, 500);
   buildUi();
-  if (!FormShow()) {
-    BitBtn4->setEnabled(false);
-    DBGridEh2->setEnabled(false);
-    DBGridEh6->setEnabled(false);
+  if (!beginEditing()) {
+    saveButton_->setEnabled(false);
+    switchGrid_->setEnabled(false);
+    ruleGrid_->setEnabled(false);
   }
 }
 
-TForm_XT_Billconfig::~TForm_XT_Billconfig() = default;
+SystemSettingsDialog::~SystemSettingsDialog() = default;
 
-void TForm_XT_Billconfig::buildUi() {
-  PageControl1 = new QTabWidget(this);
-  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+void SystemSettingsDialog::buildUi() {
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName(QStringLiteral("PageControl1"));
 
-  TabSheet1 = new QWidget;
-  TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-  DBGridEh2 = makeGrid(QStringLiteral("DBGridEh2"),
+  switchesTab_ = new QWidget;
+  switchesTab_->setObjectName(QStringLiteral("TabSheet1"));
+  switchGrid_ = makeGrid(QStringLiteral("DBGridEh2"),
                        {QStringLiteral("功能名称"), QStringLiteral("值"), QStringLiteral("说明")}, {245, 200, 330},
-                       TabSheet1);
-  delegate2_ = new BillconfigDelegate(DBGridEh2);
-  delegate2_->setEditableColumns({ColCfgvalues});
-  delegate2_->setEllipsis(ColCfgvalues, [this] { return askValue(); });
-  DBGridEh2->setItemDelegate(delegate2_);
-  auto *l1 = new QVBoxLayout(TabSheet1);
+                       switchesTab_);
+  switchDelegate_ = new SettingsGridDelegate(switchGrid_);
+  switchDelegate_->setEditableColumns({ColCfgvalues});
+  switchDelegate_->setEllipsis(ColCfgvalues, [this] { return askValue(); });
+  switchGrid_->setItemDelegate(switchDelegate_);
+  auto *l1 = new QVBoxLayout(switchesTab_);
   l1->setContentsMargins(2, 2, 2, 2);
-  l1->addWidget(DBGridEh2);
-  PageControl1->addTab(TabSheet1, QStringLiteral("功能配置"));
+  l1->addWidget(switchGrid_);
+  tabs_->addTab(switchesTab_, QStringLiteral("功能配置"));
 
-  TabSheet2 = new QWidget;
-  TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-  DBGridEh6 = makeGrid(QStringLiteral("DBGridEh6"),
+  rulesTab_ = new QWidget;
+  rulesTab_->setObjectName(QStringLiteral("TabSheet2"));
+  ruleGrid_ = makeGrid(QStringLiteral("DBGridEh6"),
                        {QStringLiteral("单据类型"), QStringLiteral("单据代号"), QStringLiteral("编号方式"),
                         QStringLiteral("分隔符"), QStringLiteral("起始编号"), QStringLiteral("当日日期连续流水"),
                         QStringLiteral("日期包含分隔符"), QStringLiteral("例子")},
-                       {100, 80, 120, 60, 100, 100, 100, 125}, TabSheet2);
-  delegate6_ = new BillconfigDelegate(DBGridEh6);
-  delegate6_->setEditableColumns({ColBillmark, ColCodetype, ColSeparator, ColStartno, ColByDateseparator});
-  delegate6_->setPickList(ColCodetype, CodeTypes());
-  delegate6_->setPickList(ColSeparator, SeparatorChoices());
-  delegate6_->setPickList(ColStartno, StartnoChoices());
-  delegate6_->setMaxLength(ColBillmark, 8);
-  delegate6_->setMaxLength(ColCodetype, 6);
-  delegate6_->setMaxLength(ColSeparator, 1);
-  delegate6_->setMaxLength(ColStartno, 8);
-  DBGridEh6->setItemDelegate(delegate6_);
-  auto *l2 = new QVBoxLayout(TabSheet2);
+                       {100, 80, 120, 60, 100, 100, 100, 125}, rulesTab_);
+  ruleDelegate_ = new SettingsGridDelegate(ruleGrid_);
+  ruleDelegate_->setEditableColumns({ColBillmark, ColCodetype, ColSeparator, ColStartno, ColByDateseparator});
+  ruleDelegate_->setPickList(ColCodetype, CodeTypes());
+  ruleDelegate_->setPickList(ColSeparator, SeparatorChoices());
+  ruleDelegate_->setPickList(ColStartno, StartnoChoices());
+  ruleDelegate_->setMaxLength(ColBillmark, 8);
+  ruleDelegate_->setMaxLength(ColCodetype, 6);
+  ruleDelegate_->setMaxLength(ColSeparator, 1);
+  ruleDelegate_->setMaxLength(ColStartno, 8);
+  ruleGrid_->setItemDelegate(ruleDelegate_);
+  auto *l2 = new QVBoxLayout(rulesTab_);
   l2->setContentsMargins(2, 2, 2, 2);
-  l2->addWidget(DBGridEh6);
-  PageControl1->addTab(TabSheet2, QStringLiteral("编号配置"));
+  l2->addWidget(ruleGrid_);
+  tabs_->addTab(rulesTab_, QStringLiteral("编号配置"));
 
-  BitBtn4 = new QPushButton(QStringLiteral("保存(&S)"), this);
-  BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-  BitBtn4->setAutoDefault(false);
-  BitBtn1 = new QPushButton(QStringLiteral("退出(&C)"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setAutoDefault(false);
+  saveButton_ = new QPushButton(QStringLiteral("保存(&S)"), this);
+  saveButton_->setObjectName(QStringLiteral("BitBtn4"));
+  saveButton_->setAutoDefault(false);
+  exitButton_ = new QPushButton(QStringLiteral("退出(&C)"), this);
+  exitButton_->setObjectName(QStringLiteral("BitBtn1"));
+  exitButton_->setAutoDefault(false);
   auto *buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(BitBtn4);
-  buttons->addWidget(BitBtn1);
+  buttons->addWidget(saveButton_);
+  buttons->addWidget(exitButton_);
 
   auto *layout = new QVBoxLayout(this);
-  layout->addWidget(PageControl1, 1);
+  layout->addWidget(tabs_, 1);
   layout->addLayout(buttons);
 
-  connect(BitBtn4, &QPushButton::clicked, this, &TForm_XT_Billconfig::BitBtn4Click);
-  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
-  connect(DBGridEh2, &QTableWidget::itemChanged, this, &TForm_XT_Billconfig::DBGridEh2ItemChanged);
-  connect(DBGridEh6, &QTableWidget::itemChanged, this, &TForm_XT_Billconfig::DBGridEh6ItemChanged);
-  connect(DBGridEh2, &QTableWidget::doubleClicked, this, &TForm_XT_Billconfig::DBGridEh2DblClick);
+  connect(saveButton_, &QPushButton::clicked, this, &SystemSettingsDialog::save);
+  connect(exitButton_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(switchGrid_, &QTableWidget::itemChanged, this, &SystemSettingsDialog::switchChanged);
+  connect(ruleGrid_, &QTableWidget::itemChanged, this, &SystemSettingsDialog::ruleChanged);
+  connect(switchGrid_, &QTableWidget::doubleClicked, this, &SystemSettingsDialog::switchDoubleClicked);
   // Entering a cell that is typed into opens its editor; the yes/no
   // switches and the ticks keep their double-click instead.
-  connect(DBGridEh2->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
+  connect(switchGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
     if (i.isValid() && i.column() == ColCfgvalues &&
-        DBGridEh2->item(i.row(), ColName)->data(RemarkRole).toString() != YesNoRemark())
-      editWhenIdle(DBGridEh2, i);
+        switchGrid_->item(i.row(), ColName)->data(RemarkRole).toString() != YesNoRemark())
+      editWhenIdle(switchGrid_, i);
   });
-  connect(DBGridEh6->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
-    if (i.isValid() && i.column() >= ColBillmark && i.column() <= ColStartno) editWhenIdle(DBGridEh6, i);
+  connect(ruleGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
+    if (i.isValid() && i.column() >= ColBillmark && i.column() <= ColStartno) editWhenIdle(ruleGrid_, i);
   });
-  connect(DBGridEh6, &QTableWidget::doubleClicked, this, &TForm_XT_Billconfig::DBGridEh6DblClick);
+  connect(ruleGrid_, &QTableWidget::doubleClicked, this, &SystemSettingsDialog::ruleDoubleClicked);
 }
 
 // After the event that moved the cell is done, unless the grid opened an
 // editor itself meanwhile (Tab) or the cell moved on.
-void TForm_XT_Billconfig::editWhenIdle(QTableWidget *grid, const QModelIndex &index) {
+void SystemSettingsDialog::editWhenIdle(QTableWidget *grid, const QModelIndex &index) {
   const QPersistentModelIndex target(index);
   QTimer::singleShot(0, grid, [grid, target] {
     if (target.isValid() && grid->currentIndex() == target && !isEditing(grid) &&
@@ -171,10 +171,10 @@ void TForm_XT_Billconfig::editWhenIdle(QTableWidget *grid, const QModelIndex &in
   });
 }
 
-void TForm_XT_Billconfig::showRulesTab() { PageControl1->setCurrentWidget(TabSheet2); }
+void SystemSettingsDialog::showRulesTab() { tabs_->setCurrentWidget(rulesTab_); }
 
 // Begins the transaction that holds every edit, then fills both grids.
-bool TForm_XT_Billconfig::FormShow() {
+bool SystemSettingsDialog::beginEditing() {
   try {
     transaction_ = std::make_unique<Transaction>();
     loadSwitches();
@@ -187,73 +187,73 @@ bool TForm_XT_Billconfig::FormShow() {
   }
 }
 
-void TForm_XT_Billconfig::loadSwitches() {
+void SystemSettingsDialog::loadSwitches() {
   QSqlQuery q = ExecSql(QStringLiteral("select accountsetid,name,cfgvalues,remark from xt_accountset "
                                        "where typeflag=0 order by remark asc,cfgkey asc"));
   filling_ = true;
-  DBGridEh2->setRowCount(0);
+  switchGrid_->setRowCount(0);
   while (q.next()) {
-    const int row = DBGridEh2->rowCount();
-    DBGridEh2->insertRow(row);
+    const int row = switchGrid_->rowCount();
+    switchGrid_->insertRow(row);
     auto *name = cell(q.value(1).toString(), false);
     name->setData(KeyRole, q.value(0).toInt());
     name->setData(RemarkRole, q.value(3).toString());
-    DBGridEh2->setItem(row, ColName, name);
-    DBGridEh2->setItem(row, ColCfgvalues, cell(q.value(2).toString(), true));
-    DBGridEh2->setItem(row, ColRemark, cell(q.value(3).toString(), false));
-    PaintGridRow(DBGridEh2, row, delegate2_);
+    switchGrid_->setItem(row, ColName, name);
+    switchGrid_->setItem(row, ColCfgvalues, cell(q.value(2).toString(), true));
+    switchGrid_->setItem(row, ColRemark, cell(q.value(3).toString(), false));
+    PaintGridRow(switchGrid_, row, switchDelegate_);
   }
   filling_ = false;
 }
 
-void TForm_XT_Billconfig::loadRules() {
+void SystemSettingsDialog::loadRules() {
   QSqlQuery q = ExecSql(QStringLiteral("select billconfigid,billtype,billmark,codetype,separator,startno,example,"
                                        "dateseparator,notype from xt_billconfig order by billconfigid"));
   filling_ = true;
-  DBGridEh6->setRowCount(0);
+  ruleGrid_->setRowCount(0);
   while (q.next()) {
-    const int row = DBGridEh6->rowCount();
-    DBGridEh6->insertRow(row);
+    const int row = ruleGrid_->rowCount();
+    ruleGrid_->insertRow(row);
     const Qt::Alignment centre = Qt::AlignCenter;
     auto *billtype = cell(q.value(1).toString(), false);
     billtype->setData(KeyRole, q.value(0).toInt());
-    DBGridEh6->setItem(row, ColBilltype, billtype);
-    DBGridEh6->setItem(row, ColBillmark, cell(q.value(2).toString(), true));
-    DBGridEh6->setItem(row, ColCodetype, cell(q.value(3).toString(), true));
-    DBGridEh6->setItem(row, ColSeparator, cell(q.value(4).toString(), true));
-    DBGridEh6->setItem(row, ColStartno, cell(q.value(5).toString(), true));
+    ruleGrid_->setItem(row, ColBilltype, billtype);
+    ruleGrid_->setItem(row, ColBillmark, cell(q.value(2).toString(), true));
+    ruleGrid_->setItem(row, ColCodetype, cell(q.value(3).toString(), true));
+    ruleGrid_->setItem(row, ColSeparator, cell(q.value(4).toString(), true));
+    ruleGrid_->setItem(row, ColStartno, cell(q.value(5).toString(), true));
     // The two ticks are shown from the flags and changed by double-click only.
     auto *notype = cell(TickText(IsYes(q.value(8))), false, centre);
     notype->setData(FlagRole, IsYes(q.value(8)));
-    DBGridEh6->setItem(row, ColByNotype, notype);
+    ruleGrid_->setItem(row, ColByNotype, notype);
     auto *dateSep = cell(TickText(IsYes(q.value(7))), false, centre);
     dateSep->setData(FlagRole, IsYes(q.value(7)));
-    DBGridEh6->setItem(row, ColByDateseparator, dateSep);
-    DBGridEh6->setItem(row, ColExample, cell(q.value(6).toString(), false));
-    PaintGridRow(DBGridEh6, row, delegate6_);
+    ruleGrid_->setItem(row, ColByDateseparator, dateSep);
+    ruleGrid_->setItem(row, ColExample, cell(q.value(6).toString(), false));
+    PaintGridRow(ruleGrid_, row, ruleDelegate_);
   }
   filling_ = false;
 }
 
-QString TForm_XT_Billconfig::askValue() {
+QString SystemSettingsDialog::askValue() {
   QString value;
   if (!inputBox()(this, QStringLiteral("输入值"), QStringLiteral("值："), &value)) return {};
   return value.trimmed();
 }
 
-void TForm_XT_Billconfig::DBGridEh2ItemChanged(QTableWidgetItem *item) {
+void SystemSettingsDialog::switchChanged(QTableWidgetItem *item) {
   if (filling_ || item->column() != ColCfgvalues) return;
   postSwitch(item->row());
 }
 
-void TForm_XT_Billconfig::DBGridEh6ItemChanged(QTableWidgetItem *item) {
+void SystemSettingsDialog::ruleChanged(QTableWidgetItem *item) {
   if (filling_) return;
   postRule(item->row());
 }
 
-void TForm_XT_Billconfig::postSwitch(int row) {
-  const QTableWidgetItem *key = DBGridEh2->item(row, ColName);
-  QTableWidgetItem *value = DBGridEh2->item(row, ColCfgvalues);
+void SystemSettingsDialog::postSwitch(int row) {
+  const QTableWidgetItem *key = switchGrid_->item(row, ColName);
+  QTableWidgetItem *value = switchGrid_->item(row, ColCfgvalues);
   const int id = key->data(KeyRole).toInt();
   const QString stored = NormaliseSwitchValue(id, key->data(RemarkRole).toString(), value->text());
   filling_ = true;
@@ -266,35 +266,35 @@ void TForm_XT_Billconfig::postSwitch(int row) {
   }
 }
 
-BillRuleRow TForm_XT_Billconfig::ruleAt(int row) const {
+BillRuleRow SystemSettingsDialog::ruleAt(int row) const {
   BillRuleRow r;
-  r.billconfigid = DBGridEh6->item(row, ColBilltype)->data(KeyRole).toInt();
-  r.billtype = DBGridEh6->item(row, ColBilltype)->text();
-  r.billmark = DBGridEh6->item(row, ColBillmark)->text();
-  r.codetype = DBGridEh6->item(row, ColCodetype)->text();
-  r.separator = DBGridEh6->item(row, ColSeparator)->text();
-  r.startno = DBGridEh6->item(row, ColStartno)->text();
-  r.notype = DBGridEh6->item(row, ColByNotype)->data(FlagRole).toBool();
-  r.dateseparator = DBGridEh6->item(row, ColByDateseparator)->data(FlagRole).toBool();
-  r.example = DBGridEh6->item(row, ColExample)->text();
+  r.billconfigid = ruleGrid_->item(row, ColBilltype)->data(KeyRole).toInt();
+  r.billtype = ruleGrid_->item(row, ColBilltype)->text();
+  r.billmark = ruleGrid_->item(row, ColBillmark)->text();
+  r.codetype = ruleGrid_->item(row, ColCodetype)->text();
+  r.separator = ruleGrid_->item(row, ColSeparator)->text();
+  r.startno = ruleGrid_->item(row, ColStartno)->text();
+  r.notype = ruleGrid_->item(row, ColByNotype)->data(FlagRole).toBool();
+  r.dateseparator = ruleGrid_->item(row, ColByDateseparator)->data(FlagRole).toBool();
+  r.example = ruleGrid_->item(row, ColExample)->text();
   return r;
 }
 
-void TForm_XT_Billconfig::showRule(int row, const BillRuleRow &r) {
+void SystemSettingsDialog::showRule(int row, const BillRuleRow &r) {
   filling_ = true;
-  DBGridEh6->item(row, ColBillmark)->setText(r.billmark);
-  DBGridEh6->item(row, ColCodetype)->setText(r.codetype);
-  DBGridEh6->item(row, ColSeparator)->setText(r.separator);
-  DBGridEh6->item(row, ColStartno)->setText(r.startno);
-  DBGridEh6->item(row, ColByNotype)->setText(TickText(r.notype));
-  DBGridEh6->item(row, ColByNotype)->setData(FlagRole, r.notype);
-  DBGridEh6->item(row, ColByDateseparator)->setText(TickText(r.dateseparator));
-  DBGridEh6->item(row, ColByDateseparator)->setData(FlagRole, r.dateseparator);
-  DBGridEh6->item(row, ColExample)->setText(r.example);
+  ruleGrid_->item(row, ColBillmark)->setText(r.billmark);
+  ruleGrid_->item(row, ColCodetype)->setText(r.codetype);
+  ruleGrid_->item(row, ColSeparator)->setText(r.separator);
+  ruleGrid_->item(row, ColStartno)->setText(r.startno);
+  ruleGrid_->item(row, ColByNotype)->setText(TickText(r.notype));
+  ruleGrid_->item(row, ColByNotype)->setData(FlagRole, r.notype);
+  ruleGrid_->item(row, ColByDateseparator)->setText(TickText(r.dateseparator));
+  ruleGrid_->item(row, ColByDateseparator)->setData(FlagRole, r.dateseparator);
+  ruleGrid_->item(row, ColExample)->setText(r.example);
   filling_ = false;
 }
 
-void TForm_XT_Billconfig::postRule(int row) {
+void SystemSettingsDialog::postRule(int row) {
   const BillRuleRow r = NormaliseBillRule(ruleAt(row), QDate::currentDate());
   showRule(row, r);
   try {
@@ -307,37 +307,37 @@ void TForm_XT_Billconfig::postRule(int row) {
   }
 }
 
-void TForm_XT_Billconfig::DBGridEh2DblClick(const QModelIndex &index) {
+void SystemSettingsDialog::switchDoubleClicked(const QModelIndex &index) {
   if (!index.isValid() || index.column() != ColCfgvalues) return;
   const int row = index.row();
-  if (DBGridEh2->item(row, ColName)->data(RemarkRole).toString() != YesNoRemark()) {
-    if (!isEditing(DBGridEh2)) DBGridEh2->edit(index);
+  if (switchGrid_->item(row, ColName)->data(RemarkRole).toString() != YesNoRemark()) {
+    if (!isEditing(switchGrid_)) switchGrid_->edit(index);
     return;
   }
-  QTableWidgetItem *value = DBGridEh2->item(row, ColCfgvalues);
+  QTableWidgetItem *value = switchGrid_->item(row, ColCfgvalues);
   value->setText(ToggledSwitchValue(value->text()));  // posts through itemChanged
 }
 
-void TForm_XT_Billconfig::DBGridEh6DblClick(const QModelIndex &index) {
+void SystemSettingsDialog::ruleDoubleClicked(const QModelIndex &index) {
   if (!index.isValid()) return;
   const int row = index.row();
   const int column = index.column();
   if (column == ColByNotype || column == ColByDateseparator) {
-    QTableWidgetItem *flag = DBGridEh6->item(row, column);
+    QTableWidgetItem *flag = ruleGrid_->item(row, column);
     filling_ = true;
     flag->setData(FlagRole, !flag->data(FlagRole).toBool());
     filling_ = false;
     postRule(row);
-  } else if ((DBGridEh6->item(row, column)->flags() & Qt::ItemIsEditable) &&
-             !isEditing(DBGridEh6)) {
-    DBGridEh6->edit(index);
+  } else if ((ruleGrid_->item(row, column)->flags() & Qt::ItemIsEditable) &&
+             !isEditing(ruleGrid_)) {
+    ruleGrid_->edit(index);
   }
 }
 
-void TForm_XT_Billconfig::BitBtn4Click() {
+void SystemSettingsDialog::save() {
   // A cell still being edited is written first, as leaving it would.
-  delegate2_->commitOpenEditor();
-  delegate6_->commitOpenEditor();
+  switchDelegate_->commitOpenEditor();
+  ruleDelegate_->commitOpenEditor();
   if (transaction_ && transaction_->Commit()) {
     transaction_.reset();
     saved_ = true;
@@ -349,7 +349,7 @@ void TForm_XT_Billconfig::BitBtn4Click() {
   reject();
 }
 
-void TForm_XT_Billconfig::done(int result) {
+void SystemSettingsDialog::done(int result) {
   // Closing without Save discards every edit of both tabs.
   if (!saved_) transaction_.reset();
   QDialog::done(result);

@@ -14,18 +14,18 @@ class QTableWidget;
 class QTableWidgetItem;
 class QModelIndex;
 class Transaction;
-class BillconfigDelegate;
+class SettingsGridDelegate;
 
 // The input box of the ellipsis button: true with the answer in *value when
 // the user confirmed. Replaceable so tests can answer it.
 using InputBoxFn = std::function<bool(QWidget *parent, const QString &title, const QString &prompt, QString *value)>;
 
-class TForm_XT_Billconfig : public QDialog {
+class SystemSettingsDialog : public QDialog {
   Q_OBJECT
  public:
-  // Columns of the switches grid (DBGridEh2).
+  // Columns of the switches grid ("DBGridEh2").
   enum SwitchColumn { ColName, ColCfgvalues, ColRemark, SwitchColumnCount };
-  // Columns of the numbering grid (DBGridEh6).
+  // Columns of the numbering grid ("DBGridEh6").
   enum RuleColumn {
     ColBilltype,
     ColBillmark,
@@ -38,8 +38,8 @@ class TForm_XT_Billconfig : public QDialog {
     RuleColumnCount
   };
 
-  explicit TForm_XT_Billconfig(QWidget *parent = nullptr);
-  ~TForm_XT_Billconfig() override;
+  explicit SystemSettingsDialog(QWidget *parent = nullptr);
+  ~SystemSettingsDialog() override;
 
   // True after Save committed the edits.
   bool saved() const { return saved_; }
@@ -51,16 +51,16 @@ class TForm_XT_Billconfig : public QDialog {
   void done(int result) override;
 
  private slots:
-  void BitBtn4Click();
-  void DBGridEh2ItemChanged(QTableWidgetItem *item);
-  void DBGridEh6ItemChanged(QTableWidgetItem *item);
-  void DBGridEh2DblClick(const QModelIndex &index);
-  void DBGridEh6DblClick(const QModelIndex &index);
+  void save();
+  void switchChanged(QTableWidgetItem *item);
+  void ruleChanged(QTableWidgetItem *item);
+  void switchDoubleClicked(const QModelIndex &index);
+  void ruleDoubleClicked(const QModelIndex &index);
 
  private:
   void buildUi();
   static void editWhenIdle(QTableWidget *grid, const QModelIndex &index);
-  bool FormShow();
+  bool beginEditing();
   void loadSwitches();
   void loadRules();
   void postSwitch(int row);
@@ -69,15 +69,15 @@ class TForm_XT_Billconfig : public QDialog {
   BillRuleRow ruleAt(int row) const;
   QString askValue();
 
-  QTabWidget *PageControl1 = nullptr;
-  QWidget *TabSheet1 = nullptr;
-  QWidget *TabSheet2 = nullptr;
-  QTableWidget *DBGridEh2 = nullptr;
-  QTableWidget *DBGridEh6 = nullptr;
-  BillconfigDelegate *delegate2_ = nullptr;
-  BillconfigDelegate *delegate6_ = nullptr;
-  QPushButton *BitBtn4 = nullptr;
-  QPushButton *BitBtn1 = nullptr;
+  QTabWidget *tabs_ = nullptr;
+  QWidget *switchesTab_ = nullptr;
+  QWidget *rulesTab_ = nullptr;
+  QTableWidget *switchGrid_ = nullptr;
+  QTableWidget *ruleGrid_ = nullptr;
+  SettingsGridDelegate *switchDelegate_ = nullptr;
+  SettingsGridDelegate *ruleDelegate_ = nullptr;
+  QPushButton *saveButton_ = nullptr;
+  QPushButton *exitButton_ = nullptr;
   std::unique_ptr<Transaction> transaction_;
   bool saved_ = false;
   bool filling_ = false;

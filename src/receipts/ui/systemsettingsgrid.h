@@ -29,10 +29,10 @@ class EllipsisEditor : public QWidget {
   QToolButton *button_;
 };
 
-class BillconfigDelegate : public QStyledItemDelegate {
+class SettingsGridDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:
-  explicit BillconfigDelegate(QObject *parent);
+  explicit SettingsGridDelegate(QObject *parent);
   void setEditableColumns(const QSet<int> &columns) { editable_ = columns; }
   void setPickList(int column, const QStringList &items) { pickLists_.insert(column, items); }
   void setMaxLength(int column, int length) { maxLengths_.insert(column, length); }
@@ -65,4 +65,4 @@ class BillconfigDelegate : public QStyledItemDelegate {
 };
 
 // Colours of a grid row by the rule above (record numbers count from 1).
-void PaintGridRow(QTableWidget *grid, int row, const BillconfigDelegate *delegate);
+void PaintGridRow(QTableWidget *grid, int row, const SettingsGridDelegate *delegate);

@@ -1,4 +1,4 @@
-#include "receipts/ui/billconfiggrid.h"
+#include "receipts/ui/systemsettingsgrid.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,9 +32,9 @@ EllipsisEditor::EllipsisEditor(QWidget *parent) : QWidget(parent) {
   connect(button_, &QToolButton::clicked, this, &EllipsisEditor::ellipsisClicked);
 }
 
-BillconfigDelegate::BillconfigDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+SettingsGridDelegate::SettingsGridDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
-QWidget *BillconfigDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const {
+QWidget *SettingsGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const {
   const int column = index.column();
   const int maxLength = maxLengths_.value(column, 0);
   QWidget *editor = nullptr;
@@ -48,7 +48,7 @@ QWidget *BillconfigDelegate::createEditor(QWidget *parent, const QStyleOptionVie
   } else if (column == ellipsisColumn_) {
     auto *e = new EllipsisEditor(parent);
     if (maxLength > 0) e->edit()->setMaxLength(maxLength);
-    auto *self = const_cast<BillconfigDelegate *>(this);
+    auto *self = const_cast<SettingsGridDelegate *>(this);
     connect(e, &EllipsisEditor::ellipsisClicked, self, [self, e] {
       const QString answer = self->ask_ ? self->ask_() : QString();
       if (answer.isEmpty()) return;
@@ -66,7 +66,7 @@ QWidget *BillconfigDelegate::createEditor(QWidget *parent, const QStyleOptionVie
   return editor;
 }
 
-void BillconfigDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {
+void SettingsGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {
   const QString text = index.data(Qt::EditRole).toString();
   if (auto *combo = qobject_cast<QComboBox *>(editor))
     combo->setEditText(text);
@@ -76,7 +76,7 @@ void BillconfigDelegate::setEditorData(QWidget *editor, const QModelIndex &index
     line->setText(text);
 }
 
-void BillconfigDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const {
+void SettingsGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const {
   QString text;
   if (auto *combo = qobject_cast<QComboBox *>(editor))
     text = combo->currentText();
@@ -87,19 +87,19 @@ void BillconfigDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
   model->setData(index, text, Qt::EditRole);
 }
 
-void BillconfigDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const {
+void SettingsGridDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const {
   if (openEditor_ == editor) openEditor_.clear();
   QStyledItemDelegate::destroyEditor(editor, index);
 }
 
-void BillconfigDelegate::commitOpenEditor() {
+void SettingsGridDelegate::commitOpenEditor() {
   if (!openEditor_) return;
   QWidget *editor = openEditor_;
   emit commitData(editor);
   emit closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-void BillconfigDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const {
+void SettingsGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const {
   QStyledItemDelegate::initStyleOption(option, index);
   if (editable_.contains(index.column()) && (option->state & QStyle::State_Selected)) {
     option->state &= ~QStyle::State_Selected;
@@ -108,7 +108,7 @@ void BillconfigDelegate::initStyleOption(QStyleOptionViewItem *option, const QMo
   }
 }
 
-void PaintGridRow(QTableWidget *grid, int row, const BillconfigDelegate *delegate) {
+void PaintGridRow(QTableWidget *grid, int row, const SettingsGridDelegate *delegate) {
   const bool evenRecord = (row + 1) % 2 == 0;
   for (int c = 0; c < grid->columnCount(); ++c) {
     QTableWidgetItem *item = grid->item(row, c);

@@ -1,11 +1,11 @@
-#include "receipts/ui/modifywindow.h"
+#include "receipts/ui/receiptmodifydialog.h"
 
 #include <QPushButton>
 
 #include "receipts/ui/detailentryframe.h"
-#include "receipts/ui/nodetailentryframe.h"
+#include "receipts/ui/singlelineentryframe.h"
 
-TForm_SS_Edit1::TForm_SS_Edit1(qint64 saleId, int billType, QWidget *parent) : QDialog(parent) {
+ReceiptModifyDialog::ReceiptModifyDialog(qint64 saleId, int billType, QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_SS_Edit1"));
   setWindowTitle(QStringLiteral("修改单据"));
   setMinimumSize(835, 500);
@@ -13,9 +13,9 @@ TForm_SS_Edit1::TForm_SS_Edit1(qint64 saleId, int billType, QWidget *parent) : Q
 
   noDetail_ = billType != 0;
   if (noDetail_)
-    frame_ = new TFrame_SS_Sale_HideDetail1(this);
+    frame_ = new SingleLineEntryFrame(this);
   else
-    frame_ = new TFrame_SS_Sale_ShowDetail1(this);
+    frame_ = new DetailEntryFrame(this);
   // The frames click a focused button on Enter themselves; a dialog's
   // default button would take Enter from the fields.
   for (QPushButton *b : frame_->findChildren<QPushButton *>()) {
@@ -31,16 +31,16 @@ TForm_SS_Edit1::TForm_SS_Edit1(qint64 saleId, int billType, QWidget *parent) : Q
   placeFrame();
 }
 
-bool TForm_SS_Edit1::Saved() const { return frame_->Saved(); }
+bool ReceiptModifyDialog::Saved() const { return frame_->Saved(); }
 
-bool TForm_SS_Edit1::Execute(QWidget *parent, qint64 saleId, int billType) {
-  TForm_SS_Edit1 window(saleId, billType, parent);
+bool ReceiptModifyDialog::Execute(QWidget *parent, qint64 saleId, int billType) {
+  ReceiptModifyDialog window(saleId, billType, parent);
   window.setWindowState(Qt::WindowMaximized);
   window.exec();
   return window.Saved();
 }
 
-void TForm_SS_Edit1::placeFrame() {
+void ReceiptModifyDialog::placeFrame() {
   if (!noDetail_) {
     frame_->setGeometry(rect());
     return;
@@ -49,12 +49,12 @@ void TForm_SS_Edit1::placeFrame() {
   frame_->move((width() - w) / 2, (height() - h) / 3);
 }
 
-void TForm_SS_Edit1::resizeEvent(QResizeEvent *e) {
+void ReceiptModifyDialog::resizeEvent(QResizeEvent *e) {
   QDialog::resizeEvent(e);
   placeFrame();
 }
 
-void TForm_SS_Edit1::showEvent(QShowEvent *e) {
+void ReceiptModifyDialog::showEvent(QShowEvent *e) {
   QDialog::showEvent(e);
   placeFrame();
   if (!focused_) {

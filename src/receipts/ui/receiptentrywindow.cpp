@@ -1,4 +1,4 @@
-#include "receipts/ui/saleentrywindow.h"
+#include "receipts/ui/receiptentrywindow.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -12,34 +12,34 @@
 #include "core/session.h"
 #include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"
-#include "receipts/ui/nodetailentryframe.h"
+#include "receipts/ui/singlelineentryframe.h"
 
-TForm_SS_Sale::TForm_SS_Sale(QWidget *parent) : QWidget(parent) {
+ReceiptEntryWindow::ReceiptEntryWindow(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form_SS_Sale"));
   setWindowTitle(QStringLiteral("单据录入"));
   setMinimumSize(835, 500);
 
-  Panel1 = new QWidget(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  SpeedButton1 = new QToolButton(Panel1);
-  SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-  SpeedButton1->setAutoRaise(true);
-  SpeedButton1->setStyleSheet(QStringLiteral("QToolButton{color:teal;font-weight:bold;}"));
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SwitchMode(); });
+  modeBar_ = new QWidget(this);
+  modeBar_->setObjectName(QStringLiteral("Panel1"));
+  switchModeButton_ = new QToolButton(modeBar_);
+  switchModeButton_->setObjectName(QStringLiteral("SpeedButton1"));
+  switchModeButton_->setAutoRaise(true);
+  switchModeButton_->setStyleSheet(QStringLiteral("QToolButton{color:teal;font-weight:bold;}"));
+  connect(switchModeButton_, &QToolButton::clicked, this, [this] { SwitchMode(); });
 
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  N1 = PopupMenu1->addAction(QStringLiteral("复制单据"));
-  N1->setObjectName(QStringLiteral("N1"));
-  connect(N1, &QAction::triggered, this, [this] { CopyFromQuery(); });
+  copyMenu_ = new QMenu(this);
+  copyMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+  copyReceiptAction_ = copyMenu_->addAction(QStringLiteral("复制单据"));
+  copyReceiptAction_->setObjectName(QStringLiteral("N1"));
+  connect(copyReceiptAction_, &QAction::triggered, this, [this] { CopyFromQuery(); });
 
   // Both frames are prepared as a host prepares them: mode, lists, reset, ready.
-  detail_ = new TFrame_SS_Sale_ShowDetail1(this);
+  detail_ = new DetailEntryFrame(this);
   detail_->SetMode(false, 0);
   detail_->LoadLists();
   detail_->ResetReceipt();
   detail_->SetReady(true);
-  noDetail_ = new TFrame_SS_Sale_HideDetail1(this);
+  noDetail_ = new SingleLineEntryFrame(this);
   noDetail_->SetMode(false, 0);
   noDetail_->LoadLists();
   noDetail_->ResetReceipt();
@@ -48,15 +48,15 @@ TForm_SS_Sale::TForm_SS_Sale(QWidget *parent) : QWidget(parent) {
   showFrame(CurrentSettings().receiptsample, false);
 }
 
-bool TForm_SS_Sale::NoDetailShown() const { return !noDetail_->isHidden(); }
+bool ReceiptEntryWindow::NoDetailShown() const { return !noDetail_->isHidden(); }
 
-EntryFrameBase *TForm_SS_Sale::ShownFrame() const {
+EntryFrameBase *ReceiptEntryWindow::ShownFrame() const {
   return NoDetailShown() ? static_cast<EntryFrameBase *>(noDetail_) : static_cast<EntryFrameBase *>(detail_);
 }
 
-void TForm_SS_Sale::showFrame(bool noDetail, bool testNumber) {
-  SpeedButton1->setText(noDetail ? QStringLiteral("切换到有明细模式") : QStringLiteral("切换到无明细模式"));
-  SpeedButton1->adjustSize();
+void ReceiptEntryWindow::showFrame(bool noDetail, bool testNumber) {
+  switchModeButton_->setText(noDetail ? QStringLiteral("切换到有明细模式") : QStringLiteral("切换到无明细模式"));
+  switchModeButton_->adjustSize();
   detail_->setVisible(!noDetail);
   noDetail_->setVisible(noDetail);
   EntryFrameBase *target = ShownFrame();
@@ -68,7 +68,7 @@ void TForm_SS_Sale::showFrame(bool noDetail, bool testNumber) {
   target->FocusFirstField();
 }
 
-void TForm_SS_Sale::SwitchMode() {
+void ReceiptEntryWindow::SwitchMode() {
   const bool toNoDetail = !NoDetailShown();
   showFrame(toNoDetail, true);
   // A failed write is not reported: the switch holds for this run.
@@ -76,7 +76,7 @@ void TForm_SS_Sale::SwitchMode() {
              QStringLiteral("accountsetid=4"));
 }
 
-void TForm_SS_Sale::CopyFromQuery() {
+void ReceiptEntryWindow::CopyFromQuery() {
   const bool toNoDetail = CurrentSession().receiptToCopy.billType != 0;
   if (toNoDetail != NoDetailShown()) {
     showFrame(toNoDetail, false);
@@ -89,20 +89,20 @@ void TForm_SS_Sale::CopyFromQuery() {
   frame->CopyReceipt(CurrentSession().receiptToCopy.saleId);
 }
 
-void TForm_SS_Sale::placeFrames() {
-  Panel1->setGeometry(0, 0, width(), 18);
-  SpeedButton1->setGeometry(0, 0, SpeedButton1->sizeHint().width(), 18);
+void ReceiptEntryWindow::placeFrames() {
+  modeBar_->setGeometry(0, 0, width(), 18);
+  switchModeButton_->setGeometry(0, 0, switchModeButton_->sizeHint().width(), 18);
   detail_->setGeometry(0, 18, width(), height() - 18);
   const int w = 850, h = 497;
   noDetail_->setGeometry((width() - w) / 2, (height() - h) / 3, w, h);
 }
 
-void TForm_SS_Sale::resizeEvent(QResizeEvent *e) {
+void ReceiptEntryWindow::resizeEvent(QResizeEvent *e) {
   QWidget::resizeEvent(e);
   placeFrames();
 }
 
-void TForm_SS_Sale::showEvent(QShowEvent *e) {
+void ReceiptEntryWindow::showEvent(QShowEvent *e) {
   QWidget::showEvent(e);
   if (firstShow_) {
     firstShow_ = false;
@@ -110,7 +110,7 @@ void TForm_SS_Sale::showEvent(QShowEvent *e) {
   }
 }
 
-void TForm_SS_Sale::closeEvent(QCloseEvent *e) {
+void ReceiptEntryWindow::closeEvent(QCloseEvent *e) {
   // Unsaved work in either frame is offered for saving before the window goes.
   for (EntryFrameBase *f : {ShownFrame(), NoDetailShown() ? static_cast<EntryFrameBase *>(detail_)
                                                          : static_cast<EntryFrameBase *>(noDetail_)}) {

@@ -1,12 +1,12 @@
 #pragma once
-// TFrame_SS_Sale_HideDetail1: receipt entry laid out like a paper receipt,
+// SingleLineEntryFrame: receipt entry laid out like a paper receipt,
 // with exactly one room line in its fields.
 #include "receipts/ui/entryframebase.h"
 
-class TFrame_SS_Sale_HideDetail1 : public EntryFrameBase {
+class SingleLineEntryFrame : public EntryFrameBase {
   Q_OBJECT
  public:
-  explicit TFrame_SS_Sale_HideDetail1(QWidget *parent = nullptr);
+  explicit SingleLineEntryFrame(QWidget *parent = nullptr);
 
   void ResetReceipt() override;
   Receipt Collect() const override;
@@ -15,15 +15,12 @@ class TFrame_SS_Sale_HideDetail1 : public EntryFrameBase {
   void DaysToQty();
   void PickRoom();
 
-  QWidget *Panel1 = nullptr;
-  QLabel *LB_Title = nullptr;
-  QLabel *Label11 = nullptr;
-  DropBox *BoxGoods = nullptr;
-  DropBox *BoxInDate = nullptr;
-  DropBox *BoxOutDate = nullptr;
-  QLineEdit *Edit5 = nullptr;
-  NameBox *BoxUnit = nullptr;
-  QLineEdit *Edit6 = nullptr;
+  DropBox *roomBox = nullptr;
+  DropBox *checkInBox = nullptr;
+  DropBox *checkOutBox = nullptr;
+  QLineEdit *qtyEdit = nullptr;
+  NameBox *unitBox = nullptr;
+  QLineEdit *priceEdit = nullptr;
 
  protected:
   ReceiptCheck Check(const Receipt &r, int *lineCount) const override;
@@ -39,4 +36,8 @@ class TFrame_SS_Sale_HideDetail1 : public EntryFrameBase {
  private:
   void searchRooms(bool toggle);
   void pickDateTime(DropBox *box, int kind);
+
+  QWidget *formPanel_ = nullptr;
+  QLabel *titleLabel_ = nullptr;
+  QLabel *copiesLabel_ = nullptr;
 };
