@@ -189,6 +189,18 @@ class TestQuery : public QObject {
     QCOMPARE(listedCodes(form), codes);
   }
 
+  void overlongSearchIsRefusedWithAMessage() {
+    const QDate d = QDate::currentDate().addYears(-2);
+    addReceipt(d, QStringLiteral("SJ001"), QStringLiteral("张三"), QString(), {{QStringLiteral("101"), {}, {}}});
+    ReceiptQueryWindow form;
+    form.FormShow();
+    chooseRange(form, 2);
+    MessageRecorder rec;
+    search(form, 3, QString(kMaxSearchLength + 1, QChar(0x5F20)));
+    QCOMPARE(rec.texts(), QStringList{QStringLiteral("查询内容过长（最多1000个字符），请缩短后再查询！")});
+    QCOMPARE(listedCodes(form), QStringList{"SJ001"});  // the list stays as it was
+  }
+
   void advancedQueryByRoomAndCheckOut() {
     const QDate d(2017, 5, 24);
     addReceipt(d, QStringLiteral("A"), QStringLiteral("甲"), {},

@@ -333,6 +333,8 @@ void ReceiptQueryWindow::SearchFieldChanged() {
 }
 
 void ReceiptQueryWindow::Search() {
+  const QString problem = SearchTextProblem(searchEdit_->text());
+  if (!problem.isEmpty()) return ShowHint(problem);
   SqlCondition c;
   if (!QuickSearchCondition(searchFieldBox_->currentIndex(), searchEdit_->text(), Range(), QDate::currentDate(), &c)) return;
   SetCondition(c);
