@@ -10,8 +10,7 @@
 QUrl UpgradeInfoUrlFromConfig() {
   QSettings ini(AppFile(QStringLiteral("config.ini")), QSettings::IniFormat);
   const QString text = ini.value(QStringLiteral("Other/UpgradeInfoUrl")).toString().trimmed();
-  if (!text.isEmpty()) return QUrl(text);
-  return QUrl(QString::fromUtf8(kMakerWebAddress) + QStringLiteral("/down/upload/soft/x86/24.0/c/clt.inf"));
+  return text.isEmpty() ? QUrl() : QUrl(text);
 }
 
 UpgradeInfo ParseUpgradeInfo(const QByteArray &text, int ownVersion) {

@@ -21,7 +21,7 @@ TForm_XT_UpdateLog::TForm_XT_UpdateLog(QWidget *parent) : QWidget(parent) {
   RichEdit1->setFrameShape(QFrame::NoFrame);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setOpenLinks(false);
-  RichEdit1->setPlainText(ReleaseHistoryText());
+  RichEdit1->setPlainText(ReleaseHistoryText(HelpAddressesFromConfig()));
   connect(RichEdit1, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
     if (openUrl) openUrl(url);
   });

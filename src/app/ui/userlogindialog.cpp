@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "app/loginthrottle.h"
+#include "core/helpaddresses.h"
 #include "core/programexit.h"
 #include "core/session.h"
 #include "widgets/banner.h"
@@ -77,7 +78,10 @@ TForm_XT_UserLogin::TForm_XT_UserLogin(int loginMode, QWidget *parent)
   BitBtn1->setAutoDefault(false);
   BitBtn2->setAutoDefault(false);
 
-  Label5 = new ClickLabel(QStringLiteral("官方网站：") + QString::fromUtf8(kMakerWebAddress), this);
+  // The maker's link is shown only when config.ini names a home page.
+  const QUrl homePage = HelpAddressesFromConfig().homePage;
+  Label5 = new ClickLabel(QStringLiteral("官方网站：") + homePage.toString(), this);
+  Label5->setVisible(!homePage.isEmpty());
   Label5->setObjectName(QStringLiteral("Label5"));
   Label5->setStyleSheet(QStringLiteral("color: grey; text-decoration: underline;"));
   Label5->setCursor(Qt::PointingHandCursor);
@@ -94,7 +98,7 @@ TForm_XT_UserLogin::TForm_XT_UserLogin(int loginMode, QWidget *parent)
   connect(MaskEdit1, &QLineEdit::returnPressed, this, &TForm_XT_UserLogin::BitBtn1Click);
   connect(Label4, &ClickLabel::clicked, CheckBox1, &QCheckBox::toggle);
   connect(Label5, &ClickLabel::clicked, this,
-          [] { QDesktopServices::openUrl(QUrl(QString::fromUtf8(kMakerWebAddress))); });
+          [homePage] { QDesktopServices::openUrl(homePage); });
   BoxOp->installEventFilter(this);
   BoxOp->lineEdit()->installEventFilter(this);
   MaskEdit1->installEventFilter(this);

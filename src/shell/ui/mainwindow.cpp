@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "core/commandtable.h"
+#include "core/helpaddresses.h"
 #include "core/session.h"
 #include "data/autobackup.h"
 #include "data/messages.h"
@@ -29,6 +30,7 @@
 #include "shell/idlemonitor.h"
 #include "shell/lunar.h"
 #include "shell/ui/lockcurtain.h"
+#include "shell/ui/readmewindow.h"
 #include "sms/smssettings.h"
 #include "sms/smsworker.h"
 #include "widgets/backupprogress.h"
@@ -514,8 +516,8 @@ void TForm_Main::openOrSay(const QUrl &url) {
 }
 
 QHash<QString, std::function<void()>> TForm_Main::builtinCommands() {
-  const QString home = QString::fromUtf8(kMakerWebAddress);
-  const auto openHome = [this, home] { openOrSay(QUrl(home)); };
+  // Addresses are read when used, so an edit of config.ini counts at once.
+  const auto openHome = [this] { openHelpPage(HelpAddressesFromConfig().homePage, QStringLiteral("HomePage")); };
   return {
       {QStringLiteral("退出系统"), [this] { close(); }},
       {QStringLiteral("同步标准时间"), [this] { SyncStandardTime(); }},
@@ -524,7 +526,8 @@ QHash<QString, std::function<void()>> TForm_Main::builtinCommands() {
       {QStringLiteral("常见问题"), openHome},
       {QStringLiteral("最新功能"), openHome},
       {QStringLiteral("官方网站"), openHome},
-      {QStringLiteral("在线反馈"), [this, home] { openOrSay(QUrl(home + QStringLiteral("/feedback"))); }},
+      {QStringLiteral("在线反馈"),
+       [this] { openHelpPage(HelpAddressesFromConfig().feedbackPage, QStringLiteral("FeedbackPage")); }},
       {QStringLiteral("自述文件"), [this] { openReadMe(); }},
       {QStringLiteral("计算器"), [this] { startCalculator(); }},
   };
@@ -540,13 +543,13 @@ void TForm_Main::RunBuiltin(const QString &caption) {
     ShowHint(QStringLiteral("“") + caption + QStringLiteral("”功能尚未提供，将在后续版本中开放。"));
 }
 
-void TForm_Main::openReadMe() {
-  const QString file = AppFile(QStringLiteral("自述文件.txt"));
-  if (!QFileInfo::exists(file)) {
-    ShowHint(QStringLiteral("找不到自述文件：") + file);
-    return;
-  }
-  openOrSay(QUrl::fromLocalFile(file));
+void TForm_Main::openReadMe() { ShowReadMe(this, AppFile(QStringLiteral("自述文件.txt"))); }
+
+void TForm_Main::openHelpPage(const QUrl &page, const QString &key) {
+  if (page.isEmpty())
+    ShowHint(NotSetUpText(QStringLiteral("帮助网页"), key));
+  else
+    openOrSay(page);
 }
 
 void TForm_Main::startCalculator() {
@@ -581,9 +584,15 @@ void TForm_Main::SyncStandardTime() {
 }
 
 void TForm_Main::StartUpgradeCheck(bool manual) {
+  const QUrl infoUrl = upgradeInfoUrl();
+  if (infoUrl.isEmpty()) {
+    // Nothing to ask; a silent check at start stays silent.
+    if (manual) ShowHint(NotSetUpText(QStringLiteral("在线升级"), QStringLiteral("UpgradeInfoUrl")));
+    return;
+  }
   upgradeStarted_ = true;
   if (manual) manualUpgrade_ = true;
-  upgrade_->start(upgradeInfoUrl());
+  upgrade_->start(infoUrl);
 }
 
 void TForm_Main::onUpgradeFinished(const UpgradeInfo &info) {
