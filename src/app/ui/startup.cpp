@@ -1,15 +1,14 @@
 #include "app/ui/startup.h"
 
 #include <QDir>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <exception>
 #include <memory>
 
 #include "admin/companyinfo.h"
 #include "admin/ui/companydialog.h"
 #include "app/datafilelock.h"
+#include "app/qttranslations.h"
 #include "app/singleinstance.h"
 #include "app/ui/bringtofront.h"
 #include "app/ui/messageboxes.h"
@@ -26,17 +25,6 @@
 #include "widgets/viewexport.h"
 
 namespace {
-// Qt's own dialogs (file dialogs, colour and font pickers, context menus of
-// edit boxes) speak Chinese like the rest of the program.
-void installQtTranslations(QApplication &app) {
-  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-  auto *translator = new QTranslator(&app);
-  if (translator->load(QStringLiteral("qtbase_zh_CN"), folder) || translator->load(QStringLiteral("qt_zh_CN"), folder))
-    app.installTranslator(translator);
-  else
-    delete translator;
-}
-
 int run(QApplication &app, const StartupOptions &options) {
   const QString title = QString::fromUtf8(kAppTitle);
   QApplication::setApplicationName(title);
@@ -62,7 +50,7 @@ int run(QApplication &app, const StartupOptions &options) {
     qAddPostRoutine([] { instance.reset(); });
   }
 
-  installQtTranslations(app);
+  InstallQtChineseTranslations(app);
   if (options.installMessageBoxes) {
     InstallMessageBoxes();
     InstallExportSaveDialog();
