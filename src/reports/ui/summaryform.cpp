@@ -1,16 +1,22 @@
 #include "reports/ui/summaryform.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLayout>
 #include <QRadioButton>
+#include <QSplitter>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "data/gridconfig.h"
+#include "reports/summarychartdata.h"
 #include "reports/summaryreport.h"
 #include "reports/ui/gridconfigform.h"
 #include "reports/ui/reportcriteriapanel.h"
+#include "reports/ui/summarychart.h"
 
 TForm_SS_Total1::TForm_SS_Total1(QWidget *parent)
     : ReportWindow(QStringLiteral("TForm_SS_Total1"), QStringLiteral("单据汇总"), parent) {
@@ -27,6 +33,27 @@ TForm_SS_Total1::TForm_SS_Total1(QWidget *parent)
   }
   buttons_->button(0)->setChecked(true);
   Panel->ExtraLayout()->addWidget(RadioGroup1);
+
+  // The chart shares the table's place; the splitter lets the user weigh them.
+  Chart = new SummaryChart;
+  auto *splitter = new QSplitter(Qt::Vertical);
+  splitter->setObjectName(QStringLiteral("TableChartSplitter"));
+  splitter->setChildrenCollapsible(false);
+  delete layout()->replaceWidget(ListView1, splitter);
+  splitter->addWidget(ListView1);
+  splitter->addWidget(Chart);
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 2);
+  ChartVisible = new QCheckBox(QStringLiteral("显示图表"));
+  ChartVisible->setObjectName(QStringLiteral("ChartVisible"));
+  ChartVisible->setChecked(true);
+  Panel->ExtraLayout()->addWidget(ChartVisible);
+  connect(ChartVisible, &QCheckBox::toggled, Chart, &QWidget::setVisible);
+}
+
+void TForm_SS_Total1::Load(const SqlCondition &condition) {
+  ReportWindow::Load(condition);
+  Chart->ShowData(SummaryChartFromTable(Model()->Table(), Grouping()), SummaryGroupingItems().value(Grouping()));
 }
 
 int TForm_SS_Total1::Grouping() const { return qMax(0, buttons_->checkedId()); }

@@ -4,7 +4,9 @@
 #include "reports/ui/reportwindow.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QGroupBox;
+class SummaryChart;
 
 class TForm_SS_Total1 : public ReportWindow {
   Q_OBJECT
@@ -14,9 +16,13 @@ class TForm_SS_Total1 : public ReportWindow {
   void SetGrouping(int grouping);
 
   QGroupBox *RadioGroup1 = nullptr;
+  // The bar chart below the table and the box that shows or hides it.
+  SummaryChart *Chart = nullptr;
+  QCheckBox *ChartVisible = nullptr;
 
  protected:
   ReportTable RunReport(const SqlCondition &condition) override;
+  void Load(const SqlCondition &condition) override;
   bool OpenColumnConfig() override;
   void SetFirstDates(const QDate &first, const QDate &today) override;
 
