@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai
   libxlsxwriter-dev libminizip-dev libpugixml-dev libfreexl-dev libzint-dev libsodium-dev libsqlite3-dev
   poppler-utils xvfb xauth imagemagick unzip
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "app/ui/startup.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLocale>
 #include <exception>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "admin/companyinfo.h"
 #include "admin/ui/companydialog.h"
 #include "app/datafilelock.h"
+#include "app/programfolders.h"
 #include "app/qttranslations.h"
 #include "app/singleinstance.h"
 #include "app/ui/bringtofront.h"
@@ -32,7 +34,12 @@ int run(QApplication &app, const StartupOptions &options) {
   // locale only makes Qt's own texts and pickers Chinese.
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   CurrentSession().buildNo = 2017052401;
-  CurrentSession().appPath = QDir::cleanPath(options.appDir.isEmpty() ? QCoreApplication::applicationDirPath() : options.appDir);
+  // The launcher's entry, so that desktops group the windows under its icon.
+  QGuiApplication::setDesktopFileName(QString::fromUtf8(kDesktopId));
+  const ProgramFolders folders = options.appDir.isEmpty()
+                                     ? FindProgramFolders(QCoreApplication::applicationDirPath())
+                                     : ProgramFolders{QDir::cleanPath(options.appDir), QString()};
+  CurrentSession().appPath = folders.dataFolder;
 
   // Held until the program ends; a second copy asks the first to come to
   // the front and leaves without a word.
@@ -56,8 +63,13 @@ int run(QApplication &app, const StartupOptions &options) {
     InstallExportSaveDialog();
   }
 
+  QString error;
+  if (!PrepareDataFolder(folders, &error)) {
+    ShowMessage(MsgKind::Error, title, error);
+    return 1;
+  }
   // A read-only file or folder is said now, not at the first failed save.
-  QString error = DataFileWriteProblem(DataFilePath());
+  error = DataFileWriteProblem(DataFilePath());
   if (!error.isEmpty()) {
     ShowMessage(MsgKind::Error, title, error);
     return 1;
