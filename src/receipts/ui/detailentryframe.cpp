@@ -19,6 +19,7 @@
 #include "widgets/datetimeselect.h"
 #include "receipts/ui/entrywidgets.h"
 #include "data/gridconfig.h"
+#include "widgets/fieldfit.h"
 
 namespace {
 const QStringList kDefaultColumns = {QStringLiteral("序"),    EntryColumn::Room,  EntryColumn::InDate,
@@ -234,7 +235,11 @@ void TFrame_SS_Sale_ShowDetail1::buildColumns() {
       t->setColumnHidden(k, true);
     } else {
       t->setColumnHidden(k, false);
-      t->setColumnWidth(k, config[k].width);
+      // A date-time column is never narrower than its text and drop-down editor.
+      int width = config[k].width;
+      if (config[k].identity == EntryColumn::InDate || config[k].identity == EntryColumn::OutDate)
+        width = qMax(width, qMax(DateTimeCellWidth(t), DateTimeBoxWidth(BoxInDate)));
+      t->setColumnWidth(k, width);
     }
   }
   t->setHorizontalHeaderLabels(captions);

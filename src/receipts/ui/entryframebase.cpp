@@ -25,6 +25,7 @@
 #include "receipts/receiptsave.h"
 #include "receipts/ui/entrywidgets.h"
 #include "data/gridconfig.h"
+#include "widgets/fieldfit.h"
 
 namespace {
 QLineEdit *lineEdit(const QString &name, QWidget *parent, int maxLength = 0) {
@@ -78,7 +79,7 @@ EntryFrameBase::EntryFrameBase(int billType, QWidget *parent) : QWidget(parent),
   DateTimePicker1->setCalendarPopup(true);
   Edit1 = lineEdit(QStringLiteral("Edit1"), this);
   EditOP = lineEdit(QStringLiteral("EditOP"), this);
-  EditOP->setReadOnly(true);
+  SetFieldReadOnly(EditOP, true);
 
   BoxCompany = new DropBox(QStringLiteral("BoxCompany"), this);
   BoxCompany->setToolTip(QStringLiteral("可输入客户编号/名称/助记码等进行快速查找"));
@@ -98,12 +99,13 @@ EntryFrameBase::EntryFrameBase(int billType, QWidget *parent) : QWidget(parent),
   Edit12 = lineEdit(QStringLiteral("Edit12"), this);
   edReceivable = lineEdit(detail ? QStringLiteral("Edit3") : QStringLiteral("Edit4"), this);
   edReceivable->setReadOnly(true);
+  edReceivable->setFocusPolicy(Qt::ClickFocus);  // worked out, never typed: Tab passes it
   edReceivable->setStyleSheet(QStringLiteral("QLineEdit{background:#e0e0e0;font-weight:bold;}"));
   Edit14 = lineEdit(QStringLiteral("Edit14"), this);
   Edit14->setStyleSheet(QStringLiteral("QLineEdit{color:red;font-weight:bold;}"));
   edCapitals = lineEdit(detail ? QStringLiteral("Edit5") : QStringLiteral("Edit10"), this);
-  edCapitals->setReadOnly(true);
   edCapitals->setStyleSheet(QStringLiteral("QLineEdit{font-weight:bold;font-family:'楷体','KaiTi';}"));
+  SetFieldReadOnly(edCapitals, true);
   LB_Hint = new QLabel(QStringLiteral("*提示：双击实收金额输入框可自动将应收金额输入到实收金额中"), this);
   LB_Hint->setObjectName(QStringLiteral("LB_Hint"));
 
@@ -226,8 +228,8 @@ void EntryFrameBase::captionLabels() {
 }
 
 void EntryFrameBase::applySwitchColours() {
-  Edit1->setReadOnly(!CurrentSettings().editbillcode);
   Edit1->setStyleSheet(CurrentSettings().editbillcode ? QString() : QStringLiteral("QLineEdit{color:grey;}"));
+  SetFieldReadOnly(Edit1, !CurrentSettings().editbillcode);
   Edit8->setStyleSheet(CurrentSettings().selectphone ? QStringLiteral("QLineEdit{color:red;}") : QString());
   if (QLabel *l = labels_.value(QStringLiteral("联系电话")))
     l->setStyleSheet(CurrentSettings().selectphone ? QStringLiteral("color:red;") : QString());

@@ -31,6 +31,7 @@
 #include "reports/ui/gridcolumns.h"
 #include "reports/ui/gridconfigform.h"
 #include "reports/ui/groupconditionform.h"
+#include "widgets/fieldfit.h"
 #include "widgets/showbillinfo.h"
 #include "widgets/viewexport.h"
 
@@ -251,7 +252,8 @@ void TForm_SS_History::FormShow() {
 void TForm_SS_History::BuildColumns() {
   const QList<AppliedColumn> columns = AppliedGridColumns(kGridQueryList);
   model_->SetColumns(columns);
-  for (int i = 0; i < model_->Columns().size(); ++i) ListView1->setColumnWidth(i, model_->Columns()[i].width);
+  for (int i = 0; i < model_->Columns().size(); ++i)
+    ListView1->setColumnWidth(i, FittedColumnWidth(ListView1, model_->Columns()[i].field, model_->Columns()[i].width));
   lineColumns_.clear();
   for (const AppliedColumn &c : AppliedGridColumns(kGridEntryLines))
     if (IsPlainFieldName(c.field)) lineColumns_.append(c);

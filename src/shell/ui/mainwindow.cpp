@@ -29,6 +29,7 @@
 #include "data/sharedm.h"
 #include "shell/idlemonitor.h"
 #include "shell/lunar.h"
+#include "shell/statuspanels.h"
 #include "shell/ui/lockcurtain.h"
 #include "shell/ui/readmewindow.h"
 #include "sms/smssettings.h"
@@ -45,7 +46,8 @@ const QString kEntry = QStringLiteral("单据录入");
 const QString kLock = QStringLiteral("离开锁定");
 const QString kChangeOperator = QStringLiteral("更换操作员");
 
-// Status panel widths as shares of the window width; the last keeps 50 px.
+// Status panel shares of the bar; the last keeps 50 px. A text that needs
+// more takes it from panels with room to spare (statuspanels.h).
 // Panel 0 is wide enough for the number of the receipt last stored.
 const double kPanelShare[] = {0.15, 0.1, 0.2, 0.1, 0.25, 0.1, 0.1};
 constexpr int kLastPanelWidth = 50;
@@ -236,16 +238,31 @@ void TForm_Main::buildStatusBar() {
 }
 
 void TForm_Main::layoutStatusPanels() {
-  const int w = width();
-  for (int i = 0; i < 7; ++i) panels_[i]->setFixedWidth(static_cast<int>(w * kPanelShare[i]));
-  panels_[7]->setFixedWidth(kLastPanelWidth);
+  if (panels_.size() < 8) return;
+  QVector<double> shares;
+  QVector<int> needed;
+  for (int i = 0; i < 7; ++i) {
+    shares << kPanelShare[i];
+    const QLabel *p = panels_[i];
+    needed << (p->text().isEmpty() ? 0 : p->fontMetrics().horizontalAdvance(p->text()) + 2 * p->frameWidth() + 8);
+  }
+  // The bar spans the window; its margins and the gaps between panels take the rest.
+  const int available = width() - 8 * 4 - 8;
+  const QVector<int> widths = StatusPanelWidths(shares, needed, kLastPanelWidth, available);
+  for (int i = 0; i < 8; ++i) panels_[i]->setFixedWidth(widths[i]);
 }
 
 void TForm_Main::SetStatusText(int panel, const QString &text) {
   if (panel < 0 || panel >= panels_.size()) return;
   QLabel *label = panels_[panel];
   // The SMS worker writes its state from its own thread.
-  QMetaObject::invokeMethod(label, [label, text] { label->setText(text); }, Qt::AutoConnection);
+  QMetaObject::invokeMethod(
+      label,
+      [this, label, text] {
+        label->setText(text);
+        layoutStatusPanels();
+      },
+      Qt::AutoConnection);
 }
 
 QString TForm_Main::StatusText(int panel) const {
