@@ -5,6 +5,7 @@
 #include <QNetworkRequest>
 #include <QSettings>
 
+#include "core/failurereason.h"
 #include "core/session.h"
 
 QUrl UpgradeInfoUrlFromConfig() {
@@ -84,5 +85,5 @@ QString UpgradeMessage(const UpgradeInfo &info) {
     case UpgradeResult::NetworkError:
       break;
   }
-  return QStringLiteral("无法连接升级服务器，请检查网络后重试！");
+  return FailureWithReason(QStringLiteral("无法连接升级服务器，请检查网络后重试！"), info.error);
 }

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/failurereason.h"
 #include "data/messages.h"
 #include "printing/calibrationpage.h"
 #include "printing/receiptprint.h"
@@ -157,8 +158,9 @@ void TForm_PR_PrintConfig::BitBtn4Click() {
   const QString target = ChooseSaveFile(this, QStringLiteral("导出样式"), QDir::home().filePath(s->stylename + ".fr3"),
                                         QStringLiteral("*.fr3 *.FR3"));
   if (target.isEmpty()) return;
-  if (ExportStyleTemplate(s->printFile, target)) ShowHint(QStringLiteral("导出成功！"));
-  else ShowHint(QStringLiteral("导出失败！"));
+  QString reason;
+  if (ExportStyleTemplate(s->printFile, target, &reason)) ShowHint(QStringLiteral("导出成功！"));
+  else ShowHint(FailureWithReason(QStringLiteral("导出失败！"), reason));
 }
 
 void TForm_PR_PrintConfig::BitBtn9Click() {

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "core/commandtable.h"
+#include "core/failurereason.h"
 #include "core/helpaddresses.h"
 #include "core/session.h"
 #include "data/autobackup.h"
@@ -595,9 +596,10 @@ void TForm_Main::CopyReceiptToEntry(bool entryOpen) {
 
 void TForm_Main::SyncStandardTime() {
   ShowBusyHint(QStringLiteral("正在同步时间，请稍候......"));
-  const bool ok = ::SyncStandardTime(timeServer(), clockSetter);
+  QString reason;
+  const bool ok = ::SyncStandardTime(timeServer(), clockSetter, &reason);
   HideBusyHint();
-  ShowHint(ok ? QStringLiteral("同步成功！") : QStringLiteral("同步失败！"));
+  ShowHint(ok ? QStringLiteral("同步成功！") : FailureWithReason(QStringLiteral("同步失败！"), reason));
 }
 
 void TForm_Main::StartUpgradeCheck(bool manual) {
