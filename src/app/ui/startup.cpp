@@ -13,6 +13,7 @@
 #include "app/qttranslations.h"
 #include "app/singleinstance.h"
 #include "app/ui/bringtofront.h"
+#include "app/ui/damagedfileprompt.h"
 #include "app/ui/messageboxes.h"
 #include "app/ui/registerscreens.h"
 #include "app/ui/userlogindialog.h"
@@ -90,6 +91,8 @@ int run(QApplication &app, const StartupOptions &options) {
     return 1;
   }
   for (const QString &note : ShareDM1().OpenNotes()) ShowHint(note);
+  // A damaged file is fixed or replaced before anyone works with it.
+  if (!CheckDataFileAtStart()) return 1;
   RegisterAllScreens();
 
   // The login and company windows close before the main window exists; that
