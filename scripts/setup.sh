@@ -6,10 +6,11 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev
-  qt6-translations-l10n qt6-qpa-plugins libgl-dev
+  qt6-translations-l10n qt6-qpa-plugins qt6-charts-dev libgl-dev
   fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai
   libxlsxwriter-dev libminizip-dev libpugixml-dev libfreexl-dev libzint-dev libsodium-dev libsqlite3-dev
   poppler-utils xvfb xauth imagemagick unzip
+  desktop-file-utils appstream
 )
 
 missing=()

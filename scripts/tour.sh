@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshot tour: builds what is needed, grabs the main window and every
-# registered screen offscreen into PNG files, and takes one real screenshot of
+# registered screen offscreen into PNG files (again on 1024x768 and 1366x768
+# screens, into sub-folders), and takes one real screenshot of
 # the program started normally on a virtual X display.
 # Usage: tour.sh [output folder]   (default ./tour)
 set -euo pipefail
@@ -16,6 +17,10 @@ fi
 cmake --build "$BUILD_DIR" -j2 --target tour hotelreceipt
 
 QT_QPA_PLATFORM=offscreen "$BUILD_DIR/tour" "$OUT"
+# The same screens on the small displays the program must fit.
+for size in 1024x768 1366x768; do
+  "$BUILD_DIR/tour" "$OUT/$size" --screen "$size"
+done
 
 # The real program in a throw-away copy of its directory, so that no data
 # file of the build is touched.

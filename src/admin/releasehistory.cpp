@@ -8,14 +8,21 @@ namespace {
 const QString kRule = QStringLiteral("------------------------------------------------------------");
 }
 
-QString ReleaseHistoryText() {
-  const QStringList lines = {
+QString ReleaseHistoryText(const HelpAddresses &addresses) {
+  QStringList lines = {
       QString::fromUtf8(kAppTitle) + QStringLiteral("（") + QString::fromUtf8(kEditionName) + QStringLiteral("）"),
       kRule,
-      QStringLiteral("官方网站：") + QString::fromUtf8(kMakerWebAddress),
-      QStringLiteral("服务邮箱：service@example.com"),
-      QStringLiteral("使用中遇到问题或有新的需求，请在官方网站留言或发送邮件，我们会尽快答复。"),
-      kRule,
+  };
+  // The contact block only names addresses the installer has filled in.
+  QStringList contact;
+  if (!addresses.homePage.isEmpty())
+    contact << QStringLiteral("官方网站：") + addresses.homePage.toString();
+  if (!addresses.serviceEmail.isEmpty()) contact << QStringLiteral("服务邮箱：") + addresses.serviceEmail;
+  if (!contact.isEmpty()) {
+    lines << contact
+          << QStringLiteral("使用中遇到问题或有新的需求，欢迎与我们联系，我们会尽快答复。") << kRule;
+  }
+  lines << QStringList{
       QStringLiteral("2026年12月升级内容：24.0版"),
       QStringLiteral("1、数据文件改用单个本地数据库文件，启动更快，备份、恢复与压缩更可靠；"),
       QStringLiteral("2、所有查询条件均按参数传递，客户名称、备注中含单引号等符号时也能正确保存与查找；"),
@@ -37,7 +44,9 @@ QList<HistoryMark> ReleaseHistoryMarks(const QString &text) {
   if (firstRule >= 0) {
     const int blockStart = text.indexOf(QLatin1Char('\n'), firstRule) + 1;
     const int secondRule = blockStart > 0 ? text.indexOf(kRule, blockStart) : -1;
-    if (secondRule > blockStart) marks.append({HistoryMarkKind::Contact, blockStart, secondRule - blockStart, {}});
+    const QString block = secondRule > blockStart ? text.mid(blockStart, secondRule - blockStart) : QString();
+    if (block.startsWith(QStringLiteral("官方网站：")) || block.startsWith(QStringLiteral("服务邮箱：")))
+      marks.append({HistoryMarkKind::Contact, blockStart, secondRule - blockStart, {}});
   }
   int lineStart = 0;
   while (lineStart <= text.size()) {

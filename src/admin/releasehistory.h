@@ -5,7 +5,10 @@
 #include <QList>
 #include <QString>
 
-QString ReleaseHistoryText();
+#include "core/helpaddresses.h"
+
+// The release history; the contact block lists only the addresses that are set.
+QString ReleaseHistoryText(const HelpAddresses &addresses);
 
 enum class HistoryMarkKind { Contact, Upgrade, Release, Link };
 
@@ -16,7 +19,7 @@ struct HistoryMark {
   QString url;     // Link only
 };
 
-// The marks of a text: the block between the first two dashed rules, the
+// The marks of a text: the contact block between the first two dashed rules, the
 // first 13 characters of each line containing "升级内容：", the first 14 of
 // each line containing "正式版发布！", and every web or mail address.
 QList<HistoryMark> ReleaseHistoryMarks(const QString &text);

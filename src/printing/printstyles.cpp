@@ -31,13 +31,18 @@ bool StyleNameUsed(const QString &name) {
              .toInt() > 0;
 }
 
-bool CopyFileAtomically(const QString &source, const QString &target) {
+bool CopyFileAtomically(const QString &source, const QString &target, QString *error) {
   QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  const QByteArray data = in.readAll();
-  if (in.error() != QFileDevice::NoError) return false;
+  const bool read = in.open(QIODevice::ReadOnly);
+  const QByteArray data = read ? in.readAll() : QByteArray();
+  if (!read || in.error() != QFileDevice::NoError) {
+    if (error) *error = QStringLiteral("无法读取 %1（%2）").arg(source, in.errorString());
+    return false;
+  }
   QSaveFile out(target);
-  return out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit();
+  if (out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit()) return true;
+  if (error) *error = QStringLiteral("无法写入 %1（%2）").arg(target, out.errorString());
+  return false;
 }
 
 QString SaveNewStyle(const QString &name, const QString &title, bool isDefault, const QString &importPath) {
@@ -80,9 +85,12 @@ QString RestoreStyleTemplate(const QString &printFile) {
                                                                                 : QStringLiteral("恢复失败！");
 }
 
-bool ExportStyleTemplate(const QString &printFile, const QString &target) {
-  if (printFile.isEmpty() || target.isEmpty()) return false;
-  return CopyFileAtomically(PrintTemplatePath(printFile), target);
+bool ExportStyleTemplate(const QString &printFile, const QString &target, QString *error) {
+  if (printFile.isEmpty() || target.isEmpty()) {
+    if (error) *error = QStringLiteral("该样式没有模板文件");
+    return false;
+  }
+  return CopyFileAtomically(PrintTemplatePath(printFile), target, error);
 }
 
 bool DeleteStyle(const StyleRow &row) {

@@ -38,11 +38,11 @@ QString SaveModifiedStyle(const StyleRow &row, const QString &name, const QStrin
 QString RestoreStyleTemplate(const QString &printFile);
 
 // Copies the style's template to a file the user chose; false on failure.
-bool ExportStyleTemplate(const QString &printFile, const QString &target);
+bool ExportStyleTemplate(const QString &printFile, const QString &target, QString *error = nullptr);
 
 // Deletes the template file (when it exists) and the row.
 bool DeleteStyle(const StyleRow &row);
 
 // Copies with an atomic write: the target is either the old file or the
 // whole new one.
-bool CopyFileAtomically(const QString &source, const QString &target);
+bool CopyFileAtomically(const QString &source, const QString &target, QString *error = nullptr);

@@ -5,13 +5,13 @@
 #include <QNetworkRequest>
 #include <QSettings>
 
+#include "core/failurereason.h"
 #include "core/session.h"
 
 QUrl UpgradeInfoUrlFromConfig() {
   QSettings ini(AppFile(QStringLiteral("config.ini")), QSettings::IniFormat);
   const QString text = ini.value(QStringLiteral("Other/UpgradeInfoUrl")).toString().trimmed();
-  if (!text.isEmpty()) return QUrl(text);
-  return QUrl(QString::fromUtf8(kMakerWebAddress) + QStringLiteral("/down/upload/soft/x86/24.0/c/clt.inf"));
+  return text.isEmpty() ? QUrl() : QUrl(text);
 }
 
 UpgradeInfo ParseUpgradeInfo(const QByteArray &text, int ownVersion) {
@@ -85,5 +85,5 @@ QString UpgradeMessage(const UpgradeInfo &info) {
     case UpgradeResult::NetworkError:
       break;
   }
-  return QStringLiteral("无法连接升级服务器，请检查网络后重试！");
+  return FailureWithReason(QStringLiteral("无法连接升级服务器，请检查网络后重试！"), info.error);
 }

@@ -26,7 +26,7 @@ struct UpgradeInfo {
   QString error;
 };
 
-// config.ini section "Other" key "UpgradeInfoUrl"; default on the maker's host.
+// config.ini section "Other" key "UpgradeInfoUrl"; empty (no check) until set.
 QUrl UpgradeInfoUrlFromConfig();
 
 // Reads an information file:

@@ -256,8 +256,22 @@ class TestSysLog : public QObject {
     QCOMPARE(exported.row(0), (QStringList{"b张三", now(2), "K1", "行1"}));
   }
 
+  void releaseHistoryWithoutAddressesHasNoContactLines() {
+    const QString text = ReleaseHistoryText(HelpAddresses());
+    QVERIFY(!text.contains(QStringLiteral("官方网站")));
+    QVERIFY(!text.contains(QStringLiteral("服务邮箱")));
+    QVERIFY(!text.contains(QStringLiteral("example")));
+    for (const HistoryMark &m : ReleaseHistoryMarks(text)) {
+      QVERIFY(m.kind != HistoryMarkKind::Contact);
+      QVERIFY(m.kind != HistoryMarkKind::Link);
+    }
+  }
+
   void releaseHistoryMarks() {
-    const QString text = ReleaseHistoryText();
+    HelpAddresses addresses;
+    addresses.homePage = QUrl(QStringLiteral("https://www.hotel.test"));
+    addresses.serviceEmail = QStringLiteral("service@hotel.test");
+    const QString text = ReleaseHistoryText(addresses);
     const QList<HistoryMark> marks = ReleaseHistoryMarks(text);
     QStringList upgrade, release, links;
     QString contact;
@@ -272,7 +286,8 @@ class TestSysLog : public QObject {
     QVERIFY(!contact.contains(QStringLiteral("----")));
     QCOMPARE(upgrade, QStringList{"2026年12月升级内容："});
     QCOMPARE(release, (QStringList{"2026年12月正式版发布！", "2017年5月正式版发布！"}));
-    QVERIFY(links.contains(QStringLiteral("mailto:service@example.com")));
+    QVERIFY(links.contains(QStringLiteral("mailto:service@hotel.test")));
+    QVERIFY(links.contains(QStringLiteral("https://www.hotel.test")));
     QVERIFY(text.contains(QStringLiteral("\n......\n")));
 
     ReleaseHistoryWindow form;
@@ -285,7 +300,7 @@ class TestSysLog : public QObject {
     QCOMPARE(form.windowTitle(), QStringLiteral("升级日志"));
     QVERIFY(form.findChild<QTextBrowser *>("RichEdit1")->isReadOnly());
     QCOMPARE(form.findChild<QTextBrowser *>("RichEdit1")->textCursor().position(), 0);
-    emit form.findChild<QTextBrowser *>("RichEdit1")->anchorClicked(QUrl(QStringLiteral("mailto:service@example.com")));
+    emit form.findChild<QTextBrowser *>("RichEdit1")->anchorClicked(QUrl(QStringLiteral("mailto:service@hotel.test")));
     QCOMPARE(opened.size(), 1);
   }
 };

@@ -180,9 +180,16 @@ class TestPrintConfig : public QObject {
       return out.filePath(QFileInfo(suggested).fileName());
     });
     Child<QPushButton>(&w, "BitBtn4")->click();
-    SetSaveFileChooser(previous);
     QCOMPARE(messages.last(), QString("导出成功！"));
     QCOMPARE(Content(out.filePath("二等分收据.fr3")), Content(file));
+    // Into a folder that does not exist: the message says why.
+    SetSaveFileChooser([&](QWidget *, const QString &, const QString &, const QString &) {
+      return out.filePath("无此文件夹/样式.fr3");
+    });
+    Child<QPushButton>(&w, "BitBtn4")->click();
+    SetSaveFileChooser(previous);
+    QVERIFY2(messages.last().startsWith(QStringLiteral("导出失败！\n原因：无法写入 ") + out.filePath("无此文件夹/样式.fr3")),
+             qPrintable(messages.last()));
 
     QStringList designed;
     PrintOutputs outputs = SetPrintOutputs({nullptr, nullptr, [&](const QString &path, QWidget *) {

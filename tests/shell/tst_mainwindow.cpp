@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -172,8 +173,19 @@ class TestMainWindow : public QObject {
     QVERIFY(s.w->height() >= 500);
     s.w->resize(1200, 800);
     QCoreApplication::processEvents();
-    QCOMPARE(s.w->findChild<QLabel *>(QStringLiteral("Panel4"))->width(), 300);  // 0.25 of the width
+    // Panel 4 takes a quarter of what the bar leaves beside the last panel,
+    // more when its date text needs it; the panels stay side by side.
+    const QLabel *date = s.w->findChild<QLabel *>(QStringLiteral("Panel4"));
+    QVERIFY(date->width() >= (s.w->statusBar()->width() - 100) / 4);
+    QVERIFY(date->contentsRect().width() >= date->fontMetrics().horizontalAdvance(date->text()));
     QCOMPARE(s.w->findChild<QLabel *>(QStringLiteral("Panel7"))->width(), 50);
+    int right = -1;
+    for (int i = 0; i < 8; ++i) {
+      const QRect g = s.w->findChild<QLabel *>(QStringLiteral("Panel%1").arg(i))->geometry();
+      QVERIFY(g.left() > right);
+      right = g.right();
+    }
+    QVERIFY(right < s.w->statusBar()->width());
   }
 
   void administratorCommands_data() {

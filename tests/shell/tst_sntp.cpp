@@ -138,7 +138,7 @@ class TestSntp : public QObject {
     QTest::addColumn<bool>("setterAgrees");
     QTest::addColumn<QString>("message");
     QTest::newRow("set") << true << QStringLiteral("同步成功！");
-    QTest::newRow("refused") << false << QStringLiteral("同步失败！");
+    QTest::newRow("refused") << false << QStringLiteral("同步失败！\n原因：无法设置系统时间（需要管理员权限）");
   }
   void commandReportsTheOutcome() {
     QFETCH(bool, setterAgrees);

@@ -125,6 +125,19 @@ class TestUpgrade : public QObject {
     QVERIFY(QFile::exists(AutoBackupPath(QDate::currentDate())));
   }
 
+  void unreachableServerTellsWhy() {
+    TestAppDir dir;
+    MessageRecorder rec;
+    MainWindow w;
+    w.upgradeInfoUrl = [] { return QUrl(QStringLiteral("http://127.0.0.1:1/clt.inf")); };
+    w.RunCommand(QStringLiteral("在线升级"));
+    QTRY_COMPARE_WITH_TIMEOUT(rec.messages.size(), 1, 10000);
+    QVERIFY2(rec.last().startsWith(QStringLiteral("无法连接升级服务器，请检查网络后重试！\n原因：")) &&
+                 rec.last().size() > 25,
+             qPrintable(rec.last()));
+    QVERIFY(w.close());
+  }
+
   void newerVersionOffersTheDownload() {
     TestAppDir dir;
     MessageRecorder rec;

@@ -19,6 +19,7 @@
 
 #include "core/session.h"
 #include "app/ui/registerscreens.h"
+#include "tour/screensize.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
 #include "data/messages.h"
@@ -104,9 +105,20 @@ void loginAsAdministrator() {
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // --screen WxH: an offscreen display of that size (the main window is
+  // shown maximised on it).
+  QTemporaryDir screenConfig;
+  QSize screen;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (qstrcmp(argv[i], "--screen") == 0) screen = ParseScreenSize(QString::fromLocal8Bit(argv[i + 1]));
+  if (screen.isValid())
+    UseOffscreenScreen(screen, screenConfig.path());
+  else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
+  const int screenArg = args.indexOf(QStringLiteral("--screen"));
+  if (screenArg >= 0) args.remove(screenArg, qMin(2, args.size() - screenArg));
   int holdSeconds = 0;
   const int hold = args.indexOf(QStringLiteral("--hold"));
   if (hold >= 0) {
@@ -138,8 +150,12 @@ int main(int argc, char **argv) {
 
   int failures = 0;
   auto *main = new MainWindow;
-  main->resize(1280, 800);
-  main->show();
+  if (screen.isValid()) {
+    main->showMaximized();
+  } else {
+    main->resize(1280, 800);
+    main->show();
+  }
   settle(500);
   if (!save(main, out, QStringLiteral("01_main"))) ++failures;
   if (holdSeconds > 0) settle(holdSeconds * 1000);

@@ -21,7 +21,7 @@ ReleaseHistoryWindow::ReleaseHistoryWindow(QWidget *parent) : QWidget(parent) {
   historyText->setFrameShape(QFrame::NoFrame);
   historyText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   historyText->setOpenLinks(false);
-  historyText->setPlainText(ReleaseHistoryText());
+  historyText->setPlainText(ReleaseHistoryText(HelpAddressesFromConfig()));
   connect(historyText, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
     if (openUrl) openUrl(url);
   });

@@ -1,15 +1,16 @@
 #include "app/ui/startup.h"
 
 #include <QDir>
-#include <QLibraryInfo>
+#include <QGuiApplication>
 #include <QLocale>
-#include <QTranslator>
 #include <exception>
 #include <memory>
 
 #include "admin/companyinfo.h"
 #include "admin/ui/companydialog.h"
 #include "app/datafilelock.h"
+#include "app/programfolders.h"
+#include "app/qttranslations.h"
 #include "app/singleinstance.h"
 #include "app/ui/bringtofront.h"
 #include "app/ui/damagedfileprompt.h"
@@ -27,17 +28,6 @@
 #include "widgets/viewexport.h"
 
 namespace {
-// Qt's own dialogs (file dialogs, colour and font pickers, context menus of
-// edit boxes) speak Chinese like the rest of the program.
-void installQtTranslations(QApplication &app) {
-  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-  auto *translator = new QTranslator(&app);
-  if (translator->load(QStringLiteral("qtbase_zh_CN"), folder) || translator->load(QStringLiteral("qt_zh_CN"), folder))
-    app.installTranslator(translator);
-  else
-    delete translator;
-}
-
 int run(QApplication &app, const StartupOptions &options) {
   const QString title = QString::fromUtf8(kAppTitle);
   QApplication::setApplicationName(title);
@@ -45,7 +35,12 @@ int run(QApplication &app, const StartupOptions &options) {
   // locale only makes Qt's own texts and pickers Chinese.
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   CurrentSession().buildNo = 2017052401;
-  CurrentSession().appPath = QDir::cleanPath(options.appDir.isEmpty() ? QCoreApplication::applicationDirPath() : options.appDir);
+  // The launcher's entry, so that desktops group the windows under its icon.
+  QGuiApplication::setDesktopFileName(QString::fromUtf8(kDesktopId));
+  const ProgramFolders folders = options.appDir.isEmpty()
+                                     ? FindProgramFolders(QCoreApplication::applicationDirPath())
+                                     : ProgramFolders{QDir::cleanPath(options.appDir), QString()};
+  CurrentSession().appPath = folders.dataFolder;
 
   // Held until the program ends; a second copy asks the first to come to
   // the front and leaves without a word.
@@ -63,14 +58,19 @@ int run(QApplication &app, const StartupOptions &options) {
     qAddPostRoutine([] { instance.reset(); });
   }
 
-  installQtTranslations(app);
+  InstallQtChineseTranslations(app);
   if (options.installMessageBoxes) {
     InstallMessageBoxes();
     InstallExportSaveDialog();
   }
 
+  QString error;
+  if (!PrepareDataFolder(folders, &error)) {
+    ShowMessage(MsgKind::Error, title, error);
+    return 1;
+  }
   // A read-only file or folder is said now, not at the first failed save.
-  QString error = DataFileWriteProblem(DataFilePath());
+  error = DataFileWriteProblem(DataFilePath());
   if (!error.isEmpty()) {
     ShowMessage(MsgKind::Error, title, error);
     return 1;

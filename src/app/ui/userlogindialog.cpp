@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "app/loginthrottle.h"
+#include "core/helpaddresses.h"
 #include "core/programexit.h"
 #include "core/session.h"
 #include "widgets/banner.h"
@@ -77,7 +78,10 @@ UserLoginDialog::UserLoginDialog(int loginMode, QWidget *parent)
   okButton->setAutoDefault(false);
   cancelButton->setAutoDefault(false);
 
-  websiteLabel = new ClickLabel(QStringLiteral("官方网站：") + QString::fromUtf8(kMakerWebAddress), this);
+  // The maker's link is shown only when config.ini names a home page.
+  const QUrl homePage = HelpAddressesFromConfig().homePage;
+  websiteLabel = new ClickLabel(QStringLiteral("官方网站：") + homePage.toString(), this);
+  websiteLabel->setVisible(!homePage.isEmpty());
   websiteLabel->setObjectName(QStringLiteral("Label5"));
   websiteLabel->setStyleSheet(QStringLiteral("color: grey; text-decoration: underline;"));
   websiteLabel->setCursor(Qt::PointingHandCursor);
@@ -94,7 +98,7 @@ UserLoginDialog::UserLoginDialog(int loginMode, QWidget *parent)
   connect(passwordEdit, &QLineEdit::returnPressed, this, &UserLoginDialog::logIn);
   connect(rememberLabel, &ClickLabel::clicked, rememberBox, &QCheckBox::toggle);
   connect(websiteLabel, &ClickLabel::clicked, this,
-          [] { QDesktopServices::openUrl(QUrl(QString::fromUtf8(kMakerWebAddress))); });
+          [homePage] { QDesktopServices::openUrl(homePage); });
   operatorBox->installEventFilter(this);
   operatorBox->lineEdit()->installEventFilter(this);
   passwordEdit->installEventFilter(this);

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/failurereason.h"
 #include "data/messages.h"
 #include "printing/calibrationpage.h"
 #include "printing/receiptprint.h"
@@ -157,8 +158,9 @@ void PrintStyleListDialog::exportStyle() {
   const QString target = ChooseSaveFile(this, QStringLiteral("导出样式"), QDir::home().filePath(s->stylename + ".fr3"),
                                         QStringLiteral("*.fr3 *.FR3"));
   if (target.isEmpty()) return;
-  if (ExportStyleTemplate(s->printFile, target)) ShowHint(QStringLiteral("导出成功！"));
-  else ShowHint(QStringLiteral("导出失败！"));
+  QString reason;
+  if (ExportStyleTemplate(s->printFile, target, &reason)) ShowHint(QStringLiteral("导出成功！"));
+  else ShowHint(FailureWithReason(QStringLiteral("导出失败！"), reason));
 }
 
 void PrintStyleListDialog::restoreDefaultStyle() {

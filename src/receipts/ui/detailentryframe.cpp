@@ -18,7 +18,9 @@
 #include "receipts/receiptcalc.h"
 #include "receipts/receiptload.h"
 #include "receipts/ui/entrywidgets.h"
+#include "data/gridconfig.h"
 #include "widgets/datetimepickerdialog.h"
+#include "widgets/fieldfit.h"
 
 namespace {
 const QStringList kDefaultColumns = {QStringLiteral("序"),    EntryColumn::Room,  EntryColumn::InDate,
@@ -234,7 +236,11 @@ void DetailEntryFrame::buildColumns() {
       t->setColumnHidden(k, true);
     } else {
       t->setColumnHidden(k, false);
-      t->setColumnWidth(k, config[k].width);
+      // A date-time column is never narrower than its text and drop-down editor.
+      int width = config[k].width;
+      if (config[k].identity == EntryColumn::InDate || config[k].identity == EntryColumn::OutDate)
+        width = qMax(width, qMax(DateTimeCellWidth(t), DateTimeBoxWidth(checkInBox)));
+      t->setColumnWidth(k, width);
     }
   }
   t->setHorizontalHeaderLabels(captions);

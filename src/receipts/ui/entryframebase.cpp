@@ -25,6 +25,7 @@
 #include "receipts/receiptsave.h"
 #include "receipts/ui/entrywidgets.h"
 #include "data/gridconfig.h"
+#include "widgets/fieldfit.h"
 
 namespace {
 QLineEdit *lineEdit(const QString &name, QWidget *parent, int maxLength = 0) {
@@ -78,7 +79,7 @@ EntryFrameBase::EntryFrameBase(int billType, QWidget *parent) : QWidget(parent),
   billDateEdit->setCalendarPopup(true);
   billCodeEdit = lineEdit(QStringLiteral("Edit1"), this);
   operatorEdit = lineEdit(QStringLiteral("EditOP"), this);
-  operatorEdit->setReadOnly(true);
+  SetFieldReadOnly(operatorEdit, true);
 
   customerBox = new DropBox(QStringLiteral("BoxCompany"), this);
   customerBox->setToolTip(QStringLiteral("可输入客户编号/名称/助记码等进行快速查找"));
@@ -98,12 +99,13 @@ EntryFrameBase::EntryFrameBase(int billType, QWidget *parent) : QWidget(parent),
   discountEdit = lineEdit(QStringLiteral("Edit12"), this);
   receivableEdit = lineEdit(detail ? QStringLiteral("Edit3") : QStringLiteral("Edit4"), this);
   receivableEdit->setReadOnly(true);
+  receivableEdit->setFocusPolicy(Qt::ClickFocus);  // worked out, never typed: Tab passes it
   receivableEdit->setStyleSheet(QStringLiteral("QLineEdit{background:#e0e0e0;font-weight:bold;}"));
   receivedEdit = lineEdit(QStringLiteral("Edit14"), this);
   receivedEdit->setStyleSheet(QStringLiteral("QLineEdit{color:red;font-weight:bold;}"));
   capitalsEdit = lineEdit(detail ? QStringLiteral("Edit5") : QStringLiteral("Edit10"), this);
-  capitalsEdit->setReadOnly(true);
   capitalsEdit->setStyleSheet(QStringLiteral("QLineEdit{font-weight:bold;font-family:'楷体','KaiTi';}"));
+  SetFieldReadOnly(capitalsEdit, true);
   hintLabel_ = new QLabel(QStringLiteral("*提示：双击实收金额输入框可自动将应收金额输入到实收金额中"), this);
   hintLabel_->setObjectName(QStringLiteral("LB_Hint"));
 
@@ -226,8 +228,8 @@ void EntryFrameBase::captionLabels() {
 }
 
 void EntryFrameBase::applySwitchColours() {
-  billCodeEdit->setReadOnly(!CurrentSettings().editbillcode);
   billCodeEdit->setStyleSheet(CurrentSettings().editbillcode ? QString() : QStringLiteral("QLineEdit{color:grey;}"));
+  SetFieldReadOnly(billCodeEdit, !CurrentSettings().editbillcode);
   phoneEdit->setStyleSheet(CurrentSettings().selectphone ? QStringLiteral("QLineEdit{color:red;}") : QString());
   if (QLabel *l = labels_.value(QStringLiteral("联系电话")))
     l->setStyleSheet(CurrentSettings().selectphone ? QStringLiteral("color:red;") : QString());

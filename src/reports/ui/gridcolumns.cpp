@@ -4,6 +4,8 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include "widgets/fieldfit.h"
+
 Qt::Alignment GridColumnAlignment(const AppliedColumn &column) {
   return (column.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
@@ -17,7 +19,7 @@ void ApplyGridColumns(QStandardItemModel *model, QTableView *view, const QList<A
     header->setTextAlignment(GridColumnAlignment(c));
     header->setData(c.field, Qt::UserRole);
     model->setHorizontalHeaderItem(i, header);
-    if (view) view->setColumnWidth(i, c.width);
+    if (view) view->setColumnWidth(i, FittedColumnWidth(view, c.field, c.width));
   }
 }
 

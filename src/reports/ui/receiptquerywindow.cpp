@@ -32,6 +32,7 @@
 #include "reports/ui/columnconfigdialog.h"
 #include "reports/ui/advancedquerydialog.h"
 #include "widgets/failurelistdialog.h"
+#include "widgets/fieldfit.h"
 #include "widgets/viewexport.h"
 
 namespace {
@@ -251,7 +252,8 @@ void ReceiptQueryWindow::FormShow() {
 void ReceiptQueryWindow::BuildColumns() {
   const QList<AppliedColumn> columns = AppliedGridColumns(kGridQueryList);
   model_->SetColumns(columns);
-  for (int i = 0; i < model_->Columns().size(); ++i) receiptList_->setColumnWidth(i, model_->Columns()[i].width);
+  for (int i = 0; i < model_->Columns().size(); ++i)
+    receiptList_->setColumnWidth(i, FittedColumnWidth(receiptList_, model_->Columns()[i].field, model_->Columns()[i].width));
   lineColumns_.clear();
   for (const AppliedColumn &c : AppliedGridColumns(kGridEntryLines))
     if (IsPlainFieldName(c.field)) lineColumns_.append(c);

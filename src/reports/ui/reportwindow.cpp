@@ -19,6 +19,7 @@
 #include "data/progresshook.h"
 #include "reports/receiptactions.h"
 #include "reports/ui/reportcriteriapanel.h"
+#include "widgets/fieldfit.h"
 #include "widgets/viewexport.h"
 
 void ReportTableModel::SetTable(const ReportTable &table) {
@@ -199,7 +200,8 @@ void ReportWindow::Run() {
   currentRow_ = 0;
   Load(condition_);
   const QList<ReportColumn> &columns = view_->Columns();
-  for (int i = 0; i < columns.size(); ++i) reportList_->setColumnWidth(i, columns[i].width);
+  for (int i = 0; i < columns.size(); ++i)
+    reportList_->setColumnWidth(i, FittedColumnWidth(reportList_, columns[i].field, columns[i].width));
   sortColumn_ = -1;
   if (view_->rowCount() > 0) reportList_->selectRow(0);
   currentRow_ = view_->rowCount() > 0 ? 1 : 0;

@@ -70,6 +70,8 @@ class ReportWindow : public QWidget {
   void keyPressEvent(QKeyEvent *event) override;
 
   ReportCriteriaPanel *criteria_ = nullptr;
+  // The table view, for windows that lay something out beside it.
+  QTableView *ReportList() const { return reportList_; }
 
  private:
   void UpdatePanels();

@@ -1,16 +1,22 @@
 #include "reports/ui/summaryreportwindow.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLayout>
 #include <QRadioButton>
+#include <QSplitter>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "data/gridconfig.h"
+#include "reports/summarychartdata.h"
 #include "reports/summaryreport.h"
 #include "reports/ui/columnconfigdialog.h"
 #include "reports/ui/reportcriteriapanel.h"
+#include "reports/ui/summarychart.h"
 
 SummaryReportWindow::SummaryReportWindow(QWidget *parent)
     : ReportWindow(QStringLiteral("TForm_SS_Total1"), QStringLiteral("单据汇总"), parent) {
@@ -27,6 +33,27 @@ SummaryReportWindow::SummaryReportWindow(QWidget *parent)
   }
   buttons_->button(0)->setChecked(true);
   criteria_->ExtraLayout()->addWidget(groupingBox_);
+
+  // The chart shares the table's place; the splitter lets the user weigh them.
+  chart_ = new SummaryChart;
+  auto *splitter = new QSplitter(Qt::Vertical);
+  splitter->setObjectName(QStringLiteral("TableChartSplitter"));
+  splitter->setChildrenCollapsible(false);
+  delete layout()->replaceWidget(ReportList(), splitter);
+  splitter->addWidget(ReportList());
+  splitter->addWidget(chart_);
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 2);
+  chartToggle_ = new QCheckBox(QStringLiteral("显示图表"));
+  chartToggle_->setObjectName(QStringLiteral("ChartVisible"));
+  chartToggle_->setChecked(true);
+  criteria_->ExtraLayout()->addWidget(chartToggle_);
+  connect(chartToggle_, &QCheckBox::toggled, chart_, &QWidget::setVisible);
+}
+
+void SummaryReportWindow::Load(const SqlCondition &condition) {
+  ReportWindow::Load(condition);
+  chart_->ShowData(SummaryChartFromTable(Model()->Table(), Grouping()), SummaryGroupingItems().value(Grouping()));
 }
 
 int SummaryReportWindow::Grouping() const { return qMax(0, buttons_->checkedId()); }

@@ -4,7 +4,9 @@
 #include "reports/ui/reportwindow.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QGroupBox;
+class SummaryChart;
 
 class SummaryReportWindow : public ReportWindow {
   Q_OBJECT
@@ -15,10 +17,14 @@ class SummaryReportWindow : public ReportWindow {
 
  protected:
   ReportTable RunReport(const SqlCondition &condition) override;
+  void Load(const SqlCondition &condition) override;
   bool OpenColumnConfig() override;
   void SetFirstDates(const QDate &first, const QDate &today) override;
 
  private:
   QGroupBox *groupingBox_ = nullptr;
   QButtonGroup *buttons_ = nullptr;
+  // The bar chart below the table and the box that shows or hides it.
+  SummaryChart *chart_ = nullptr;
+  QCheckBox *chartToggle_ = nullptr;
 };

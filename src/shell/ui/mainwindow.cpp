@@ -21,6 +21,8 @@
 #include <memory>
 
 #include "core/commandtable.h"
+#include "core/failurereason.h"
+#include "core/helpaddresses.h"
 #include "core/session.h"
 #include "data/autobackup.h"
 #include "data/messages.h"
@@ -28,7 +30,9 @@
 #include "data/sharedm.h"
 #include "shell/idlemonitor.h"
 #include "shell/lunar.h"
+#include "shell/statuspanels.h"
 #include "shell/ui/lockcurtain.h"
+#include "shell/ui/readmewindow.h"
 #include "sms/smssettings.h"
 #include "sms/smsworker.h"
 #include "widgets/backupprogress.h"
@@ -43,7 +47,8 @@ const QString kEntry = QStringLiteral("单据录入");
 const QString kLock = QStringLiteral("离开锁定");
 const QString kChangeOperator = QStringLiteral("更换操作员");
 
-// Status panel widths as shares of the window width; the last keeps 50 px.
+// Status panel shares of the bar; the last keeps 50 px. A text that needs
+// more takes it from panels with room to spare (statuspanels.h).
 // Panel 0 is wide enough for the number of the receipt last stored.
 const double kPanelShare[] = {0.15, 0.1, 0.2, 0.1, 0.25, 0.1, 0.1};
 constexpr int kLastPanelWidth = 50;
@@ -235,16 +240,31 @@ void MainWindow::buildStatusBar() {
 }
 
 void MainWindow::layoutStatusPanels() {
-  const int w = width();
-  for (int i = 0; i < 7; ++i) panels_[i]->setFixedWidth(static_cast<int>(w * kPanelShare[i]));
-  panels_[7]->setFixedWidth(kLastPanelWidth);
+  if (panels_.size() < 8) return;
+  QVector<double> shares;
+  QVector<int> needed;
+  for (int i = 0; i < 7; ++i) {
+    shares << kPanelShare[i];
+    const QLabel *p = panels_[i];
+    needed << (p->text().isEmpty() ? 0 : p->fontMetrics().horizontalAdvance(p->text()) + 2 * p->frameWidth() + 8);
+  }
+  // The bar spans the window; its margins and the gaps between panels take the rest.
+  const int available = width() - 8 * 4 - 8;
+  const QVector<int> widths = StatusPanelWidths(shares, needed, kLastPanelWidth, available);
+  for (int i = 0; i < 8; ++i) panels_[i]->setFixedWidth(widths[i]);
 }
 
 void MainWindow::SetStatusText(int panel, const QString &text) {
   if (panel < 0 || panel >= panels_.size()) return;
   QLabel *label = panels_[panel];
   // The SMS worker writes its state from its own thread.
-  QMetaObject::invokeMethod(label, [label, text] { label->setText(text); }, Qt::AutoConnection);
+  QMetaObject::invokeMethod(
+      label,
+      [this, label, text] {
+        label->setText(text);
+        layoutStatusPanels();
+      },
+      Qt::AutoConnection);
 }
 
 QString MainWindow::StatusText(int panel) const {
@@ -515,8 +535,8 @@ void MainWindow::openOrSay(const QUrl &url) {
 }
 
 QHash<QString, std::function<void()>> MainWindow::builtinCommands() {
-  const QString home = QString::fromUtf8(kMakerWebAddress);
-  const auto openHome = [this, home] { openOrSay(QUrl(home)); };
+  // Addresses are read when used, so an edit of config.ini counts at once.
+  const auto openHome = [this] { openHelpPage(HelpAddressesFromConfig().homePage, QStringLiteral("HomePage")); };
   return {
       {QStringLiteral("退出系统"), [this] { close(); }},
       {QStringLiteral("同步标准时间"), [this] { SyncStandardTime(); }},
@@ -525,7 +545,8 @@ QHash<QString, std::function<void()>> MainWindow::builtinCommands() {
       {QStringLiteral("常见问题"), openHome},
       {QStringLiteral("最新功能"), openHome},
       {QStringLiteral("官方网站"), openHome},
-      {QStringLiteral("在线反馈"), [this, home] { openOrSay(QUrl(home + QStringLiteral("/feedback"))); }},
+      {QStringLiteral("在线反馈"),
+       [this] { openHelpPage(HelpAddressesFromConfig().feedbackPage, QStringLiteral("FeedbackPage")); }},
       {QStringLiteral("自述文件"), [this] { openReadMe(); }},
       {QStringLiteral("计算器"), [this] { startCalculator(); }},
   };
@@ -541,13 +562,13 @@ void MainWindow::RunBuiltin(const QString &caption) {
     ShowHint(QStringLiteral("“") + caption + QStringLiteral("”功能尚未提供，将在后续版本中开放。"));
 }
 
-void MainWindow::openReadMe() {
-  const QString file = AppFile(QStringLiteral("自述文件.txt"));
-  if (!QFileInfo::exists(file)) {
-    ShowHint(QStringLiteral("找不到自述文件：") + file);
-    return;
-  }
-  openOrSay(QUrl::fromLocalFile(file));
+void MainWindow::openReadMe() { ShowReadMe(this, AppFile(QStringLiteral("自述文件.txt"))); }
+
+void MainWindow::openHelpPage(const QUrl &page, const QString &key) {
+  if (page.isEmpty())
+    ShowHint(NotSetUpText(QStringLiteral("帮助网页"), key));
+  else
+    openOrSay(page);
 }
 
 void MainWindow::startCalculator() {
@@ -576,15 +597,22 @@ void MainWindow::CopyReceiptToEntry(bool entryOpen) {
 
 void MainWindow::SyncStandardTime() {
   ShowBusyHint(QStringLiteral("正在同步时间，请稍候......"));
-  const bool ok = ::SyncStandardTime(timeServer(), clockSetter);
+  QString reason;
+  const bool ok = ::SyncStandardTime(timeServer(), clockSetter, &reason);
   HideBusyHint();
-  ShowHint(ok ? QStringLiteral("同步成功！") : QStringLiteral("同步失败！"));
+  ShowHint(ok ? QStringLiteral("同步成功！") : FailureWithReason(QStringLiteral("同步失败！"), reason));
 }
 
 void MainWindow::StartUpgradeCheck(bool manual) {
+  const QUrl infoUrl = upgradeInfoUrl();
+  if (infoUrl.isEmpty()) {
+    // Nothing to ask; a silent check at start stays silent.
+    if (manual) ShowHint(NotSetUpText(QStringLiteral("在线升级"), QStringLiteral("UpgradeInfoUrl")));
+    return;
+  }
   upgradeStarted_ = true;
   if (manual) manualUpgrade_ = true;
-  upgrade_->start(upgradeInfoUrl());
+  upgrade_->start(infoUrl);
 }
 
 void MainWindow::onUpgradeFinished(const UpgradeInfo &info) {

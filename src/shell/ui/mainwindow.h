@@ -108,6 +108,7 @@ class MainWindow : public QMainWindow, public MainWindowService {
   void RunBuiltin(const QString &caption);
   QHash<QString, std::function<void()>> builtinCommands();
   void openReadMe();
+  void openHelpPage(const QUrl &page, const QString &key);
   void startCalculator();
   void RunLockAction(const QString &caption);
   void placeCloseButton();
