@@ -2,6 +2,7 @@
 // intact comes back, the lost ones are named, receipts that lost lines are
 // kept and flagged, and lines whose receipt is lost are reported.
 #include <QDir>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -151,12 +152,12 @@ class TestSalvageRepair : public QObject {
     QCOMPARE(report.salvage.receiptsMissingLines.size(), flagged.size());
     for (const qint64 saleid : flagged) {
       QVERIFY(message.contains(g.numbers.value(saleid)));
-      QCOMPARE(QueryValue("select count(*) from ss_saledetail where saleid=?", {saleid}).toInt() +
-                   QueryValue("select opcontent from xt_log where billid=? and logflag=1 and opcontent like '【修复】%'",
-                              {saleid})
-                       .toString()
-                       .mid(QString("【修复】单据明细不完整：修复数据库时丢失").size())
-                       .toInt(),
+      // The note says how many lines the receipt lost.
+      const QString note =
+          QueryValue("select opcontent from xt_log where billid=? and logflag=1 and opcontent like '【修复】%'", {saleid})
+              .toString();
+      const int noted = QRegularExpression("丢失(\\d+)行明细").match(note).captured(1).toInt();
+      QCOMPARE(QueryValue("select count(*) from ss_saledetail where saleid=?", {saleid}).toInt() + noted,
                int(std::count(g.receiptOfLine.cbegin(), g.receiptOfLine.cend(), saleid)));
     }
     // Master rows and the rest were counted; the staff are all there.

@@ -237,13 +237,7 @@ class TestSqliteSalvage : public QObject {
       target = 1;
     } else if (damage == "overflow") {
       // The row with the long memo loses its content; its rowid stays known.
-      const int leaf = [&] {
-        for (auto it = onPage.cbegin(); it != onPage.cend(); ++it)
-          if (it.value().contains(1500)) return it.key();
-        return 0;
-      }();
-      QVERIFY(leaf);
-      for (int n = leaf + 1; n <= pages.bytes.size() / 1024; ++n)
+      for (int n = 2; n <= pages.bytes.size() / 1024; ++n)
         if (pages.page(n).at(0) == '\0' && pages.page(n).contains(QByteArray(500, 'm'))) {
           target = n;
           break;
