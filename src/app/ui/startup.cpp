@@ -9,6 +9,7 @@
 
 #include "admin/companyinfo.h"
 #include "admin/ui/companydialog.h"
+#include "app/damagedstart.h"
 #include "app/datafilelock.h"
 #include "app/singleinstance.h"
 #include "app/ui/bringtofront.h"
@@ -89,7 +90,16 @@ int run(QApplication &app, const StartupOptions &options) {
     ShowMessage(MsgKind::Error, title, error);
     return 1;
   }
-  for (const QString &note : ShareDM1().OpenNotes()) ShowHint(note);
+  switch (CheckDataFileAtStart()) {
+    case DataFileAtStart::Sound:
+      for (const QString &note : ShareDM1().OpenNotes()) ShowHint(note);
+      break;
+    case DataFileAtStart::Repaired:  // the repair message named what opening found
+      break;
+    case DataFileAtStart::Quit:
+      ShareDM1().Close();
+      return 1;
+  }
   RegisterAllScreens();
 
   // The login and company windows close before the main window exists; that
