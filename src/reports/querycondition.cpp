@@ -61,15 +61,28 @@ SqlCondition RangeCondition(QueryRange range, const QDate &today) {
   return c;
 }
 
-QString ContainsPattern(const QString &text) {
+QString CleanSearchText(const QString &text) {
   QString t = text;
+  t.remove(QChar(0));
+  return t;
+}
+
+QString SearchTextProblem(const QString &text) {
+  if (CleanSearchText(text).size() <= kMaxSearchLength) return {};
+  return QStringLiteral("查询内容过长（最多%1个字符），请缩短后再查询！").arg(kMaxSearchLength);
+}
+
+QString ContainsPattern(const QString &text) {
+  QString t = CleanSearchText(text);
   t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
   t.replace(QLatin1Char('%'), QLatin1String("\\%"));
   t.replace(QLatin1Char('_'), QLatin1String("\\_"));
   return QLatin1Char('%') + t + QLatin1Char('%');
 }
 
-bool QuickSearchCondition(int field, const QString &text, QueryRange range, const QDate &today, SqlCondition *out) {
+bool QuickSearchCondition(int field, const QString &typed, QueryRange range, const QDate &today, SqlCondition *out) {
+  const QString text = CleanSearchText(typed);
+  if (!SearchTextProblem(text).isEmpty()) return false;
   SqlCondition c;
   if (field < 0 || field > kShowAllField) field = 0;
   if (text.isEmpty()) {

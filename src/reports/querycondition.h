@@ -24,9 +24,19 @@ inline constexpr int kShowAllField = 15;
 
 SqlCondition RangeCondition(QueryRange range, const QDate &today);
 
+// Longest search text taken; longer texts can't be in any field and would
+// exceed what the database accepts as a pattern.
+inline constexpr int kMaxSearchLength = 1000;
+
+// The text as searched: NUL characters removed (the database would end the
+// pattern there and match far too much).
+QString CleanSearchText(const QString &text);
+// "查询内容过长…" for a text over kMaxSearchLength, else empty.
+QString SearchTextProblem(const QString &text);
+
 // The search of "查询": the chosen field's condition (or "1=1" for an empty
-// text) followed by the range. False for "显示全部" with a text: the search
-// then does nothing.
+// text) followed by the range. False for "显示全部" with a text, and for a
+// text SearchTextProblem refuses: the search then does nothing.
 bool QuickSearchCondition(int field, const QString &text, QueryRange range, const QDate &today, SqlCondition *out);
 
 // "%" + text + "%" with %, _ and the escape character itself escaped, for

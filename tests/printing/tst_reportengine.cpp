@@ -269,6 +269,19 @@ class TestReportEngine : public QObject {
     QCOMPARE(image.size(), QSize(qRound(140 / 25.4 * 96), qRound(241 / 25.4 * 96)));
   }
 
+  void coloursSurviveSaving() {
+    ReportTemplate t = SmallReceipt();
+    ReportObject &title = t.pages[0].bands[0].objects[0];
+    title.color = QColor(Qt::transparent);
+    title.fill = QColor(10, 20, 30, 128);
+    ReportTemplate back;
+    QString error;
+    QVERIFY2(ParseTemplate(SerializeTemplate(t), &back, &error), qPrintable(error));
+    const ReportObject &loaded = back.pages[0].bands[0].objects[0];
+    QCOMPARE(loaded.color.alpha(), 0);
+    QCOMPARE(loaded.fill, QColor(10, 20, 30, 128));
+  }
+
   void damagedOrMissingTemplatesGiveErrors_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("expected");
@@ -280,6 +293,11 @@ class TestReportEngine : public QObject {
                                    << "版本 9";
     QTest::newRow("bad number") << QByteArray("<report format=\"hotel-report\" version=\"1\"><page paperWidth=\"abc\"/></report>")
                                 << "paperWidth";
+    const QByteArray object = "<report format=\"hotel-report\" version=\"1\"><page><band kind=\"ReportTitle\">"
+                              "<object type=\"Picture\" name=\"Logo\" %1/></band></page></report>";
+    QTest::newRow("nan height") << QByteArray(object).replace("%1", "height=\"nan\"") << "height";
+    QTest::newRow("infinite width") << QByteArray(object).replace("%1", "width=\"-inf\"") << "width";
+    QTest::newRow("bad colour") << QByteArray(object).replace("%1", "color=\"notacolour\"") << "color";
     QTest::newRow("unknown band") << QByteArray("<report format=\"hotel-report\" version=\"1\"><page><band kind=\"Nope\"/></page></report>")
                                   << "Nope";
   }

@@ -112,7 +112,6 @@ class TestExcel : public QObject {
   }
 
   void workbookReadsBackAsWritten() {
-    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) QSKIP("unzip is not installed");
     const QString path = AppFile(QStringLiteral("t.xlsx"));
     QString error;
     QVERIFY(WriteXlsx(sampleTable(), path, &error));

@@ -167,6 +167,8 @@ class TestQuery : public QObject {
     QTest::newRow("room percent") << 13 << "%" << QStringList{};
     QTest::newRow("line remark") << 14 << "加床" << QStringList{"SJ002"};
     QTest::newRow("empty text") << 0 << "" << QStringList{"SJ003", "SJ002", "SJ001"};
+    // The database would end the pattern at the NUL ("%三") and find 张三.
+    QTest::newRow("nul inside") << 3 << QStringLiteral("三%1四").arg(QChar(0)) << QStringList{};
   }
   void quickSearchMatchesLiterally() {
     QFETCH(int, field);

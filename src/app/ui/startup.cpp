@@ -9,10 +9,10 @@
 
 #include "admin/companyinfo.h"
 #include "admin/ui/companydialog.h"
-#include "app/damagedstart.h"
 #include "app/datafilelock.h"
 #include "app/singleinstance.h"
 #include "app/ui/bringtofront.h"
+#include "app/ui/damagedfileprompt.h"
 #include "app/ui/messageboxes.h"
 #include "app/ui/registerscreens.h"
 #include "app/ui/userlogindialog.h"
@@ -90,16 +90,9 @@ int run(QApplication &app, const StartupOptions &options) {
     ShowMessage(MsgKind::Error, title, error);
     return 1;
   }
-  switch (CheckDataFileAtStart()) {
-    case DataFileAtStart::Sound:
-      for (const QString &note : ShareDM1().OpenNotes()) ShowHint(note);
-      break;
-    case DataFileAtStart::Repaired:  // the repair message named what opening found
-      break;
-    case DataFileAtStart::Quit:
-      ShareDM1().Close();
-      return 1;
-  }
+  for (const QString &note : ShareDM1().OpenNotes()) ShowHint(note);
+  // A damaged file is fixed or replaced before anyone works with it.
+  if (!CheckDataFileAtStart()) return 1;
   RegisterAllScreens();
 
   // The login and company windows close before the main window exists; that

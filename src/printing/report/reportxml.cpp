@@ -1,5 +1,7 @@
 #include "printing/report/reportxml.h"
 
+#include <cmath>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -14,6 +16,9 @@ const char *const kRoot = "report";
 const char *const kFormatName = "hotel-report";
 
 QString Num(double v) { return QString::number(v, 'g', 10); }
+
+// #AARRGGBB keeps a see-through colour see-through; opaque ones stay #RRGGBB.
+QString ColourText(const QColor &c) { return c.name(c.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb); }
 
 struct FrameName {
   int side;
@@ -42,8 +47,8 @@ void WriteObject(QXmlStreamWriter &w, const ReportObject &o) {
   if (!o.visible) w.writeAttribute("visible", "0");
   if (o.frame) w.writeAttribute("frame", FrameText(o.frame));
   w.writeAttribute("frameWidth", Num(o.frameWidth));
-  if (o.color != QColor(Qt::black)) w.writeAttribute("color", o.color.name());
-  if (o.fill.isValid()) w.writeAttribute("fill", o.fill.name());
+  if (o.color != QColor(Qt::black)) w.writeAttribute("color", ColourText(o.color));
+  if (o.fill.isValid()) w.writeAttribute("fill", ColourText(o.fill));
   if (o.kind == ObjectKind::Memo || o.kind == ObjectKind::Barcode) {
     w.writeAttribute("halign", HAlignName(o.halign));
     w.writeAttribute("valign", VAlignName(o.valign));
@@ -122,12 +127,19 @@ class Reader {
     if (v.isEmpty()) return fallback;
     bool ok = false;
     const double d = v.toDouble(&ok);
-    if (!ok || d < min || d > max) {
+    // toDouble accepts "nan" and "inf"; neither is a place on paper.
+    if (!ok || !std::isfinite(d) || d < min || d > max) {
       if (problem_.isEmpty())
         problem_ = QStringLiteral("属性 %1 的值“%2”无效").arg(QLatin1String(attr), v.toString());
       return fallback;
     }
     return d;
+  }
+  QColor colour(const char *attr) {
+    const QColor c(text(attr));
+    if (!c.isValid() && problem_.isEmpty())
+      problem_ = QStringLiteral("属性 %1 的值“%2”无效").arg(QLatin1String(attr), text(attr));
+    return c;
   }
   bool flag(const char *attr, bool fallback) {
     const auto v = r_.attributes().value(QLatin1String(attr));
@@ -197,8 +209,8 @@ class Reader {
       for (const FrameName &f : kFrames)
         if (part == QLatin1String(f.name)) o->frame |= f.side;
     o->frameWidth = number("frameWidth", 0.2, 0, 20);
-    if (!text("color").isEmpty()) o->color = QColor(text("color"));
-    if (!text("fill").isEmpty()) o->fill = QColor(text("fill"));
+    if (!text("color").isEmpty()) o->color = colour("color");
+    if (!text("fill").isEmpty()) o->fill = colour("fill");
     const QString h = text("halign"), v = text("valign");
     o->halign = h == QLatin1String("center") ? HAlign::Center : h == QLatin1String("right") ? HAlign::Right : HAlign::Left;
     o->valign = v == QLatin1String("top") ? VAlign::Top : v == QLatin1String("bottom") ? VAlign::Bottom : VAlign::Center;
