@@ -1,6 +1,7 @@
 #include "admin/dbrepair.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,6 +11,7 @@
 #include "admin/datafileswap.h"
 #include "admin/dbmaintenance.h"
 #include "data/ownerfiles.h"
+#include "data/salvagecopy.h"
 #include "data/schema.h"
 #include "data/sharedm.h"
 
@@ -51,7 +53,7 @@ struct TableSalvage {
 };
 
 // Reads the rows of `table` in rowid order from the damaged database and
-// writes them into the new one. Where reading breaks off, the reader looks
+// writes those the page reader did not find into the new one. Where reading breaks off, the reader looks
 // for the first rowid after the damaged part it can start from again: wider
 // and wider steps until a start works, then halving back towards the break.
 class TableCopier {
@@ -64,7 +66,7 @@ class TableCopier {
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
     insert_ = QSqlQuery(to);
-    insertReady_ = insert_.prepare(QStringLiteral("insert into ") + table + QLatin1Char('(') + list +
+    insertReady_ = insert_.prepare(QStringLiteral("insert or ignore into ") + table + QLatin1Char('(') + list +
                                    QStringLiteral(")values(") + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
     columnCount_ = columns.size();
   }
@@ -184,8 +186,8 @@ bool raiseCounters(QSqlDatabase db, QString *error) {
 }
 
 // Builds the new file: this program's tables and first rows, then for every
-// table the rows that can be read from the shared connection in place of the
-// first rows. A table nothing can be read from keeps the first rows, so that
+// table the rows on the damaged file's intact pages (SqliteSalvage) and those
+// still readable through the shared connection, in place of the first rows. A table nothing can be read from keeps the first rows, so that
 // at least the installed administrator can log in again.
 bool rebuildInto(const QString &path, RepairReport *report) {
   const OwnerOnlyCreation ownerOnly;  // the new file holds everything the old one did
@@ -199,6 +201,14 @@ bool rebuildInto(const QString &path, RepairReport *report) {
       why = to.lastError().text();
     } else if (CreateSchema(to, &why)) {
       QSqlDatabase from = ShareConn();
+      SqliteSalvage pages;
+      const bool pagesRead = pages.load(ShareDM1().FilePath(), nullptr);
+      QHash<QString, SqliteSalvage::TableShape> shapes;  // the damaged file's layout, else ours
+      for (const QString &table : tablesOf(to)) {
+        SqliteSalvage::TableShape shape = TableShapeOf(from, table);
+        shapes.insert(table, shape.columns.isEmpty() ? TableShapeOf(to, table) : shape);
+      }
+      if (pagesRead) pages.read(shapes.values());
       QSqlQuery q(to);
       // Receipt numbers that the damaged file holds twice are copied too;
       // opening the repaired file makes them unique again where it can and
@@ -209,13 +219,19 @@ bool rebuildInto(const QString &path, RepairReport *report) {
       for (const QString &table : tablesOf(to)) {
         if (!ok) break;
         const QStringList ours = columnsOf(to, table);
-        const QStringList theirs = columnsOf(from, table);
+        QStringList theirs = columnsOf(from, table);
+        if (theirs.isEmpty() && pagesRead) theirs = shapes.value(table).columns;
         QStringList common;
         for (const QString &c : ours)
           if (theirs.contains(c, Qt::CaseInsensitive)) common << c;
         ok = exec(q, QStringLiteral("savepoint one"), &why) && exec(q, QStringLiteral("delete from ") + table, &why);
         TableSalvage salvage;
+        int fromPages = 0;
+        if (ok && pagesRead && !common.isEmpty())
+          ok = InsertSalvagedRows(pages, to, table, shapes.value(table), common, &fromPages, &why);
         if (ok && !common.isEmpty()) salvage = TableCopier(from, to, table, common).run();
+        salvage.rows += fromPages;
+        if (pagesRead && pages.rows(table).damaged) salvage.readError = true;
         if (common.isEmpty()) salvage.readError = true;
         if (ok && salvage.readError && salvage.rows == 0) {
           ok = exec(q, QStringLiteral("rollback to one"), &why);
@@ -225,6 +241,7 @@ bool rebuildInto(const QString &path, RepairReport *report) {
         }
         ok = ok && exec(q, QStringLiteral("release one"), &why);
       }
+      if (ok && pagesRead) ok = AccountSalvage(pages, to, report->unreadableTables, &report->salvage, &why);
       ok = ok && raiseCounters(to, &why) && exec(q, QStringLiteral("commit"), &why);
       if (ok) {
         ok = exec(q, QStringLiteral("pragma integrity_check"), &why) && q.next() &&
@@ -310,7 +327,7 @@ QString RepairMessage(const RepairReport &report) {
         text += QStringLiteral("\n以下数据表无法读取，已恢复为初始数据：") + report.unreadableTables.join(sep);
       for (const QString &note : report.notes) text += QStringLiteral("\n") + note;
       text += QStringLiteral("\n\n损坏的原数据文件已保存为：") + report.damagedCopy;
-      return text;
+      return text + SalvageSummaryText(report.salvage);
     }
     case RepairReport::Failed:
       return QStringLiteral("修复失败！\n\n原因：") + report.error;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/salvagecopy.h"
+
 struct RepairReport {
   enum Outcome {
     Healthy,   // the check found nothing; the file was compacted
@@ -16,6 +18,7 @@ struct RepairReport {
   QStringList unreadableTables;  // nothing could be read: they hold the first rows of a new file
   QString damagedCopy;           // where the damaged file was kept
   QStringList notes;             // what opening the repaired file found (repeated receipt numbers)
+  SalvageSummary salvage;        // what the page reader recovered and what was lost
   QString error;
 };
 

@@ -479,7 +479,9 @@ class TestDbMaintenance : public QObject {
     QVERIFY2(recovered < total && recovered >= total - 10, qPrintable(QString::number(recovered)));
     // Rows after the damaged page were read as well.
     QVERIFY(QueryValue("select count(*) from ss_sale where billcode=?", {QString("R-%1").arg(receipts - 1)}).toInt() == 1);
-    QCOMPARE(count("ss_saledetail"), total);
+    // Lines of the lost receipts are left out and reported; the rest stay.
+    QCOMPARE(count("ss_saledetail"), recovered);
+    QVERIFY(rec.last().contains(QString("%1行明细所属的收据已丢失").arg(total - recovered)));
     QCOMPARE(count("g_config"), gridRows);
     QSqlQuery q = ExecSql("select name,loginpwd from aa_staff order by staffid");
     QStringList staffAfter;
