@@ -21,5 +21,6 @@ bool WriteSchemaVersion(QSqlDatabase db, int version, QString *error);
 bool LockServerSchema(QSqlDatabase db, QString *error);
 
 // What a server database has beyond the shared table definitions: the
-// version table, a row key for xt_userloginpwd (SQLite's rowid) and instr().
+// version table, a row key for xt_userloginpwd (SQLite's rowid), instr() and
+// group_concat().
 QStringList ServerOnlySchemaSql();
