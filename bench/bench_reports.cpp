@@ -2,14 +2,18 @@
 // million receipts of three room lines each by default (or the count given
 // as the first argument), about 900 a day. Reports run over this month (what
 // the windows show when opened) and over all dates.
-// Each figure is the best of three runs. Not part of ctest; run
-// `build/bench_reports [count]`.
+// Each report is set against its own statements stepped through SQLite's C
+// API on a second connection to the same file, runs interleaved, medians of
+// several pairs. Not part of ctest; see bench/run.sh.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
 #include <functional>
+#include <sqlite3.h>
+
+#include "benchcompare.h"
 
 #include "data/sharedm.h"
 #include "reports/detailreport.h"
@@ -22,7 +26,6 @@ namespace {
 
 constexpr int kLinesPerReceipt = 3;
 constexpr int kReceiptsPerDay = 900;
-constexpr int kRuns = 3;
 
 void check(bool ok, QSqlQuery &q) {
   if (!ok) qFatal("bench: %s", qPrintable(q.lastError().text()));
@@ -70,18 +73,6 @@ void fill(int receipts) {
   ExecSql(QStringLiteral("analyze"));
 }
 
-double bestOf(const std::function<void()> &run) {
-  double best = -1;
-  for (int i = 0; i < kRuns; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    const double ms = timer.nsecsElapsed() / 1e6;
-    if (best < 0 || ms < best) best = ms;
-  }
-  return best;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -96,37 +87,35 @@ int main(int argc, char **argv) {
   std::printf("filled %d receipts with %d lines in %lld ms\n\n", receipts, receipts * kLinesPerReceipt,
               timer.elapsed());
 
+  sqlite3 *bare = nullptr;
+  if (sqlite3_open_v2(qPrintable(ShareDM1().FilePath()), &bare, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    bench::fail(bare, "open");
+
   const QDate today = QDate::currentDate();
   const SqlCondition month = BillDateCondition(QDate(today.year(), today.month(), 1), today);
   const QStringList items = SummaryGroupingItems();
-  for (int g = 0; g < kSummaryGroupingCount; ++g) {
-    int rows = 0;
-    const double ms = bestOf([&] { rows = RunSummaryReport(g, month).rows.size(); });
-    std::printf("summary %-8s this month  %6d rows  %9.1f ms\n", qPrintable(items[g]), rows, ms);
+  auto summary = [&](int g, const SqlCondition &condition, const char *range) {
+    const QByteArray what = QStringLiteral("summary %1 %2").arg(items[g], QString::fromLatin1(range)).toUtf8();
+    bench::Bare statement(bare, SummarySql(g, condition.sql));
+    statement.values(condition.binds);
+    bench::compare(what.constData(), [&] { RunSummaryReport(g, condition); }, [&] { statement.run(); }, 0, 5);
+  };
+  for (int g = 0; g < kSummaryGroupingCount; ++g) summary(g, month, "this month");
+  for (int g : {int(kByDate), int(kByRoom)}) summary(g, SqlCondition(), "all dates");
+
+  // All dates in the window: keys in report order, the totals and the
+  // first screen of lines, against the one statement that reads them all.
+  {
+    bench::Bare statement(bare, DetailSql(QString()));
+    bench::compare(
+        "detail all dates, window",
+        [&] {
+          DetailReportModel model;
+          model.Load(SqlCondition(), 2, QStringLiteral(","));
+          for (int r = 0; r < 40 && r < model.rowCount(); ++r) model.RowCells(r);
+        },
+        [&] { statement.run(); }, 0, 3);
   }
-  for (int g : {int(kByDate), int(kByRoom)}) {
-    int rows = 0;
-    const double ms = bestOf([&] { rows = RunSummaryReport(g, SqlCondition()).rows.size(); });
-    std::printf("summary %-8s all dates   %6d rows  %9.1f ms\n", qPrintable(items[g]), rows, ms);
-  }
-  int rows = 0;
-  double ms = bestOf([&] { rows = RunDetailReport(month, 2, QStringLiteral(",")).rows.size(); });
-  std::printf("detail  this month, split 2       %6d rows  %9.1f ms\n", rows, ms);
-  ReportCriteria room;
-  room.room = {true, QStringLiteral("8150")};
-  ms = bestOf([&] { rows = RunDetailReport(ReportCondition(room), 0, QString()).rows.size(); });
-  std::printf("detail  room 8150, all dates      %6d rows  %9.1f ms\n", rows, ms);
-  // All dates: the whole table in memory, against the paged model reading
-  // its keys, the totals and the first and last screen of lines.
-  ms = bestOf([&] { rows = RunDetailReport(SqlCondition(), 2, QStringLiteral(",")).rows.size(); });
-  std::printf("detail  all dates, in memory      %6d rows  %9.1f ms\n", rows, ms);
-  ms = bestOf([&] {
-    DetailReportModel model;
-    model.Load(SqlCondition(), 2, QStringLiteral(","));
-    rows = model.rowCount();
-    for (int r = 0; r < 40 && r < rows; ++r) model.RowCells(r);
-    for (int r = qMax(0, rows - 40); r < rows; ++r) model.RowCells(r);
-  });
-  std::printf("detail  all dates, paged          %6d rows  %9.1f ms\n", rows, ms);
+  sqlite3_close(bare);
   return 0;
 }

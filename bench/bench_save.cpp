@@ -25,6 +25,8 @@
 #include <sqlite3.h>
 #include <vector>
 
+#include "benchcompare.h"
+
 #include "core/systemsettings.h"
 #include "core/session.h"
 #include "data/settingsstore.h"
@@ -40,60 +42,14 @@
 
 namespace {
 
-constexpr int kPairs = 7;
+using bench::Bare;
+using bench::compare;
+using bench::exec;
+using bench::fail;
+using bench::median;
+using bench::msOf;
+
 constexpr int kReceiptsPerDay = 900;
-
-[[noreturn]] void fail(sqlite3 *db, const char *what) {
-  std::fprintf(stderr, "bench: %s: %s\n", what, sqlite3_errmsg(db));
-  std::exit(1);
-}
-
-// A prepared bare statement.
-class Bare {
- public:
-  Bare(sqlite3 *db, const char *sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK) fail(db, sql);
-  }
-  ~Bare() { sqlite3_finalize(st_); }
-  Bare &text(int i, const QString &t) {
-    const QByteArray b = t.toUtf8();
-    sqlite3_bind_text(st_, i, b.constData(), b.size(), SQLITE_TRANSIENT);
-    return *this;
-  }
-  Bare &num(int i, double v) {
-    sqlite3_bind_double(st_, i, v);
-    return *this;
-  }
-  Bare &integer(int i, qint64 v) {
-    sqlite3_bind_int64(st_, i, v);
-    return *this;
-  }
-  // Steps through every row, touching each column; returns the row count.
-  int run() {
-    int rows = 0;
-    int rc;
-    while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
-      ++rows;
-      for (int c = 0, n = sqlite3_column_count(st_); c < n; ++c) sqlite3_column_text(st_, c);
-    }
-    if (rc != SQLITE_DONE) fail(db_, "step");
-    sqlite3_reset(st_);
-    return rows;
-  }
-  qint64 firstInt() {
-    const qint64 v = sqlite3_step(st_) == SQLITE_ROW ? sqlite3_column_int64(st_, 0) : 0;
-    sqlite3_reset(st_);
-    return v;
-  }
-
- private:
-  sqlite3 *db_;
-  sqlite3_stmt *st_ = nullptr;
-};
-
-void exec(sqlite3 *db, const char *sql) {
-  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(db, sql);
-}
 
 QString digitList() {
   QStringList c;
@@ -207,36 +163,6 @@ Receipt sampleReceipt(const QString &customer) {
     r.lines << l;
   }
   return r;
-}
-
-double msOf(const std::function<void()> &run) {
-  QElapsedTimer t;
-  t.start();
-  run();
-  return t.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-// Alternates program and bare runs; prints the medians and the median ratio.
-void compare(const char *what, const std::function<void()> &program, const std::function<void()> &bare,
-             double goal) {
-  std::vector<double> p, b, r;
-  program();  // first run warms caches on both sides
-  bare();
-  for (int i = 0; i < kPairs; ++i) {
-    const double tp = msOf(program);
-    const double tb = msOf(bare);
-    p.push_back(tp);
-    b.push_back(tb);
-    r.push_back(tp / std::max(tb, 1e-6));
-  }
-  std::printf("%-34s program %9.3f ms  bare %9.3f ms  ratio %6.2fx  (goal <= %.1fx)\n", what, median(p), median(b),
-              median(r), goal);
-  std::fflush(stdout);
 }
 
 }  // namespace

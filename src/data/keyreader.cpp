@@ -1,6 +1,7 @@
 #include "data/keyreader.h"
 
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <sqlite3.h>
 
@@ -38,28 +39,32 @@ bool bind(sqlite3_stmt *st, int index, const QVariant &v) {
   }
 }
 
-bool readThroughQt(const QString &sql, const QVariantList &binds, QVector<qint64> *keys) {
+bool readThroughQt(const QString &sql, const QVariantList &binds, QVector<qint64> *keys, QString *error) {
   QSqlQuery q = NewQuery();
   q.setForwardOnly(true);
-  if (!q.prepare(sql)) return false;
+  bool ok = q.prepare(sql);
   for (const QVariant &v : binds) q.addBindValue(v);
-  if (!q.exec()) return false;
-  while (q.next()) keys->append(q.value(0).toLongLong());
-  return true;
+  ok = ok && q.exec();
+  while (ok && q.next()) keys->append(q.value(0).toLongLong());
+  // next() answers false both at the end and on a read error.
+  ok = ok && !q.lastError().isValid();
+  if (!ok && error) *error = q.lastError().text();
+  return ok;
 }
 
 }  // namespace
 
-bool ReadKeys(const QString &sql, const QVariantList &binds, QVector<qint64> *keys) {
+bool ReadKeys(const QString &sql, const QVariantList &binds, QVector<qint64> *keys, QString *error) {
   keys->clear();
   sqlite3 *db = sqliteHandle();
   if (!db) {
-    const bool ok = readThroughQt(sql, binds, keys);
+    const bool ok = readThroughQt(sql, binds, keys, error);
     if (!ok) keys->clear();
     return ok;
   }
   sqlite3_stmt *st = nullptr;
   if (sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * sizeof(QChar)), &st, nullptr) != SQLITE_OK) {
+    if (error) *error = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(st);
     return false;
   }
@@ -68,6 +73,7 @@ bool ReadKeys(const QString &sql, const QVariantList &binds, QVector<qint64> *ke
   int rc = SQLITE_DONE;
   while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) keys->append(sqlite3_column_int64(st, 0));
   ok = ok && rc == SQLITE_DONE;
+  if (!ok && error) *error = QString::fromUtf8(sqlite3_errmsg(db));
   sqlite3_finalize(st);
   if (!ok) keys->clear();
   return ok;

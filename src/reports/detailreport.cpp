@@ -2,10 +2,12 @@
 
 #include <QHash>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "core/systemsettings.h"
+#include "data/readerror.h"
 #include "data/sharedm.h"
 
 namespace {
@@ -144,6 +146,12 @@ ReportTable RunDetailReport(const SqlCondition &condition, int splitCount, const
         table.AddRow(cells, saleId < 0 ? QString() : q.value(saleId).toString());
       }
     }
+  }
+  // Prepare, execute or a row on the way failed: no partial figures.
+  if (q.lastError().isValid()) {
+    table.Reset(table.columns);
+    ShowReadError(q.lastError().text());
+    return table;
   }
   table.AddTotalsRow();
   return table;

@@ -1,9 +1,11 @@
 #include "reports/detailreportmodel.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "core/systemsettings.h"
 #include "data/keyreader.h"
+#include "data/readerror.h"
 #include "data/sharedm.h"
 #include "reports/detailreport.h"
 
@@ -42,6 +44,7 @@ bool DetailReportModel::Load(const SqlCondition &condition, int splitCount, cons
   condition_ = condition;
   cache_.clear();
   pagesRead_ = 0;
+  pageErrorShown_ = false;
   const bool ok = ReadIds(kReportOrder) && ReadTotals();
   if (!ok) ids_.clear();
   endResetModel();
@@ -49,9 +52,13 @@ bool DetailReportModel::Load(const SqlCondition &condition, int splitCount, cons
 }
 
 bool DetailReportModel::ReadIds(const QString &order) {
-  return ReadKeys(QStringLiteral("select a.saledetailid") + DetailFrom(condition_.sql) + QStringLiteral(" order by ") +
-                      order,
-                  condition_.binds, &ids_);
+  QString error;
+  if (ReadKeys(QStringLiteral("select a.saledetailid") + DetailFrom(condition_.sql) + QStringLiteral(" order by ") +
+                   order,
+               condition_.binds, &ids_, &error))
+    return true;
+  ShowReadError(error);
+  return false;
 }
 
 bool DetailReportModel::ReadTotals() {
@@ -64,8 +71,10 @@ bool DetailReportModel::ReadTotals() {
     QSqlQuery q(ShareConn());
     if (!execBound(q, QStringLiteral("select ") + sums.join(QLatin1Char(',')) + DetailFrom(condition_.sql),
                    condition_.binds) ||
-        !q.next())
+        !q.next()) {
+      ShowReadError(q.lastError().text());
       return false;
+    }
     for (int i = 0; i < sums.size(); ++i) values << q.value(i);
   }
   int next = 0;
@@ -109,8 +118,13 @@ void DetailReportModel::FetchPage(int row) const {
   if (!execBound(q, QStringLiteral("select ") + fields + DetailFrom(QString()) +
                         QStringLiteral(" and a.saledetailid in (") + marks.join(QLatin1Char(',')) +
                         QLatin1Char(')'),
-                 binds))
+                 binds)) {
+    if (!pageErrorShown_) {
+      pageErrorShown_ = true;
+      ShowReadError(q.lastError().text());
+    }
     return;
+  }
   ++pagesRead_;
   while (q.next()) {
     ReportRow line;
@@ -121,6 +135,11 @@ void DetailReportModel::FetchPage(int row) const {
     }
     line.key = q.value(1).isNull() ? QString() : q.value(1).toString();
     cache_.insert(q.value(0).toLongLong(), line);
+  }
+  // Once per load: the view asks for page after page while it paints.
+  if (q.lastError().isValid() && !pageErrorShown_) {
+    pageErrorShown_ = true;
+    ShowReadError(q.lastError().text());
   }
 }
 

@@ -63,6 +63,7 @@ class DetailReportModel : public ReportViewModel {
   QStringList totals_;
   mutable QHash<qint64, ReportRow> cache_;
   mutable int pagesRead_ = 0;
+  mutable bool pageErrorShown_ = false;
   QVariant oddBrush_;
   QVariant totalsBrush_;
 };

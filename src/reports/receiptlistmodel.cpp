@@ -1,9 +1,11 @@
 #include "reports/receiptlistmodel.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "data/keyreader.h"
+#include "data/readerror.h"
 #include "data/sharedm.h"
 
 namespace {
@@ -42,13 +44,17 @@ bool ReceiptListModel::ReadIds(const QString &order) {
   QString sql = QStringLiteral("select a.saleid from ") + kListTable + QStringLiteral(" where 1=1  and ") +
                 condition_.sql;
   if (!order.isEmpty()) sql += QStringLiteral(" order by ") + order;
-  return ReadKeys(sql, condition_.binds, &ids_);
+  QString error;
+  if (ReadKeys(sql, condition_.binds, &ids_, &error)) return true;
+  ShowReadError(error);
+  return false;
 }
 
 bool ReceiptListModel::Load(const SqlCondition &condition) {
   beginResetModel();
   condition_ = condition;
   cache_.clear();
+  pageErrorShown_ = false;
   markedPrinted_.clear();
   const bool ok = ReadIds(QStringLiteral("a.saleid desc"));
   ticks_ = QVector<char>(ids_.size(), 0);
@@ -109,6 +115,11 @@ void ReceiptListModel::FetchPage(int row) const {
       for (int i = 0; i < columns_.size(); ++i) c.cells << cellText(q.value(4 + i));
       cache_.insert(q.value(0).toLongLong(), c);
     }
+  }
+  // Once per load: the view asks for page after page while it paints.
+  if (q.lastError().isValid() && !pageErrorShown_) {
+    pageErrorShown_ = true;
+    ShowReadError(q.lastError().text());
   }
   // Receipts gone meanwhile show as empty rows rather than being read again
   // and again.

@@ -93,6 +93,7 @@ class ReceiptListModel : public QAbstractTableModel {
   QVector<char> ticks_;
   int tickCount_ = 0;
   mutable QHash<qint64, Cached> cache_;
+  mutable bool pageErrorShown_ = false;
   QSet<qint64> markedPrinted_;
   QVariant printedIcon_;
   QVariant notPrintedIcon_;

@@ -1,8 +1,10 @@
 #include "reports/summaryreport.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "data/readerror.h"
 #include "data/sharedm.h"
 
 namespace {
@@ -83,6 +85,12 @@ ReportTable RunSummaryReport(int grouping, const SqlCondition &condition) {
         table.AddRow(cells, key < 0 ? QString() : q.value(key).toString());
       }
     }
+  }
+  // Prepare, execute or a row on the way failed: no partial figures.
+  if (q.lastError().isValid()) {
+    table.Reset(table.columns);
+    ShowReadError(q.lastError().text());
+    return table;
   }
   table.AddTotalsRow();
   return table;

@@ -20,5 +20,6 @@ QString SummaryKeyField(int grouping);
 QString SummarySql(int grouping, const QString &condition);
 
 // Columns of "单据汇总" + grouping, then one row per group and the totals
-// row. A read error ends the rows silently; what was read stays.
+// row. On a read error the operator is told and no rows come back, so
+// partial figures never pass for the whole.
 ReportTable RunSummaryReport(int grouping, const SqlCondition &condition);

@@ -386,6 +386,7 @@ class TestPrintingUi : public QObject {
     QCOMPARE(doc.page().bands.size(), bands + 1);
     QTest::keyClick(canvas, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(doc.page().bands.size(), bands);
+    QCOMPARE(doc.history().count(), 6);  // one command per step on the undo stack
     int steps = 0;
     while (doc.canUndo() && steps < 50) {
       QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);

@@ -12,6 +12,7 @@
 #include "app/datafilelock.h"
 #include "app/singleinstance.h"
 #include "app/ui/bringtofront.h"
+#include "app/ui/damagedfileprompt.h"
 #include "app/ui/messageboxes.h"
 #include "app/ui/registerscreens.h"
 #include "app/ui/userlogindialog.h"
@@ -106,6 +107,8 @@ int run(QApplication &app, const StartupOptions &options) {
     }
   }
   for (const QString &note : ShareDM1().OpenNotes()) ShowHint(note);
+  // A damaged file is fixed or replaced before anyone works with it.
+  if (!CheckDataFileAtStart()) return 1;
   RegisterAllScreens();
 
   // The login and company windows close before the main window exists; that

@@ -13,16 +13,18 @@ namespace {
 constexpr int kUndoLimit = 200;
 }
 
+DesignDocument::DesignDocument() { history_.setUndoLimit(kUndoLimit); }
+
 bool DesignDocument::load(const QString &path, QString *error) {
   ReportTemplate loaded;
   if (!LoadTemplateFile(path, &loaded, error)) return false;
   path_ = path;
   report_ = loaded;
+  page_ = 0;
   band_ = object_ = -1;
   extra_.clear();
   clipboard_.clear();
-  undo_.clear();
-  redo_.clear();
+  history_.clear();
   lastKey_.clear();
   modified_ = false;
   return true;
@@ -37,7 +39,17 @@ bool DesignDocument::save(QString *error) {
 
 const ReportPage &DesignDocument::page() const {
   static const ReportPage empty;
-  return report_.pages.isEmpty() ? empty : report_.pages.first();
+  return page_ < 0 || page_ >= report_.pages.size() ? empty : report_.pages[page_];
+}
+
+bool DesignDocument::setCurrentPage(int index) {
+  if (index < 0 || index >= report_.pages.size()) return false;
+  if (index == page_) return true;
+  page_ = index;
+  band_ = object_ = -1;
+  extra_.clear();
+  breakMerge();
+  return true;
 }
 
 QList<int> DesignDocument::bandOrder() const {
@@ -55,8 +67,8 @@ double DesignDocument::snap(double mm) const {
 }
 
 ReportBand *DesignDocument::band() {
-  if (report_.pages.isEmpty() || band_ < 0 || band_ >= report_.pages[0].bands.size()) return nullptr;
-  return &report_.pages[0].bands[band_];
+  if (report_.pages.isEmpty() || band_ < 0 || band_ >= report_.pages[page_].bands.size()) return nullptr;
+  return &report_.pages[page_].bands[band_];
 }
 
 ReportObject *DesignDocument::object() {
@@ -88,14 +100,41 @@ bool DesignDocument::selectByName(const QString &name) {
   return false;
 }
 
-void DesignDocument::record(const QString &key) {
-  if (key.isEmpty() || key != lastKey_) {
-    undo_.append({report_, band_, object_, extra_});
-    if (undo_.size() > kUndoLimit) undo_.removeFirst();
+// One step of the history. It is pushed just before its change is made, so
+// it holds the state before; the state after is taken when it is undone.
+class DesignDocument::StepCommand : public QUndoCommand {
+ public:
+  StepCommand(DesignDocument *doc, State before) : doc_(doc), before_(std::move(before)) {}
+  void undo() override {
+    after_ = doc_->state();
+    doc_->restore(before_);
   }
-  redo_.clear();
+  void redo() override {
+    // The push itself: the change is being made by the caller.
+    if (pushed_) doc_->restore(after_);
+    pushed_ = true;
+  }
+
+ private:
+  DesignDocument *doc_;
+  State before_;
+  State after_;
+  bool pushed_ = false;
+};
+
+void DesignDocument::record(const QString &key) {
+  // Changes with the same key in a row stay one step: the first one's
+  // command already holds the state before them all.
+  if (key.isEmpty() || key != lastKey_ || !history_.canUndo()) history_.push(new StepCommand(this, state()));
   lastKey_ = key;
   modified_ = true;
+}
+
+void DesignDocument::restore(const State &s) {
+  report_ = s.report;
+  page_ = s.page;
+  select(s.band, s.object);
+  extra_ = s.extra;
 }
 
 bool DesignDocument::moveSelected(double dx, double dy, const QString &key) {
@@ -111,7 +150,7 @@ bool DesignDocument::changeSelected(const std::function<QRectF(const QRectF &)> 
   const QList<ObjectRef> refs = selection();
   if (refs.isEmpty()) return false;
   auto exact = [](double v) { return std::round(v * 1000) / 1000; };
-  ReportPage copy = report_.pages[0];
+  ReportPage copy = report_.pages[page_];
   bool any = false;
   for (const ObjectRef &ref : refs) {
     ReportObject &o = copy.bands[ref.band].objects[ref.object];
@@ -124,7 +163,7 @@ bool DesignDocument::changeSelected(const std::function<QRectF(const QRectF &)> 
   }
   if (!any) return false;
   record(key);
-  report_.pages[0] = copy;
+  report_.pages[page_] = copy;
   return true;
 }
 
@@ -195,21 +234,21 @@ bool DesignDocument::editBand(const std::function<void(ReportBand &)> &change, c
 
 bool DesignDocument::editPage(const std::function<void(ReportPage &)> &change, const QString &key) {
   if (report_.pages.isEmpty()) return false;
-  ReportPage copy = report_.pages[0];
+  ReportPage copy = report_.pages[page_];
   change(copy);
   record(key);
-  report_.pages[0] = copy;
+  report_.pages[page_] = copy;
   return true;
 }
 
 bool DesignDocument::addObject(ObjectKind kind) {
-  if (report_.pages.isEmpty() || report_.pages[0].bands.isEmpty()) return false;
+  if (report_.pages.isEmpty() || report_.pages[page_].bands.isEmpty()) return false;
   int b = band_ >= 0 ? band_ : bandOrder().first();
   ReportObject o;
   o.kind = kind;
   static const char *const prefixes[] = {"Memo", "Line", "Rect", "Picture", "Barcode"};
   o.name = report_.uniqueName(QString::fromLatin1(prefixes[int(kind)]));
-  const double height = report_.pages[0].bands[b].height;
+  const double height = report_.pages[page_].bands[b].height;
   switch (kind) {
     case ObjectKind::Memo: o.rect = QRectF(0, 0, 30, qMin(6.0, qMax(grid_, height))); o.text = QStringLiteral("文本"); break;
     case ObjectKind::Line: o.rect = QRectF(0, 0, 30, 0); break;
@@ -218,9 +257,9 @@ bool DesignDocument::addObject(ObjectKind kind) {
     case ObjectKind::Barcode: o.rect = QRectF(0, 0, 40, qMin(12.0, qMax(grid_, height))); o.text = QStringLiteral("[frxDBDataset1.\"单据编号\"]"); break;
   }
   record(QString());
-  report_.pages[0].bands[b].objects << o;
+  report_.pages[page_].bands[b].objects << o;
   band_ = b;
-  object_ = report_.pages[0].bands[b].objects.size() - 1;
+  object_ = report_.pages[page_].bands[b].objects.size() - 1;
   lastKey_.clear();
   return true;
 }
@@ -233,7 +272,7 @@ bool DesignDocument::deleteSelected() {
   std::sort(refs.begin(), refs.end(), [](const ObjectRef &a, const ObjectRef &b) {
     return a.band != b.band ? a.band < b.band : a.object > b.object;
   });
-  for (const ObjectRef &ref : refs) report_.pages[0].bands[ref.band].objects.removeAt(ref.object);
+  for (const ObjectRef &ref : refs) report_.pages[page_].bands[ref.band].objects.removeAt(ref.object);
   object_ = -1;
   extra_.clear();
   lastKey_.clear();
@@ -280,7 +319,7 @@ bool DesignDocument::alignSelected(Alignment how) {
     place.insert(r.band * 100000 + r.object, at);
     at += (across ? rectOf(r).width() : rectOf(r).height()) + gap;
   }
-  ReportPage copy = report_.pages[0];
+  ReportPage copy = report_.pages[page_];
   bool any = false;
   for (const ObjectRef &r : order) {
     QRectF &rect = copy.bands[r.band].objects[r.object].rect;
@@ -292,7 +331,7 @@ bool DesignDocument::alignSelected(Alignment how) {
   }
   if (!any) return false;
   record(QString());
-  report_.pages[0] = copy;
+  report_.pages[page_] = copy;
   return true;
 }
 
@@ -313,8 +352,8 @@ bool DesignDocument::duplicateSelected() {
 }
 
 bool DesignDocument::pasteObjects(const QList<Copied> &objects, bool toCurrentBand) {
-  if (objects.isEmpty() || report_.pages.isEmpty() || report_.pages[0].bands.isEmpty()) return false;
-  const int bands = report_.pages[0].bands.size();
+  if (objects.isEmpty() || report_.pages.isEmpty() || report_.pages[page_].bands.isEmpty()) return false;
+  const int bands = report_.pages[page_].bands.size();
   record(QString());
   QList<ObjectRef> pasted;
   for (const Copied &c : objects) {
@@ -322,11 +361,11 @@ bool DesignDocument::pasteObjects(const QList<Copied> &objects, bool toCurrentBa
     ReportObject o = c.object;
     // Right on top of the original it could not be told apart.
     bool covers = false;
-    for (const ReportObject &other : report_.pages[0].bands[b].objects) covers = covers || other.rect == o.rect;
+    for (const ReportObject &other : report_.pages[page_].bands[b].objects) covers = covers || other.rect == o.rect;
     if (covers) o.rect.translate(grid_, grid_);
     if (report_.findObject(o.name)) o.name = report_.uniqueName(ObjectKindName(o.kind));
-    report_.pages[0].bands[b].objects << o;
-    pasted << ObjectRef{b, int(report_.pages[0].bands[b].objects.size()) - 1};
+    report_.pages[page_].bands[b].objects << o;
+    pasted << ObjectRef{b, int(report_.pages[page_].bands[b].objects.size()) - 1};
   }
   setSelection(pasted);
   return true;
@@ -347,15 +386,15 @@ bool DesignDocument::addBand(BandKind kind) {
   if (kind == BandKind::MasterData) b.dataSet = QString::fromLatin1(kHeaderDataSet);
   if (kind == BandKind::DetailData) b.dataSet = QString::fromLatin1(kLineDataSet);
   record(QString());
-  report_.pages[0].bands << b;
-  select(report_.pages[0].bands.size() - 1);
+  report_.pages[page_].bands << b;
+  select(report_.pages[page_].bands.size() - 1);
   return true;
 }
 
 bool DesignDocument::deleteBand() {
   if (!band()) return false;
   record(QString());
-  report_.pages[0].bands.removeAt(band_);
+  report_.pages[page_].bands.removeAt(band_);
   select(-1);
   return true;
 }
@@ -370,23 +409,17 @@ bool DesignDocument::setBandKind(BandKind kind) {
 }
 
 bool DesignDocument::undo() {
-  if (undo_.isEmpty()) return false;
-  redo_.append({report_, band_, object_, extra_});
-  const State s = undo_.takeLast();
-  report_ = s.report;
-  select(s.band, s.object);
-  extra_ = s.extra;
+  if (!history_.canUndo()) return false;
+  history_.undo();
+  lastKey_.clear();
   modified_ = true;
   return true;
 }
 
 bool DesignDocument::redo() {
-  if (redo_.isEmpty()) return false;
-  undo_.append({report_, band_, object_, extra_});
-  const State s = redo_.takeLast();
-  report_ = s.report;
-  select(s.band, s.object);
-  extra_ = s.extra;
+  if (!history_.canRedo()) return false;
+  history_.redo();
+  lastKey_.clear();
   modified_ = true;
   return true;
 }

@@ -5,6 +5,7 @@
 // only forwards the user's actions.
 #include <QList>
 #include <QString>
+#include <QUndoStack>
 #include <functional>
 
 #include "printing/report/reportmodel.h"
@@ -23,15 +24,22 @@ enum class Alignment { Left, Right, Top, Bottom, SameWidth, SameHeight, Distribu
 
 class DesignDocument {
  public:
+  DesignDocument();
+  DesignDocument(const DesignDocument &) = delete;
+  DesignDocument &operator=(const DesignDocument &) = delete;
   bool load(const QString &path, QString *error);
   // Saves to the file it was loaded from (atomically).
   bool save(QString *error);
   QString path() const { return path_; }
 
   const ReportTemplate &report() const { return report_; }
-  // The page shown in the designer (the first one; an empty page before a
-  // template is loaded).
+  // The page shown in the designer (an empty page before a template is
+  // loaded). Every edit below works on it.
   const ReportPage &page() const;
+  int currentPage() const { return page_; }
+  int pageCount() const { return report_.pages.size(); }
+  // Shows another page; the selection is cleared. False for no such page.
+  bool setCurrentPage(int index);
   // Bands in the order they are stacked on the page.
   QList<int> bandOrder() const;
 
@@ -89,10 +97,12 @@ class DesignDocument {
   bool deleteBand();
   bool setBandKind(BandKind kind);
 
-  bool canUndo() const { return !undo_.isEmpty(); }
-  bool canRedo() const { return !redo_.isEmpty(); }
+  bool canUndo() const { return history_.canUndo(); }
+  bool canRedo() const { return history_.canRedo(); }
   bool undo();
   bool redo();
+  // The undo history: one command per step, for an undo view or actions.
+  QUndoStack &history() { return history_; }
   bool isModified() const { return modified_; }
   // Ends merging, so that the next change starts a new undo step.
   void breakMerge() { lastKey_.clear(); }
@@ -100,10 +110,14 @@ class DesignDocument {
  private:
   struct State {
     ReportTemplate report;
+    int page;
     int band;
     int object;
     QList<ObjectRef> extra;
   };
+  class StepCommand;
+  State state() const { return {report_, page_, band_, object_, extra_}; }
+  void restore(const State &s);
   struct Copied {
     int band;
     ReportObject object;
@@ -118,13 +132,13 @@ class DesignDocument {
 
   QString path_;
   ReportTemplate report_;
+  int page_ = 0;
   int band_ = -1;
   int object_ = -1;
   QList<ObjectRef> extra_;  // selected besides the current object
   QList<Copied> clipboard_;
   double grid_ = 1.0;
-  QList<State> undo_;
-  QList<State> redo_;
+  QUndoStack history_;
   QString lastKey_;
   bool modified_ = false;
 };
