@@ -107,8 +107,9 @@ int run(QApplication &app, const StartupOptions &options) {
     }
   }
   for (const QString &note : ShareDM1().OpenNotes()) ShowHint(note);
-  // A damaged file is fixed or replaced before anyone works with it.
-  if (!CheckDataFileAtStart()) return 1;
+  // A damaged file is fixed or replaced before anyone works with it (a
+  // server keeps its own integrity).
+  if (!target.isServer() && !CheckDataFileAtStart()) return 1;
   RegisterAllScreens();
 
   // The login and company windows close before the main window exists; that
