@@ -18,8 +18,13 @@ constexpr int kSkipExitCode = 77;
 
 bool onServerEngine() { return qgetenv("HOTEL_TEST_ENGINE") == "postgresql"; }
 
-bool openServerDatabase(QString *error) {
+std::unique_ptr<TestPgCluster> &serverCluster() {
   static std::unique_ptr<TestPgCluster> cluster;
+  return cluster;
+}
+
+bool openServerDatabase(QString *error) {
+  std::unique_ptr<TestPgCluster> &cluster = serverCluster();
   static int databases = 0;
   if (!cluster) {
     const QString why = TestPgCluster::Unavailable();
@@ -30,6 +35,8 @@ bool openServerDatabase(QString *error) {
     }
     cluster = std::make_unique<TestPgCluster>();
     if (!cluster->Start(error)) return false;
+    // Stopped while the application still exists (QProcess needs it).
+    qAddPostRoutine([] { serverCluster().reset(); });
   }
   const DatabaseTarget target = cluster->CreateDatabase(QStringLiteral("test%1").arg(++databases), error);
   if (!error->isEmpty()) return false;
