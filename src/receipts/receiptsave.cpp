@@ -181,8 +181,10 @@ void insertLines(const Receipt &r, qint64 saleId, const Amounts &a) {
 void AddCustomerIfUnknown(const QString &name, const QString &linkman, const QString &phone, const QString &adr,
                           const QString &idcard) {
   if (nameKnown("aa_company", "name", name)) return;
-  const qint64 key = NextKey(QStringLiteral("aa_company"));
+  // Code before key, as the customer list saves them: desks of a server
+  // then take the rule's lock and the counter's in one order.
   const QString code = NextCode(2);
+  const qint64 key = NextKey(QStringLiteral("aa_company"));
   RunSql(QStringLiteral("insert into aa_company(tablecode,name,namecode,linkman,phone,adr,idcard,companyid)"
                          "values(?,?,?,?,?,?,?,?)"),
           {code, name, MakeNameCode(name), linkman, phone, adr, idcard, key});
