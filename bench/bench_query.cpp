@@ -29,8 +29,9 @@
 #include "data/gridconfig.h"
 #include "reports/querycondition.h"
 #include "reports/receiptlistmodel.h"
-#include "reports/ui/receiptqueryform.h"
+#include "reports/ui/receiptquerywindow.h"
 #include "widgets/busyhint.h"
+#include "support/controlnamed.h"
 #include "support/testenv.h"
 
 namespace {
@@ -178,20 +179,20 @@ int linesSql(qint64 saleId, const QList<AppliedColumn> &columns) {
 }
 
 // Paints the lists at once, so the first screen of cells is read.
-void paint(TForm_SS_History &form) {
-  form.ListView1->viewport()->repaint();
-  form.ListView2->viewport()->repaint();
+void paint(ReceiptQueryWindow &form) {
+  ControlNamed<QTableView>(&form, "ListView1")->viewport()->repaint();
+  ControlNamed<QTableView>(&form, "ListView2")->viewport()->repaint();
 }
 
-void chooseRange(TForm_SS_History &form, QueryRange range) {
-  form.ComboBox2->setCurrentIndex(int(range));
-  emit form.ComboBox2->activated(int(range));
+void chooseRange(ReceiptQueryWindow &form, QueryRange range) {
+  ControlNamed<QComboBox>(&form, "ComboBox2")->setCurrentIndex(int(range));
+  emit ControlNamed<QComboBox>(&form, "ComboBox2")->activated(int(range));
   paint(form);
 }
 
-void searchCustomer(TForm_SS_History &form, const QString &text) {
-  form.ComboBox1->setCurrentIndex(3);  // 按客户名称查询
-  form.Edit1->setText(text);
+void searchCustomer(ReceiptQueryWindow &form, const QString &text) {
+  ControlNamed<QComboBox>(&form, "ComboBox1")->setCurrentIndex(3);  // 按客户名称查询
+  ControlNamed<QLineEdit>(&form, "Edit1")->setText(text);
   form.findChild<QPushButton *>(QStringLiteral("SpeedButton3"))->click();
   paint(form);
 }
@@ -237,9 +238,9 @@ int main(int argc, char **argv) {
   const int cells = 4 + listColumns.size();
 
   // Opening the window: today's receipts, the first selected.
-  std::unique_ptr<TForm_SS_History> form;
+  std::unique_ptr<ReceiptQueryWindow> form;
   const double openMs = bestOf([&] {
-    form.reset(new TForm_SS_History);
+    form.reset(new ReceiptQueryWindow);
     form->resize(1200, 700);
     form->show();
     paint(*form);
@@ -292,7 +293,7 @@ int main(int argc, char **argv) {
   int pick = 0;
   const QList<int> picks = {rows / 2, rows / 3, rows - 1};
   const double windowSelect = bestOf([&] {
-    form->ListView1->selectRow(picks[pick++ % picks.size()]);
+    ControlNamed<QTableView>(form.get(), "ListView1")->selectRow(picks[pick++ % picks.size()]);
     paint(*form);
   });
   const qint64 id = form->ListModel()->SaleId(form->CurrentRow() - 1);

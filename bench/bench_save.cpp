@@ -37,7 +37,7 @@
 #include "receipts/receipt.h"
 #include "receipts/receiptsave.h"
 #include "receipts/ui/entrywidgets.h"
-#include "receipts/ui/saleentrywindow.h"
+#include "receipts/ui/receiptentrywindow.h"
 #include "support/testenv.h"
 
 namespace {
@@ -277,7 +277,7 @@ int main(int argc, char **argv) {
   std::vector<double> opens;
   for (int i = 0; i < 5; ++i)
     opens.push_back(msOf([] {
-      TForm_SS_Sale w;
+      ReceiptEntryWindow w;
       w.show();
       QApplication::processEvents();
     }));

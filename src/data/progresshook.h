@@ -1,8 +1,8 @@
 #pragma once
 // The shared progress window and busy hint, reached through hooks: the
 // logic of the list windows and the export runs without widgets, and the
-// screen library installs the real windows (TForm_Importprocess,
-// TForm_XT_MyHint) at start-up. Without a hook the calls do nothing.
+// screen library installs the real windows (BatchProgressWindow,
+// BusyHintWindow) at start-up. Without a hook the calls do nothing.
 #include <QString>
 #include <functional>
 

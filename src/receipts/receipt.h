@@ -35,8 +35,8 @@ struct Receipt {
   qint64 saleId = 0;      // 0 until a new receipt is saved
   int billType = 0;       // 0 detail, 1 no-detail
   QDate billDate;
-  QString billCode;       // Edit1
-  QString opName;         // EditOP
+  QString billCode;       // the receipt number
+  QString opName;         // the operator who wrote it
 
   QString companyName, linkman, phone, adr, idcard;
   QString zgName, kjName, skrName, skfsName, remark;

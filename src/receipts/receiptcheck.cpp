@@ -56,13 +56,13 @@ ReceiptCheck CheckDetailReceipt(const Receipt &r, bool modify, const CheckSwitch
     // one would be stored and printed beside the quantity that contradicts it.
     QString charge;
     if (LineChargeText(l.qty, l.price, &charge) && !sameAmount(values[2], NumberOr0(charge))) {
-      ReceiptCheck c = lineFail(2, QString());
-      c.message = QStringLiteral("第") + QString::number(i + 1) + QStringLiteral("行，") +
-                  captions.value(columns[2], columns[2]) + QStringLiteral("与") +
-                  captions.value(columns[0], columns[0]) + QStringLiteral("×") +
-                  captions.value(columns[1], columns[1]) + QStringLiteral("不符，已重新计算，请核对后再保存！");
-      c.recalculate = true;
-      return c;
+      ReceiptCheck stale = lineFail(2, QString());
+      stale.message = QStringLiteral("第") + QString::number(i + 1) + QStringLiteral("行，") +
+                      captions.value(columns[2], columns[2]) + QStringLiteral("与") +
+                      captions.value(columns[0], columns[0]) + QStringLiteral("×") +
+                      captions.value(columns[1], columns[1]) + QStringLiteral("不符，已重新计算，请核对后再保存！");
+      stale.recalculate = true;
+      return stale;
     }
     ++passed;
   }

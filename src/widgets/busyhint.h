@@ -1,6 +1,6 @@
 #pragma once
 // The busy hint ("正在加载数据，请稍候......") shown during long work. The shared
-// busy-hint window (TForm_XT_MyHint) installs itself as the handler at
+// busy-hint window (BusyHintWindow) installs itself as the handler at
 // start-up; tests install their own or none.
 #include <QString>
 #include <functional>

@@ -3,14 +3,14 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-#include "widgets/importprocess.h"
-#include "widgets/myhint.h"
-#include "widgets/sharecontrol.h"
+#include "widgets/batchprogresswindow.h"
+#include "widgets/busyhintwindow.h"
+#include "widgets/sharedimagelists.h"
 
 namespace {
-QPointer<TForm_XT_MyHint> g_hint;
-QPointer<TForm_Importprocess> g_progress;
-QPointer<TForm_XT_ShareControl> g_share;
+QPointer<BusyHintWindow> g_hint;
+QPointer<BatchProgressWindow> g_progress;
+QPointer<SharedImageLists> g_share;
 
 // Top-level windows without a parent: delete them while the application
 // object still exists.
@@ -36,12 +36,12 @@ T *ensure(QPointer<T> &slot) {
 }
 }  // namespace
 
-TForm_XT_MyHint *Form_XT_MyHint() { return ensure(g_hint); }
-TForm_Importprocess *Form_Importprocess() { return ensure(g_progress); }
-TForm_XT_ShareControl *Form_XT_ShareControl() { return ensure(g_share); }
+BusyHintWindow *TheBusyHintWindow() { return ensure(g_hint); }
+BatchProgressWindow *TheBatchProgressWindow() { return ensure(g_progress); }
+SharedImageLists *TheImageLists() { return ensure(g_share); }
 
 void CreateHelperForms() {
-  Form_XT_ShareControl();
-  Form_XT_MyHint();
-  Form_Importprocess();
+  TheImageLists();
+  TheBusyHintWindow();
+  TheBatchProgressWindow();
 }

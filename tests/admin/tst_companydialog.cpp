@@ -35,7 +35,7 @@ class TestCompanyDialog : public QObject {
     QFETCH(QString, message);
     TestAppDir dir;
     MessageRecorder rec;
-    TFrm_Company dlg;
+    CompanyDialog dlg;
     dlg.OpenedFromMenu = true;
     dlg.show();
     setText(edit(dlg, "Edit3"), name);
@@ -50,7 +50,7 @@ class TestCompanyDialog : public QObject {
     TestAppDir dir;
     ExecSql("insert into xt_userinfo(username) values('较新的行 岚禾')");
     MessageRecorder rec;
-    TFrm_Company dlg;
+    CompanyDialog dlg;
     dlg.OpenedFromMenu = true;
     dlg.show();
     QCOMPARE(edit(dlg, "Edit3")->text(), QString("较新的行 岚禾"));  // the highest key is current
@@ -81,7 +81,7 @@ class TestCompanyDialog : public QObject {
     TestAppDir dir;
     ExecSql("delete from xt_userinfo");
     MessageRecorder rec;
-    TFrm_Company dlg;
+    CompanyDialog dlg;
     dlg.PrepareForStartup();
     dlg.show();
     QCOMPARE(dlg.windowTitle(), QString("请填写您的公司或个人信息"));
@@ -97,7 +97,7 @@ class TestCompanyDialog : public QObject {
 
   void exitClosesWithoutSaving() {
     TestAppDir dir;
-    TFrm_Company dlg;
+    CompanyDialog dlg;
     dlg.show();
     setText(edit(dlg, "Edit3"), "不保存");
     QTest::mouseClick(dlg.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);

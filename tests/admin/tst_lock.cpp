@@ -38,10 +38,10 @@ void addStaff(int id, const QString &name, const QString &pwd, const QString &ty
 // dialog the script left open is closed, so a failing check can't hang.
 class LoginScript {
  public:
-  explicit LoginScript(std::function<void(TForm_XT_UserLogin *)> act) : act_(std::move(act)) {
+  explicit LoginScript(std::function<void(UserLoginDialog *)> act) : act_(std::move(act)) {
     timer_.setInterval(10);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
-      auto *dlg = qobject_cast<TForm_XT_UserLogin *>(QApplication::activeModalWidget());
+      auto *dlg = qobject_cast<UserLoginDialog *>(QApplication::activeModalWidget());
       if (!dlg || !dlg->isVisible() || dlg == last_) return;
       last_ = dlg;
       ++shown;
@@ -55,29 +55,29 @@ class LoginScript {
   bool lockTimerWasActive = true;
 
  private:
-  std::function<void(TForm_XT_UserLogin *)> act_;
+  std::function<void(UserLoginDialog *)> act_;
   QTimer timer_;
-  TForm_XT_UserLogin *last_ = nullptr;
+  UserLoginDialog *last_ = nullptr;
 };
 
-QLineEdit *pwdOf(TForm_XT_UserLogin *d) { return d->findChild<QLineEdit *>(QStringLiteral("MaskEdit1")); }
-QComboBox *nameOf(TForm_XT_UserLogin *d) { return d->findChild<QComboBox *>(QStringLiteral("BoxOp")); }
-QPushButton *okOf(TForm_XT_UserLogin *d) { return d->findChild<QPushButton *>(QStringLiteral("BitBtn1")); }
-QPushButton *cancelOf(TForm_XT_UserLogin *d) { return d->findChild<QPushButton *>(QStringLiteral("BitBtn2")); }
+QLineEdit *pwdOf(UserLoginDialog *d) { return d->findChild<QLineEdit *>(QStringLiteral("MaskEdit1")); }
+QComboBox *nameOf(UserLoginDialog *d) { return d->findChild<QComboBox *>(QStringLiteral("BoxOp")); }
+QPushButton *okOf(UserLoginDialog *d) { return d->findChild<QPushButton *>(QStringLiteral("BitBtn1")); }
+QPushButton *cancelOf(UserLoginDialog *d) { return d->findChild<QPushButton *>(QStringLiteral("BitBtn2")); }
 
-void login(TForm_XT_UserLogin *d, const QString &pwd) {
+void login(UserLoginDialog *d, const QString &pwd) {
   pwdOf(d)->clear();
   QTest::keyClicks(pwdOf(d), pwd);
   QTest::mouseClick(okOf(d), Qt::LeftButton);
 }
 
-struct MainWindow {
+struct LockedProgram {
   TestAppDir dir;
   MessageRecorder rec;
-  TForm_Main *w = nullptr;
+  MainWindow *w = nullptr;
   int exits = 0;
   ProgramExitHook previousExit;
-  MainWindow() {
+  LockedProgram() {
     addStaff(2, QStringLiteral("张三"), QStringLiteral("pw"), QStringLiteral("收银员"), 5);
     addStaff(3, QStringLiteral("李四"), QStringLiteral("1"), QStringLiteral("管理员"), 7);
     CurrentSession().operatorName = QStringLiteral("张三");
@@ -85,12 +85,12 @@ struct MainWindow {
     CurrentSession().idleMinutes = 5;
     CurrentSession().loggedIn = true;
     previousExit = SetProgramExitHook([this] { ++exits; });
-    w = new TForm_Main;
+    w = new MainWindow;
     w->resize(1000, 700);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
   }
-  ~MainWindow() {
+  ~LockedProgram() {
     delete w;
     SetProgramExitHook(previousExit);
   }
@@ -109,9 +109,9 @@ class TestLock : public QObject {
   }
 
   void lockNeedsTheRightPasswordAndReloadsSettings() {
-    MainWindow m;
+    LockedProgram m;
     QVERIFY(m.lockTM()->isActive());
-    LoginScript script([&m](TForm_XT_UserLogin *d) {
+    LoginScript script([&m](UserLoginDialog *d) {
       QCOMPARE(d->windowTitle(), QStringLiteral("离开锁定"));
       QCOMPARE(nameOf(d)->currentText(), QStringLiteral("张三"));
       QVERIFY(!nameOf(d)->isEnabled());
@@ -140,7 +140,7 @@ class TestLock : public QObject {
   }
 
   void lockedWindowShowsNoDataUntilUnlocked() {
-    MainWindow m;
+    LockedProgram m;
     auto *guest = new QLineEdit(QStringLiteral("张三 110101199001011234"));
     QMdiSubWindow *sub = m.w->findChild<QMdiArea *>(QStringLiteral("MDIClient"))->addSubWindow(guest);
     sub->show();
@@ -166,7 +166,7 @@ class TestLock : public QObject {
       return QString();
     };
     int checks = 0;
-    LoginScript script([&](TForm_XT_UserLogin *d) {
+    LoginScript script([&](UserLoginDialog *d) {
       QVERIFY(cover->isVisible());
       QVERIFY(!guest->isVisible());
       QVERIFY(!otherData->isVisible());
@@ -191,8 +191,8 @@ class TestLock : public QObject {
   }
 
   void lockCancelYesEndsTheProgramWithoutTheExitQuestion() {
-    MainWindow m;
-    LoginScript script([&m](TForm_XT_UserLogin *d) {
+    LockedProgram m;
+    LoginScript script([&m](UserLoginDialog *d) {
       m.rec.answerNext(MsgAnswer::Yes);
       QTest::mouseClick(cancelOf(d), Qt::LeftButton);
     });
@@ -202,9 +202,9 @@ class TestLock : public QObject {
   }
 
   void changeOfOperatorReplacesTheRunTimeValues() {
-    MainWindow m;
+    LockedProgram m;
     QCOMPARE(m.w->StatusText(5), QStringLiteral("姓名：张三"));
-    LoginScript script([](TForm_XT_UserLogin *d) {
+    LoginScript script([](UserLoginDialog *d) {
       QCOMPARE(d->windowTitle(), QStringLiteral("系统登陆"));
       QVERIFY(nameOf(d)->isEnabled());
       nameOf(d)->setEditText(QStringLiteral("李四"));
@@ -223,8 +223,8 @@ class TestLock : public QObject {
   }
 
   void cancelledChangeKeepsTheOperator() {
-    MainWindow m;
-    LoginScript script([](TForm_XT_UserLogin *d) {
+    LockedProgram m;
+    LoginScript script([](UserLoginDialog *d) {
       nameOf(d)->setEditText(QStringLiteral("李四"));
       QTest::keyClicks(pwdOf(d), "1");
       QTest::mouseClick(cancelOf(d), Qt::LeftButton);
@@ -242,8 +242,8 @@ class TestLock : public QObject {
   }
 
   void idleMinutesLockTheScreen() {
-    MainWindow m;
-    LoginScript script([](TForm_XT_UserLogin *d) {
+    LockedProgram m;
+    LoginScript script([](UserLoginDialog *d) {
       QCOMPARE(d->windowTitle(), QStringLiteral("离开锁定"));
       login(d, "pw");
     });

@@ -9,16 +9,16 @@
 #include <QTimeEdit>
 #include <QTimer>
 
-#include "core/datetimepreset.h"
-#include "core/systemsettings.h"
-#include "admin/ui/about.h"
-#include "widgets/datetimeselect.h"
-#include "widgets/importprocess.h"
-#include "widgets/myhint.h"
-#include "widgets/sharecontrol.h"
+#include "admin/ui/aboutdialog.h"
 #include "admin/versioninfo.h"
+#include "core/datetimepreset.h"
 #include "core/session.h"
+#include "core/systemsettings.h"
 #include "support/testenv.h"
+#include "widgets/batchprogresswindow.h"
+#include "widgets/busyhintwindow.h"
+#include "widgets/datetimepickerdialog.h"
+#include "widgets/sharedimagelists.h"
 
 namespace {
 // Acts on the modal picker once it is up.
@@ -81,7 +81,7 @@ class TestSmallTools : public QObject {
   void checkInPickerStartsNow() {
     CurrentSettings().curtimeto12 = true;
     const QTime before = QTime::currentTime().addSecs(-1);
-    TForm_XT_DateTime_Select1 dlg(0);
+    DateTimePickerDialog dlg(0);
     const QTime after = QTime::currentTime().addSecs(1);
     const QTime shown = dlg.findChild<QTimeEdit *>("DateTimePicker2")->time();
     if (before < after)  // not across midnight
@@ -90,29 +90,29 @@ class TestSmallTools : public QObject {
   }
 
   void sharedWindowsAreSingleAndUsable() {
-    QCOMPARE(Form_XT_MyHint(), Form_XT_MyHint());
-    QCOMPARE(Form_XT_MyHint()->StaticText1->text(), QString("正在加载数据，请稍候......"));
-    ShowMyHint("正在同步时间，请稍候......");
-    QVERIFY(Form_XT_MyHint()->isVisible());
-    QCOMPARE(Form_XT_MyHint()->findChild<QLabel *>("StaticText1")->text(), QString("正在同步时间，请稍候......"));
-    HideMyHint();
-    QVERIFY(!Form_XT_MyHint()->isVisible());
-    QCOMPARE(Form_XT_MyHint()->StaticText1->text(), QString("正在加载数据，请稍候......"));
+    QCOMPARE(TheBusyHintWindow(), TheBusyHintWindow());
+    QCOMPARE(TheBusyHintWindow()->findChild<QLabel *>("StaticText1")->text(), QString("正在加载数据，请稍候......"));
+    ShowBusyHintWindow("正在同步时间，请稍候......");
+    QVERIFY(TheBusyHintWindow()->isVisible());
+    QCOMPARE(TheBusyHintWindow()->findChild<QLabel *>("StaticText1")->text(), QString("正在同步时间，请稍候......"));
+    HideBusyHintWindow();
+    QVERIFY(!TheBusyHintWindow()->isVisible());
+    QCOMPARE(TheBusyHintWindow()->findChild<QLabel *>("StaticText1")->text(), QString("正在加载数据，请稍候......"));
 
-    TForm_Importprocess *progress = Form_Importprocess();
-    QCOMPARE(progress, Form_Importprocess());
+    BatchProgressWindow *progress = TheBatchProgressWindow();
+    QCOMPARE(progress, TheBatchProgressWindow());
     progress->Start(3);
     for (int i = 0; i < 5; ++i) progress->Step();
-    QCOMPARE(progress->ProgressBar1->value(), 3);
+    QCOMPARE(progress->findChild<QProgressBar *>("ProgressBar1")->value(), 3);
     progress->Finish();
     QVERIFY(!progress->isVisible());
     QCOMPARE(progress->findChild<QProgressBar *>("ProgressBar1")->value(), 0);
 
-    TForm_XT_ShareControl *share = Form_XT_ShareControl();
-    QVERIFY(share->ImgTree.size() >= 2);
-    QVERIFY(share->ImgBillState1.size() >= 2);
-    QVERIFY(!share->ImgBasicGrid_20.isEmpty());
-    QVERIFY(!share->ImgBillState1.at(BillPrinted).pixmap(20, 20).isNull());
+    SharedImageLists *share = TheImageLists();
+    QVERIFY(share->treeIcons.size() >= 2);
+    QVERIFY(share->receiptStateIcons.size() >= 2);
+    QVERIFY(!share->listIcons.isEmpty());
+    QVERIFY(!share->receiptStateIcons.at(BillPrinted).pixmap(20, 20).isNull());
   }
 
   void versionText_data() {
@@ -131,7 +131,7 @@ class TestSmallTools : public QObject {
 
   void aboutShowsVersionLine() {
     QCoreApplication::setApplicationVersion("24.0.0.0");
-    TFrm_About about;
+    AboutDialog about;
     QCOMPARE(about.windowTitle(), QString("关于..."));
     QCOMPARE(about.findChild<QLabel *>("LB_Ver")->text(),
              "版本：" + VersionText("24.0.0.0", CurrentSession().buildNo));

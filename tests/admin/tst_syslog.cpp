@@ -15,12 +15,12 @@
 #include "admin/releasehistory.h"
 #include "admin/syslog.h"
 #include "admin/syslogmodel.h"
-#include "admin/ui/syslogform.h"
-#include "admin/ui/updatelogform.h"
-#include "data/sharedm.h"
+#include "admin/ui/releasehistorywindow.h"
+#include "admin/ui/systemlogwindow.h"
 #include "data/listexport.h"
-#include "widgets/showbillinfo.h"
+#include "data/sharedm.h"
 #include "support/testenv.h"
+#include "widgets/failurelistdialog.h"
 
 namespace {
 void addLine(qint64 id, const QString &op, const QString &date, const QString &content, const QString &bill = {}) {
@@ -34,7 +34,7 @@ QList<qint64> ids(const QList<SysLogRow> &rows) {
   return r;
 }
 
-QList<qint64> listed(const TForm_XT_SysLog &form) {
+QList<qint64> listed(const SystemLogWindow &form) {
   QList<qint64> r;
   for (int i = 0; i < form.Model()->rowCount(); ++i) r << form.Model()->Line(i).logId;
   return r;
@@ -47,13 +47,13 @@ QList<qint64> stored() {
   return r;
 }
 
-void tick(TForm_XT_SysLog &form, int row) {
+void tick(SystemLogWindow &form, int row) {
   form.Model()->setData(form.Model()->index(row, 0), Qt::Checked, Qt::CheckStateRole);
 }
 
-void chooseRange(TForm_XT_SysLog &form, int index) {
-  form.ComboBox2->setCurrentIndex(index);
-  emit form.ComboBox2->activated(index);
+void chooseRange(SystemLogWindow &form, int index) {
+  form.findChild<QComboBox *>("ComboBox2")->setCurrentIndex(index);
+  emit form.findChild<QComboBox *>("ComboBox2")->activated(index);
 }
 
 QString now(int secondsAgo = 0) {
@@ -111,52 +111,55 @@ class TestSysLog : public QObject {
     addLine(1, "张三", now(10), "【新增】单据", "A1");
     addLine(2, "李四", now(5), "【打印】单据", "A1");
     addLine(3, "张三", "2001-01-01 08:00:00", "旧的一行", "B1");
-    TForm_XT_SysLog form;
+    SystemLogWindow form;
     form.show();
     QApplication::setActiveWindow(&form);
     QCOMPARE(form.windowTitle(), QStringLiteral("系统日志"));
-    QCOMPARE(form.ComboBox2->currentText(), QStringLiteral("今日日志"));
+    QCOMPARE(form.findChild<QComboBox *>("ComboBox2")->currentText(), QStringLiteral("今日日志"));
     QCOMPARE(listed(form), (QList<qint64>{2, 1}));
     QCOMPARE(form.PanelText(0), QStringLiteral("总记录：2"));
     QCOMPARE(form.PanelText(1), QStringLiteral("当前行：1"));
     QCOMPARE(form.PanelText(2), QStringLiteral("已勾选：0"));
     QCOMPARE(form.Model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("事件"));
-    QCOMPARE(form.ListView1->columnWidth(3), 300);
-    QTRY_VERIFY(form.Edit1->hasFocus());
+    QCOMPARE(form.findChild<QTableView *>("ListView1")->columnWidth(3), 300);
+    QTRY_VERIFY(form.findChild<QLineEdit *>("Edit1")->hasFocus());
 
     chooseRange(form, 2);
     QCOMPARE(listed(form), (QList<qint64>{3, 2, 1}));
-    QTest::keyClicks(form.Edit1, "B1");
-    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    QTest::keyClicks(form.findChild<QLineEdit *>("Edit1"), "B1");
+    QTest::keyClick(form.findChild<QLineEdit *>("Edit1"), Qt::Key_Return);
     QCOMPARE(listed(form), QList<qint64>{3});
-    QCOMPARE(form.Edit1->cursorPosition(), 2);
+    QCOMPARE(form.findChild<QLineEdit *>("Edit1")->cursorPosition(), 2);
     // The range box ignores the keyword.
     chooseRange(form, 0);
     QCOMPARE(listed(form), (QList<qint64>{2, 1}));
     // F5 reloads.
     addLine(4, "王五", now(), "登陆");
-    QTest::keyClick(form.ListView1, Qt::Key_F5);
+    QTest::keyClick(form.findChild<QTableView *>("ListView1"), Qt::Key_F5);
     QCOMPARE(listed(form), (QList<qint64>{4, 2, 1}));
   }
 
   void ticksFollowTheSelection() {
     TestAppDir dir;
     for (int i = 1; i <= 5; ++i) addLine(i, "张三", now(i), QStringLiteral("行%1").arg(i));
-    TForm_XT_SysLog form;
+    SystemLogWindow form;
     form.show();
     // Three rows selected: ticking one ticks all three.
-    form.ListView1->selectionModel()->select(
-        QItemSelection(form.Model()->index(0, 0), form.Model()->index(2, 3)),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    form.findChild<QTableView *>("ListView1")
+        ->selectionModel()
+        ->select(QItemSelection(form.Model()->index(0, 0), form.Model()->index(2, 3)),
+                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     tick(form, 1);
     QCOMPARE(form.Model()->TickedRows(), (QList<int>{0, 1, 2}));
     QCOMPARE(form.PanelText(2), QStringLiteral("已勾选：3"));
-    auto run = [&form](const QString &caption) { form.PopupMenu1->findChild<QAction *>(caption)->trigger(); };
+    auto run = [&form](const QString &caption) {
+      form.findChild<QMenu *>("PopupMenu1")->findChild<QAction *>(caption)->trigger();
+    };
     run(QStringLiteral("全清"));
     QCOMPARE(form.PanelText(2), QStringLiteral("已勾选：0"));
     // Space toggles the current row only.
-    form.ListView1->setCurrentIndex(form.Model()->index(4, 0));
-    QTest::keyClick(form.ListView1, Qt::Key_Space);
+    form.findChild<QTableView *>("ListView1")->setCurrentIndex(form.Model()->index(4, 0));
+    QTest::keyClick(form.findChild<QTableView *>("ListView1"), Qt::Key_Space);
     QCOMPARE(form.Model()->TickedRows(), QList<int>{4});
     QCOMPARE(form.PanelText(2), QStringLiteral("已勾选：1"));
     QCOMPARE(form.PanelText(1), QStringLiteral("当前行：5"));
@@ -170,14 +173,14 @@ class TestSysLog : public QObject {
     TestAppDir dir;
     for (int i = 1; i <= 6; ++i) addLine(i, "张三", now(10 - i), QStringLiteral("行%1").arg(i));
     MessageRecorder rec;
-    TForm_XT_SysLog form;
+    SystemLogWindow form;
     form.show();
     QCOMPARE(listed(form), (QList<qint64>{6, 5, 4, 3, 2, 1}));
     tick(form, 0);
     tick(form, 2);
     tick(form, 5);
     rec.answerNext(MsgAnswer::No);
-    form.PopupMenu1->findChild<QAction *>(QStringLiteral("删除"))->trigger();
+    form.findChild<QMenu *>("PopupMenu1")->findChild<QAction *>(QStringLiteral("删除"))->trigger();
     QCOMPARE(rec.texts(), QStringList{"是否确定删除？"});
     QCOMPARE(stored().size(), 6);
 
@@ -190,7 +193,7 @@ class TestSysLog : public QObject {
     QCOMPARE(form.PanelText(2), QStringLiteral("已勾选：0"));
 
     // Nothing ticked: the current line goes.
-    form.ListView1->setCurrentIndex(form.Model()->index(1, 0));
+    form.findChild<QTableView *>("ListView1")->setCurrentIndex(form.Model()->index(1, 0));
     form.DeleteLines();
     QCOMPARE(stored(), (QList<qint64>{5, 2}));
     QCOMPARE(listed(form), (QList<qint64>{5, 2}));
@@ -204,15 +207,15 @@ class TestSysLog : public QObject {
     ExecSql("create trigger keep_log before delete on xt_log when old.logid in (2,3) "
             "begin select raise(abort, 'kept'); end");
     MessageRecorder rec;
-    TForm_XT_SysLog form;
+    SystemLogWindow form;
     form.show();
-    form.PopupMenu1->findChild<QAction *>(QStringLiteral("全选"))->trigger();
+    form.findChild<QMenu *>("PopupMenu1")->findChild<QAction *>(QStringLiteral("全选"))->trigger();
     QString shown;
     QTimer::singleShot(0, [&shown] {
-      auto *info = qobject_cast<TForm_AA_ShowBillInfo *>(QApplication::activeModalWidget());
+      auto *info = qobject_cast<FailureListDialog *>(QApplication::activeModalWidget());
       QVERIFY(info);
-      shown = info->Memo1->toPlainText();
-      QTest::mouseClick(info->BitBtn1, Qt::LeftButton);
+      shown = info->findChild<QPlainTextEdit *>("Memo1")->toPlainText();
+      QTest::mouseClick(info->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
     });
     form.DeleteLines();
     QCOMPARE(stored(), (QList<qint64>{3, 2}));
@@ -235,16 +238,18 @@ class TestSysLog : public QObject {
     };
     o.open = [](const QString &) { return true; };
     SetDefaultExportOptions(o);
-    TForm_XT_SysLog form;
+    SystemLogWindow form;
     form.show();
     // Header clicks sort as text ignoring case; a second click turns round.
-    QTest::mouseClick(form.ListView1->horizontalHeader()->viewport(), Qt::LeftButton, {},
-                      QPoint(form.ListView1->horizontalHeader()->sectionPosition(0) + 10, 5));
+    QTest::mouseClick(
+        form.findChild<QTableView *>("ListView1")->horizontalHeader()->viewport(), Qt::LeftButton, {},
+        QPoint(form.findChild<QTableView *>("ListView1")->horizontalHeader()->sectionPosition(0) + 10, 5));
     QCOMPARE(listed(form), (QList<qint64>{2, 1}));
-    QTest::mouseClick(form.ListView1->horizontalHeader()->viewport(), Qt::LeftButton, {},
-                      QPoint(form.ListView1->horizontalHeader()->sectionPosition(0) + 10, 5));
+    QTest::mouseClick(
+        form.findChild<QTableView *>("ListView1")->horizontalHeader()->viewport(), Qt::LeftButton, {},
+        QPoint(form.findChild<QTableView *>("ListView1")->horizontalHeader()->sectionPosition(0) + 10, 5));
     QCOMPARE(listed(form), (QList<qint64>{1, 2}));
-    form.PopupMenu1->findChild<QAction *>(QStringLiteral("导出Excel"))->trigger();
+    form.findChild<QMenu *>("PopupMenu1")->findChild<QAction *>(QStringLiteral("导出Excel"))->trigger();
     SetDefaultExportOptions(ExportOptions());
     QCOMPARE(exported.captions, (QStringList{"操作员", "操作时间", "单据编号", "事件"}));
     QCOMPARE(exported.rowCount, 2);
@@ -270,7 +275,7 @@ class TestSysLog : public QObject {
     QVERIFY(links.contains(QStringLiteral("mailto:service@example.com")));
     QVERIFY(text.contains(QStringLiteral("\n......\n")));
 
-    TForm_XT_UpdateLog form;
+    ReleaseHistoryWindow form;
     QList<QUrl> opened;
     form.openUrl = [&opened](const QUrl &u) {
       opened << u;
@@ -278,9 +283,9 @@ class TestSysLog : public QObject {
     };
     form.show();
     QCOMPARE(form.windowTitle(), QStringLiteral("升级日志"));
-    QVERIFY(form.RichEdit1->isReadOnly());
-    QCOMPARE(form.RichEdit1->textCursor().position(), 0);
-    emit form.RichEdit1->anchorClicked(QUrl(QStringLiteral("mailto:service@example.com")));
+    QVERIFY(form.findChild<QTextBrowser *>("RichEdit1")->isReadOnly());
+    QCOMPARE(form.findChild<QTextBrowser *>("RichEdit1")->textCursor().position(), 0);
+    emit form.findChild<QTextBrowser *>("RichEdit1")->anchorClicked(QUrl(QStringLiteral("mailto:service@example.com")));
     QCOMPARE(opened.size(), 1);
   }
 };

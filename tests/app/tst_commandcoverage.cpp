@@ -12,7 +12,7 @@ class TestCommandCoverage : public QObject {
   void everyMenuCommandHasItsScreen() {
     TestAppDir dir;
     RegisterAllScreens();
-    TForm_Main window;
+    MainWindow window;
     const QStringList builtins = window.BuiltinCommands();
     QStringList missing;
     for (const CommandDef &c : CommandTable()) {

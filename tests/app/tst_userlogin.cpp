@@ -67,7 +67,7 @@ struct LoginWindow {
     pwd->clear();
     typeText(pwd, password);
   }
-  TForm_XT_UserLogin dlg;
+  UserLoginDialog dlg;
   QComboBox *box;
   QLineEdit *pwd;
   QCheckBox *remember;

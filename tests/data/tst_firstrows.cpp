@@ -16,12 +16,12 @@
 #include "receipts/receiptload.h"
 #include "receipts/receiptsave.h"
 #include "receipts/ui/detailentryframe.h"
-#include "receipts/ui/saleentrywindow.h"
+#include "receipts/ui/receiptentrywindow.h"
 #include "data/gridconfig.h"
 #include "reports/receiptlistmodel.h"
-#include "reports/ui/detailform.h"
-#include "reports/ui/receiptqueryform.h"
-#include "reports/ui/summaryform.h"
+#include "reports/ui/detailreportwindow.h"
+#include "reports/ui/receiptquerywindow.h"
+#include "reports/ui/summaryreportwindow.h"
 #include "support/testenv.h"
 
 namespace {
@@ -75,7 +75,7 @@ void storeReceipt() {
 // Opens and shows the query, entry and report windows; the query lists the
 // stored receipt.
 void openWindows(int expectedLineColumns) {
-  TForm_SS_History query;
+  ReceiptQueryWindow query;
   query.resize(1000, 600);
   query.show();
   QVERIFY(QTest::qWaitForWindowExposed(&query));
@@ -83,15 +83,15 @@ void openWindows(int expectedLineColumns) {
   QCOMPARE(query.LineModel()->columnCount(), expectedLineColumns);
   QCOMPARE(query.LineModel()->rowCount(), expectedLineColumns > 0 ? 1 : 0);
 
-  TForm_SS_Sale entry;
+  ReceiptEntryWindow entry;
   entry.show();
   QVERIFY(QTest::qWaitForWindowExposed(&entry));
   QCOMPARE(entry.DetailFrame()->LineCount(), qMax(1, CurrentSettings().rowcnt - 1));
 
-  TForm_SS_Total1 summary;
+  SummaryReportWindow summary;
   summary.show();
   QVERIFY(QTest::qWaitForWindowExposed(&summary));
-  TForm_SS_Detail1 detail;
+  DetailReportWindow detail;
   detail.show();
   QVERIFY(QTest::qWaitForWindowExposed(&detail));
 }

@@ -8,26 +8,26 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "tour/tourregistry.h"
-#include "tour/tourshots.h"
 #include "data/sharedm.h"
 #include "masterdata/categorystore.h"
+#include "masterdata/ui/categorydropdown.h"
+#include "masterdata/ui/categoryeditdialog.h"
 #include "masterdata/ui/categorytreeview.h"
-#include "masterdata/ui/form_aa_tree.h"
-#include "masterdata/ui/form_aa_tree_edit1.h"
-#include "masterdata/ui/form_aa_tree_select1.h"
+#include "masterdata/ui/categorywindow.h"
 #include "masterdata/ui/registermasterdata.h"
-#include "widgets/commandregistry.h"
 #include "support/testenv.h"
+#include "tour/tourregistry.h"
+#include "tour/tourshots.h"
+#include "widgets/commandregistry.h"
 
 namespace {
 const QString kTable = "aa_goodstype";
 const QString kKey = "goodstypeid";
 
 // Acts on the category dialog as soon as the window shows it modally.
-void OnEditDialog(std::function<void(TForm_AA_Tree_Edit1 *)> act) {
+void OnEditDialog(std::function<void(CategoryEditDialog *)> act) {
   QTimer::singleShot(0, [act] {
-    auto *dialog = qobject_cast<TForm_AA_Tree_Edit1 *>(QApplication::activeModalWidget());
+    auto *dialog = qobject_cast<CategoryEditDialog *>(QApplication::activeModalWidget());
     if (!dialog) {
       QFAIL("the category dialog did not open");
     }
@@ -73,7 +73,7 @@ class TestCategoryWindow : public QObject {
  private slots:
   void controlsAndCaptions() {
     TestAppDir dir;
-    TForm_AA_Tree window(kTable, kKey, "房间分类");
+    CategoryWindow window(kTable, kKey, "房间分类");
     QCOMPARE(window.windowTitle(), QString("房间分类"));
     const QList<QPair<QString, QString>> buttons = {{"SpBtAdd1", "新增同级"}, {"SpBtAdd2", "新增下级"},
                                                     {"SpBtEdit", "修改"},     {"SpBtDelete", "删除"},
@@ -96,10 +96,10 @@ class TestCategoryWindow : public QObject {
     QCOMPARE(tree->toolTip(), QString("单击右键操作"));
     QCOMPARE(tree->selectionMode(), QAbstractItemView::ExtendedSelection);
     window.show();
-    QVERIFY(window.SpeedButton1->isHidden());
+    QVERIFY(window.chooseButton->isHidden());
     QVERIFY(window.width() >= 470 && window.height() >= 500);
 
-    TForm_AA_Tree_Edit1 dialog;
+    CategoryEditDialog dialog;
     QCOMPARE(dialog.windowTitle(), QString("分类资料"));
     QCOMPARE(dialog.findChild<QLineEdit *>("Edit1")->maxLength(), 50);
     QCOMPARE(dialog.findChild<QLineEdit *>("Edit2")->placeholderText(), QString("新增时系统自动编号"));
@@ -111,106 +111,106 @@ class TestCategoryWindow : public QObject {
   void buildAddRenameAndRefuseDelete() {
     TestAppDir dir;
     MessageRecorder messages;
-    TForm_AA_Tree window(kTable, kKey, "房间分类");
+    CategoryWindow window(kTable, kKey, "房间分类");
     window.show();
-    QCOMPARE(window.TreeView1->topLevelItemCount(), 0);
+    QCOMPARE(window.categoryTree->topLevelItemCount(), 0);
 
     // New top-level category with nothing selected; 保存退出 closes.
-    OnEditDialog([](TForm_AA_Tree_Edit1 *d) {
+    OnEditDialog([](CategoryEditDialog *d) {
       QCOMPARE(d->State.ParentId, -1);
-      Type(d->Edit1, "标准间");
-      QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+      Type(d->nameEdit, "标准间");
+      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
       QVERIFY(!d->isVisible());
     });
-    QTest::mouseClick(window.SpBtAdd1, Qt::LeftButton);
-    QTreeWidgetItem *standard = ItemNamed(window.TreeView1, "标准间");
+    QTest::mouseClick(window.addSiblingButton, Qt::LeftButton);
+    QTreeWidgetItem *standard = ItemNamed(window.categoryTree, "标准间");
     QVERIFY(standard);
     QCOMPARE(Column("namecode", "标准间").toString(), QString("BZJ"));
     QCOMPARE(Column("levelcode", "标准间").toString(), QString("01"));
 
     // Two children in one go: 保存新增 keeps the dialog open and clears the name.
-    Select(window.TreeView1, standard);
-    OnEditDialog([](TForm_AA_Tree_Edit1 *d) {
-      Type(d->Edit1, "单人间");
-      QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    Select(window.categoryTree, standard);
+    OnEditDialog([](CategoryEditDialog *d) {
+      Type(d->nameEdit, "单人间");
+      QTest::mouseClick(d->saveNewButton, Qt::LeftButton);
       QVERIFY(d->isVisible());
-      QCOMPARE(d->Edit1->text(), QString());
-      Type(d->Edit1, "双人间");
-      QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+      QCOMPARE(d->nameEdit->text(), QString());
+      Type(d->nameEdit, "双人间");
+      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
     });
-    QTest::mouseClick(window.SpBtAdd2, Qt::LeftButton);
+    QTest::mouseClick(window.addChildButton, Qt::LeftButton);
     QCOMPARE(Column("levelcode", "单人间").toString(), QString("0101"));
     QCOMPARE(Column("levelcode", "双人间").toString(), QString("0102"));
-    standard = ItemNamed(window.TreeView1, "标准间");
+    standard = ItemNamed(window.categoryTree, "标准间");
     QCOMPARE(standard->childCount(), 2);
     QCOMPARE(standard->child(0)->text(0), QString("单人间"));
 
     // A sibling of a child goes under the same parent.
-    Select(window.TreeView1, ItemNamed(window.TreeView1, "双人间"));
-    OnEditDialog([](TForm_AA_Tree_Edit1 *d) {
-      Type(d->Edit1, "三人间");
-      QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    Select(window.categoryTree, ItemNamed(window.categoryTree, "双人间"));
+    OnEditDialog([](CategoryEditDialog *d) {
+      Type(d->nameEdit, "三人间");
+      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
     });
-    QTest::mouseClick(window.SpBtAdd1, Qt::LeftButton);
+    QTest::mouseClick(window.addSiblingButton, Qt::LeftButton);
     QCOMPARE(Column("levelcode", "三人间").toString(), QString("0103"));
 
     // Rename: the dialog shows name and code; the mnemonic code follows the name.
-    Select(window.TreeView1, ItemNamed(window.TreeView1, "单人间"));
-    OnEditDialog([](TForm_AA_Tree_Edit1 *d) {
-      QCOMPARE(d->Edit1->text(), QString("单人间"));
-      QCOMPARE(d->Edit2->text(), QString("0101"));
-      d->Edit1->clear();
-      Type(d->Edit1, "大床房");
-      QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    Select(window.categoryTree, ItemNamed(window.categoryTree, "单人间"));
+    OnEditDialog([](CategoryEditDialog *d) {
+      QCOMPARE(d->nameEdit->text(), QString("单人间"));
+      QCOMPARE(d->codeEdit->text(), QString("0101"));
+      d->nameEdit->clear();
+      Type(d->nameEdit, "大床房");
+      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
     });
-    QTest::mouseClick(window.SpBtEdit, Qt::LeftButton);
-    QVERIFY(ItemNamed(window.TreeView1, "大床房"));
-    QVERIFY(!ItemNamed(window.TreeView1, "单人间"));
+    QTest::mouseClick(window.editButton, Qt::LeftButton);
+    QVERIFY(ItemNamed(window.categoryTree, "大床房"));
+    QVERIFY(!ItemNamed(window.categoryTree, "单人间"));
     QCOMPARE(Column("namecode", "大床房").toString(), QString("DCF"));
     QCOMPARE(Column("levelcode", "大床房").toString(), QString("0101"));
 
     // A category with children is not deleted.
     messages.clear();
-    Select(window.TreeView1, ItemNamed(window.TreeView1, "标准间"));
-    QTest::mouseClick(window.SpBtDelete, Qt::LeftButton);
+    Select(window.categoryTree, ItemNamed(window.categoryTree, "标准间"));
+    QTest::mouseClick(window.deleteButton, Qt::LeftButton);
     QCOMPARE(messages.texts(), QStringList({"是否确定删除数据？", "该类别包含下级分类，请先删除下级分类！"}));
     QCOMPARE(messages.messages.first().title, QString("询问"));
     QCOMPARE(QueryValue("select count(*) from aa_goodstype").toInt(), 4);
-    QVERIFY(ItemNamed(window.TreeView1, "标准间"));
+    QVERIFY(ItemNamed(window.categoryTree, "标准间"));
 
     // A leaf goes; answering No keeps it.
     messages.clear();
     messages.answerNext(MsgAnswer::No);
-    Select(window.TreeView1, ItemNamed(window.TreeView1, "三人间"));
-    QTest::mouseClick(window.SpBtDelete, Qt::LeftButton);
+    Select(window.categoryTree, ItemNamed(window.categoryTree, "三人间"));
+    QTest::mouseClick(window.deleteButton, Qt::LeftButton);
     QCOMPARE(QueryValue("select count(*) from aa_goodstype").toInt(), 4);
-    QTest::mouseClick(window.SpBtDelete, Qt::LeftButton);
+    QTest::mouseClick(window.deleteButton, Qt::LeftButton);
     QCOMPARE(QueryValue("select count(*) from aa_goodstype").toInt(), 3);
-    QVERIFY(!ItemNamed(window.TreeView1, "三人间"));
+    QVERIFY(!ItemNamed(window.categoryTree, "三人间"));
     QCOMPARE(messages.texts(), QStringList({"是否确定删除数据？", "是否确定删除数据？"}));
 
     // 全部删除 removes children too.
     messages.clear();
-    window.N4->trigger();
+    window.deleteAllAction->trigger();
     QCOMPARE(messages.texts(), QStringList({"是否确定删除所有数据？"}));
     QCOMPARE(QueryValue("select count(*) from aa_goodstype").toInt(), 0);
-    QCOMPARE(window.TreeView1->topLevelItemCount(), 0);
+    QCOMPARE(window.categoryTree->topLevelItemCount(), 0);
   }
 
   void refreshExpandAndCollapse() {
     TestAppDir dir;
     const qint64 a = Add("甲");
     Add("甲一", a);
-    TForm_AA_Tree window(kTable, kKey, "房间分类");
+    CategoryWindow window(kTable, kKey, "房间分类");
     window.show();
-    QCOMPARE(window.TreeView1->topLevelItemCount(), 1);
+    QCOMPARE(window.categoryTree->topLevelItemCount(), 1);
     Add("乙");
-    window.N6->trigger();
-    QCOMPARE(window.TreeView1->topLevelItemCount(), 2);
-    window.N8->trigger();
-    QVERIFY(ItemNamed(window.TreeView1, "甲")->isExpanded());
-    window.N9->trigger();
-    QVERIFY(!ItemNamed(window.TreeView1, "甲")->isExpanded());
+    window.refreshAction->trigger();
+    QCOMPARE(window.categoryTree->topLevelItemCount(), 2);
+    window.expandAllAction->trigger();
+    QVERIFY(ItemNamed(window.categoryTree, "甲")->isExpanded());
+    window.collapseAllAction->trigger();
+    QVERIFY(!ItemNamed(window.categoryTree, "甲")->isExpanded());
   }
 
   void dialogChecks() {
@@ -219,33 +219,33 @@ class TestCategoryWindow : public QObject {
     const qint64 a = Add("甲");
     Add("乙");
 
-    TForm_AA_Tree_Edit1 dialog;
+    CategoryEditDialog dialog;
     dialog.State.EditMode = CategoryEdit::Change;
     dialog.State.TableName = kTable;
     dialog.State.KeyField = kKey;
     dialog.State.NodeId = a;
-    dialog.Edit1->setText("甲");
-    dialog.Edit2->setText("01");
+    dialog.nameEdit->setText("甲");
+    dialog.codeEdit->setText("01");
     dialog.show();
 
     // Enter walks from the name to the code and on to the first button.
-    QTest::keyClick(dialog.Edit1, Qt::Key_Return);
-    QCOMPARE(dialog.focusWidget(), dialog.Edit2);
+    QTest::keyClick(dialog.nameEdit, Qt::Key_Return);
+    QCOMPARE(dialog.focusWidget(), dialog.codeEdit);
     QVERIFY(dialog.isVisible());
-    QTest::keyClick(dialog.Edit2, Qt::Key_Return);
-    QCOMPARE(dialog.focusWidget(), static_cast<QWidget *>(dialog.BitBtn1));
+    QTest::keyClick(dialog.codeEdit, Qt::Key_Return);
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget *>(dialog.saveNewButton));
 
-    dialog.Edit1->setText("  ");
-    QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+    dialog.nameEdit->setText("  ");
+    QTest::mouseClick(dialog.saveCloseButton, Qt::LeftButton);
     QCOMPARE(messages.last(), QString("名称不能为空！"));
-    QCOMPARE(dialog.focusWidget(), dialog.Edit1);
+    QCOMPARE(dialog.focusWidget(), dialog.nameEdit);
     QVERIFY(dialog.isVisible());
 
-    dialog.Edit1->setText("甲");
-    dialog.Edit2->setText("02");
-    QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+    dialog.nameEdit->setText("甲");
+    dialog.codeEdit->setText("02");
+    QTest::mouseClick(dialog.saveCloseButton, Qt::LeftButton);
     QCOMPARE(messages.last(), QString("编号重复！"));
-    QCOMPARE(dialog.focusWidget(), dialog.Edit2);
+    QCOMPARE(dialog.focusWidget(), dialog.codeEdit);
     QCOMPARE(Column("tablecode", "甲").toString(), QString("01"));
 
     // Closing with changes asks; Cancel stays, No closes without saving.
@@ -260,15 +260,15 @@ class TestCategoryWindow : public QObject {
     QVERIFY(!dialog.State.Saved);
 
     // Yes saves before closing.
-    TForm_AA_Tree_Edit1 again;
+    CategoryEditDialog again;
     again.State.EditMode = CategoryEdit::Change;
     again.State.TableName = kTable;
     again.State.KeyField = kKey;
     again.State.NodeId = a;
-    again.Edit1->setText("甲");
-    again.Edit2->setText("01");
+    again.nameEdit->setText("甲");
+    again.codeEdit->setText("01");
     again.show();
-    again.Edit2->setText("A-01");
+    again.codeEdit->setText("A-01");
     messages.clear();
     messages.answerNext(MsgAnswer::Yes);
     QTest::keyClick(&again, Qt::Key_Escape);
@@ -278,13 +278,13 @@ class TestCategoryWindow : public QObject {
     QCOMPARE(Column("levelcode", "甲").toString(), QString("01"));
 
     // 取消退出 closes without asking.
-    TForm_AA_Tree_Edit1 cancelled;
+    CategoryEditDialog cancelled;
     cancelled.State.TableName = kTable;
     cancelled.State.KeyField = kKey;
     cancelled.show();
-    Type(cancelled.Edit1, "丙");
+    Type(cancelled.nameEdit, "丙");
     messages.clear();
-    QTest::mouseClick(cancelled.BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(cancelled.cancelButton, Qt::LeftButton);
     QVERIFY(!cancelled.isVisible());
     QVERIFY(messages.messages.isEmpty());
     QCOMPARE(QueryValue("select count(*) from aa_goodstype where name='丙'").toInt(), 0);
@@ -294,30 +294,30 @@ class TestCategoryWindow : public QObject {
     TestAppDir dir;
     MessageRecorder messages;
     const qint64 a = Add("甲");
-    TForm_AA_Tree_Edit1 dialog;
+    CategoryEditDialog dialog;
     dialog.State.EditMode = CategoryEdit::NewChild;
     dialog.State.ParentId = a;
     dialog.State.TableName = kTable;
     dialog.State.KeyField = kKey;
     dialog.show();
-    Type(dialog.Edit1, "O'Brien'); delete from aa_goodstype; --");
-    Type(dialog.Edit2, "01");
-    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+    Type(dialog.nameEdit, "O'Brien'); delete from aa_goodstype; --");
+    Type(dialog.codeEdit, "01");
+    QTest::mouseClick(dialog.saveNewButton, Qt::LeftButton);
     QCOMPARE(messages.last(), QString("编号重复，请重新输入！"));
-    QCOMPARE(dialog.focusWidget(), dialog.Edit1);
+    QCOMPARE(dialog.focusWidget(), dialog.nameEdit);
 
-    dialog.Edit2->setText("x'y");
-    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+    dialog.codeEdit->setText("x'y");
+    QTest::mouseClick(dialog.saveNewButton, Qt::LeftButton);
     QCOMPARE(QueryValue("select count(*) from aa_goodstype").toInt(), 2);
     QCOMPARE(QueryValue("select levelcode from aa_goodstype where name=?",
                         {"O'Brien'); delete from aa_goodstype; --"}).toString(),
              QString("0101"));
 
     ExecDelete(kTable, "goodstypeid=?", {a});
-    Type(dialog.Edit1, "乙");
-    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+    Type(dialog.nameEdit, "乙");
+    QTest::mouseClick(dialog.saveNewButton, Qt::LeftButton);
     QCOMPARE(messages.last(), QString("您所选择的隶属于(父项)已被其他用户删除，请重新选择！"));
-    QCOMPARE(dialog.Edit1->text(), QString("乙"));  // input kept
+    QCOMPARE(dialog.nameEdit->text(), QString("乙"));  // input kept
   }
 
   void selectModeReturnsChosenNode() {
@@ -326,39 +326,39 @@ class TestCategoryWindow : public QObject {
     const qint64 a = Add("甲");
     const qint64 b = Add("甲一", a);
 
-    TForm_AA_Tree window(kTable, kKey, "房间分类");
+    CategoryWindow window(kTable, kKey, "房间分类");
     window.SetSelectMode(true);
     window.show();
-    QVERIFY(!window.SpBtAdd1->isVisible() && !window.SpBtAdd2->isVisible());
-    QVERIFY(!window.SpBtEdit->isVisible() && !window.SpBtDelete->isVisible());
-    QVERIFY(!window.N4->isVisible());
-    QVERIFY(window.SpeedButton1->isVisible());
-    QCOMPARE(window.TreeView1->topLevelItemCount(), 1);
-    QCOMPARE(window.TreeView1->topLevelItem(0)->text(0), QString("全部"));
-    QVERIFY(window.TreeView1->topLevelItem(0)->isExpanded());
+    QVERIFY(!window.addSiblingButton->isVisible() && !window.addChildButton->isVisible());
+    QVERIFY(!window.editButton->isVisible() && !window.deleteButton->isVisible());
+    QVERIFY(!window.deleteAllAction->isVisible());
+    QVERIFY(window.chooseButton->isVisible());
+    QCOMPARE(window.categoryTree->topLevelItemCount(), 1);
+    QCOMPARE(window.categoryTree->topLevelItem(0)->text(0), QString("全部"));
+    QVERIFY(window.categoryTree->topLevelItem(0)->isExpanded());
 
-    QTest::mouseClick(window.SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(window.chooseButton, Qt::LeftButton);
     QCOMPARE(messages.last(), QString("请先选择类别！"));
     QVERIFY(window.isVisible());
     QVERIFY(!window.Chosen);
 
     // A double-click on a node chooses it.
-    QTreeWidgetItem *child = ItemNamed(window.TreeView1, "甲一");
-    window.TreeView1->expandAll();
-    const QRect rect = window.TreeView1->visualItemRect(child);
-    QTest::mouseClick(window.TreeView1->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(window.TreeView1->viewport(), Qt::LeftButton, {}, rect.center());
+    QTreeWidgetItem *child = ItemNamed(window.categoryTree, "甲一");
+    window.categoryTree->expandAll();
+    const QRect rect = window.categoryTree->visualItemRect(child);
+    QTest::mouseClick(window.categoryTree->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(window.categoryTree->viewport(), Qt::LeftButton, {}, rect.center());
     QVERIFY(window.Chosen);
     QVERIFY(!window.isVisible());
     QCOMPARE(window.SelectedNode().id, b);
     QCOMPARE(window.SelectedNode().levelcode, QString("0101"));
 
     // 全部 stands for no category.
-    TForm_AA_Tree other(kTable, kKey, "房间分类");
+    CategoryWindow other(kTable, kKey, "房间分类");
     other.SetSelectMode(true);
     other.show();
-    Select(other.TreeView1, other.TreeView1->topLevelItem(0));
-    QTest::mouseClick(other.SpeedButton1, Qt::LeftButton);
+    Select(other.categoryTree, other.categoryTree->topLevelItem(0));
+    QTest::mouseClick(other.chooseButton, Qt::LeftButton);
     QVERIFY(other.Chosen);
     QCOMPARE(other.SelectedNode().id, -1);
   }
@@ -368,12 +368,12 @@ class TestCategoryWindow : public QObject {
     qint64 a = 0;
     InsertCategory("aa_companytype", CategoryValues("甲", -1), QString(), "companytypeid", -1, &a);
     QTimer::singleShot(0, [] {
-      auto *window = qobject_cast<TForm_AA_Tree *>(QApplication::activeModalWidget());
+      auto *window = qobject_cast<CategoryWindow *>(QApplication::activeModalWidget());
       if (!window) QFAIL("the category window did not open");
       QCOMPARE(window->windowTitle(), QString("客户分类"));
       QVERIFY(window->SelectMode);
-      Select(window->TreeView1, ItemNamed(window->TreeView1, "甲"));
-      QTest::mouseClick(window->SpeedButton1, Qt::LeftButton);
+      Select(window->categoryTree, ItemNamed(window->categoryTree, "甲"));
+      QTest::mouseClick(window->chooseButton, Qt::LeftButton);
       if (window->isVisible()) window->reject();
     });
     CategoryNodeData chosen;
@@ -402,7 +402,7 @@ class TestCategoryWindow : public QObject {
     QSignalSpy chosen(&box, &CategoryDropDown::CategoryChosen);
     box.ShowPopup();
     QVERIFY(box.IsPopupVisible());
-    QTreeWidget *tree = box.Panel()->TreeView1;
+    QTreeWidget *tree = box.Panel()->categoryTree;
     QCOMPARE(tree->toolTip(), QString("提示：双击选择。选择全部则类别为空。"));
     QCOMPARE(tree->topLevelItem(0)->text(0), QString("全部"));
     QTreeWidgetItem *item = ItemNamed(tree, "甲");
@@ -432,7 +432,7 @@ class TestCategoryWindow : public QObject {
       ++found;
       QWidget *w = shot.make();
       QVERIFY(w);
-      if (auto *window = qobject_cast<TForm_AA_Tree *>(w)) QVERIFY(window->TreeView1->topLevelItemCount() > 0);
+      if (auto *window = qobject_cast<CategoryWindow *>(w)) QVERIFY(window->categoryTree->topLevelItemCount() > 0);
       delete w;
     }
     QCOMPARE(found, 2);

@@ -5,12 +5,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "masterdata/masterlist.h"
-#include "masterdata/ui/form_aa_company.h"
-#include "masterdata/ui/form_aa_company_edit1.h"
-#include "masterdata/ui/form_aa_company_select1.h"
-#include "masterfixture.h"
 #include "data/billnumbering.h"
+#include "masterdata/masterlist.h"
+#include "masterdata/ui/customereditdialog.h"
+#include "masterdata/ui/customerlistwindow.h"
+#include "masterdata/ui/customerpickerdialog.h"
+#include "masterfixture.h"
 #include "support/testenv.h"
 
 namespace {
@@ -45,22 +45,22 @@ class TestCustomers : public QObject {
   void layout() {
     TestAppDir dir;
     AddSample();
-    TForm_AA_Company window;
+    CustomerListWindow window;
     window.show();
     QCOMPARE(window.windowTitle(), QString("客户目录"));
     QStringList items;
-    for (int i = 0; i < window.ComboBox1->count(); ++i) items << window.ComboBox1->itemText(i);
+    for (int i = 0; i < window.searchFieldBox->count(); ++i) items << window.searchFieldBox->itemText(i);
     QCOMPARE(items, QStringList({"按编号查询", "按名称查询", "按联系人查询", "按联系电话查询", "按地址查询",
                                  "模糊查询", "显示全部"}));
     QCOMPARE(window.findChild<QAction *>("N4")->text(), QString("更新客户类别"));
     QVERIFY(!window.findChild<QAction *>("N10"));
-    QCOMPARE(window.Panel3->width(), 50);
-    QCOMPARE(window.ListView1->Model()->columnCount(), 9);
-    const MasterRow &row = window.ListView1->Model()->Row(0);
+    QCOMPARE(window.tickedPanel->width(), 50);
+    QCOMPARE(window.listView->Model()->columnCount(), 9);
+    const MasterRow &row = window.listView->Model()->Row(0);
     QCOMPARE(row.cells, QStringList({"C01", "张三", "张三X", "", "张先生", "13800000001", "北京朝阳", "110101", "常客"}));
     // Every column sorts as text: the first click on 联系电话 sorts it Z to A.
-    window.ListView1->ClickColumn(5);
-    QCOMPARE(Codes(window.ListView1), QStringList({"C02", "C01", "C03"}));
+    window.listView->ClickColumn(5);
+    QCOMPARE(Codes(window.listView), QStringList({"C02", "C01", "C03"}));
   }
 
   void search_data() {
@@ -85,12 +85,12 @@ class TestCustomers : public QObject {
     QFETCH(QStringList, codes);
     TestAppDir dir;
     AddSample();
-    TForm_AA_Company window;
+    CustomerListWindow window;
     window.show();
-    window.ComboBox1->setCurrentIndex(item);
-    Type(window.Edit1, text);
-    QTest::keyClick(window.Edit1, Qt::Key_Return);
-    QCOMPARE(Codes(window.ListView1), codes);
+    window.searchFieldBox->setCurrentIndex(item);
+    Type(window.searchEdit, text);
+    QTest::keyClick(window.searchEdit, Qt::Key_Return);
+    QCOMPARE(Codes(window.listView), codes);
     QCOMPARE(CustomerCount(), 3);
   }
 
@@ -115,15 +115,15 @@ class TestCustomers : public QObject {
     TestAppDir dir;
     MessageRecorder messages;
     AddSample();
-    TForm_AA_Company window;
+    CustomerListWindow window;
     window.show();
-    window.ListView1->SelectRow(1);
-    TForm_AA_Company_Edit1 dialog(window.ListView1, &window);
+    window.listView->SelectRow(1);
+    CustomerEditDialog dialog(window.listView, &window);
     dialog.SetChangeMode(change);
     dialog.show();
     Retype(EditOf(&dialog, "Edit6"), code);
     Retype(EditOf(&dialog, "Edit1"), name);
-    QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(dialog.saveCloseButton, Qt::LeftButton);
     QCOMPARE(messages.last(), message);
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.focusWidget(), EditOf(&dialog, qPrintable(focus)));
@@ -137,31 +137,31 @@ class TestCustomers : public QObject {
     TestAppDir dir;
     MessageRecorder messages;
     const qint64 vip = AddCategory(kType, kTypeKey, "VIP");
-    TForm_AA_Company window;
+    CustomerListWindow window;
     window.show();
-    ClickTreeNode(window.TreeView1, "VIP");
+    ClickTreeNode(window.categoryTree, "VIP");
     const QString expected = NextCode(RuleCustomers);
-    OnModal<TForm_AA_Company_Edit1>([](TForm_AA_Company_Edit1 *d) {
+    OnModal<CustomerEditDialog>([](CustomerEditDialog *d) {
       QCOMPARE(EditOf(d, "Edit6")->placeholderText(), QString("新增时编号为空系统自动编号"));
       Type(EditOf(d, "Edit1"), "赵六");
       Leave(EditOf(d, "Edit1"));
       QCOMPARE(EditOf(d, "Edit2")->text(), QString("ZL"));
       QCOMPARE(EditOf(d, "Edit3")->text(), QString("赵六"));
       Type(EditOf(d, "Edit4"), "13700000000");
-      QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
       QVERIFY(!d->isVisible());
     });
-    QTest::mouseClick(window.SpBtAdd, Qt::LeftButton);
+    QTest::mouseClick(window.addButton, Qt::LeftButton);
     QVERIFY(messages.messages.isEmpty());
-    QCOMPARE(Codes(window.ListView1), QStringList({expected}));
+    QCOMPARE(Codes(window.listView), QStringList({expected}));
     QCOMPARE(CustomerColumn("linkman", expected), QString("赵六"));
     QCOMPARE(CustomerColumn("phone", expected), QString("13700000000"));
     QCOMPARE(CustomerColumn("companytypeid", expected).toLongLong(), vip);
-    QCOMPARE(window.ListView1->Model()->Row(0).cells.at(3), QString("VIP"));
+    QCOMPARE(window.listView->Model()->Row(0).cells.at(3), QString("VIP"));
     QVERIFY(NextCode(RuleCustomers) != expected);
 
     // A name of blanks only is a name.
-    TForm_AA_Company_Edit1 dialog(window.ListView1, &window);
+    CustomerEditDialog dialog(window.listView, &window);
     dialog.show();
     Type(EditOf(&dialog, "Edit1"), "   ");
     QVERIFY(dialog.SaveData(false));
@@ -172,20 +172,20 @@ class TestCustomers : public QObject {
     TestAppDir dir;
     MessageRecorder messages;
     AddSample();
-    TForm_AA_Company window;
+    CustomerListWindow window;
     window.show();
-    OnModal<TForm_AA_Company_Edit1>([](TForm_AA_Company_Edit1 *d) {
+    OnModal<CustomerEditDialog>([](CustomerEditDialog *d) {
       QCOMPARE(EditOf(d, "Edit6")->text(), QString("C01"));
-      QTest::mouseClick(d->SpeedButton2, Qt::LeftButton);
+      QTest::mouseClick(d->nextButton, Qt::LeftButton);
       QCOMPARE(EditOf(d, "Edit6")->text(), QString("C02"));
       Retype(EditOf(d, "Edit5"), "上海徐汇");
-      QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
       QVERIFY(!d->isVisible());
     });
-    emit window.ListView1->doubleClicked(window.ListView1->model()->index(0, 1));
+    emit window.listView->doubleClicked(window.listView->model()->index(0, 1));
     QCOMPARE(CustomerColumn("adr", "C02"), QString("上海徐汇"));
     QCOMPARE(CustomerColumn("adr", "C01"), QString("北京朝阳"));
-    QCOMPARE(window.ListView1->Model()->Row(1).cells.at(6), QString("上海徐汇"));
+    QCOMPARE(window.listView->Model()->Row(1).cells.at(6), QString("上海徐汇"));
     QVERIFY(messages.messages.isEmpty());
   }
 
@@ -194,39 +194,39 @@ class TestCustomers : public QObject {
     MessageRecorder messages;
     AddSample();
     const qint64 team = AddCategory(kType, kTypeKey, "团队");
-    TForm_AA_Company window;
+    CustomerListWindow window;
     window.show();
-    window.ListView1->Model()->SetTicked(0, true);
-    window.ListView1->Model()->SetTicked(2, true);
+    window.listView->Model()->SetTicked(0, true);
+    window.listView->Model()->SetTicked(2, true);
     window.UpdateCategoryBatch(team);
     QCOMPARE(messages.last(), QString("修改成功！"));
     QCOMPARE(CustomerColumn("companytypeid", "C01").toLongLong(), team);
     QCOMPARE(CustomerColumn("companytypeid", "C02"), QString("0"));
-    QCOMPARE(window.ListView1->Model()->Row(2).cells.at(3), QString("团队"));
-    QTest::mouseClick(window.SpBtDelete, Qt::LeftButton);
+    QCOMPARE(window.listView->Model()->Row(2).cells.at(3), QString("团队"));
+    QTest::mouseClick(window.deleteButton, Qt::LeftButton);
     QCOMPARE(messages.last(), QString("是否确定删除？"));
-    QCOMPARE(Codes(window.ListView1), QStringList({"C02"}));
+    QCOMPARE(Codes(window.listView), QStringList({"C02"}));
     QCOMPARE(CustomerCount(), 1);
     window.LoadList();
-    ClickTreeNode(window.TreeView1, "团队");
-    QCOMPARE(Codes(window.ListView1), QStringList());
+    ClickTreeNode(window.categoryTree, "团队");
+    QCOMPARE(Codes(window.listView), QStringList());
   }
 
   void pickerReturnsTickedCustomers() {
     TestAppDir dir;
     AddSample();
     QVector<MasterRow> rows;
-    OnModal<TForm_AA_Company_Select1>([](TForm_AA_Company_Select1 *p) {
+    OnModal<CustomerPickerDialog>([](CustomerPickerDialog *p) {
       QCOMPARE(p->windowTitle(), QString("选择客户"));
-      QCOMPARE(Codes(p->ListView1).size(), 3);
-      Type(p->Edit3, "O'B");
-      QTest::keyClick(p->Edit3, Qt::Key_Return);
-      QCOMPARE(Codes(p->ListView1), QStringList({"C03"}));
-      Retype(p->Edit3, "");
-      QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);
-      QCOMPARE(Codes(p->ListView1).size(), 3);
-      p->ListView1->Model()->SetTicked(1, true);
-      QTest::mouseClick(p->ToolButton1, Qt::LeftButton);
+      QCOMPARE(Codes(p->listView).size(), 3);
+      Type(p->keywordEdit, "O'B");
+      QTest::keyClick(p->keywordEdit, Qt::Key_Return);
+      QCOMPARE(Codes(p->listView), QStringList({"C03"}));
+      Retype(p->keywordEdit, "");
+      QTest::mouseClick(p->searchButton, Qt::LeftButton);
+      QCOMPARE(Codes(p->listView).size(), 3);
+      p->listView->Model()->SetTicked(1, true);
+      QTest::mouseClick(p->okButton, Qt::LeftButton);
     });
     QVERIFY(PickCustomers(nullptr, &rows));
     QCOMPARE(rows.size(), 1);
@@ -234,16 +234,16 @@ class TestCustomers : public QObject {
     QCOMPARE(rows.first().cells.at(5), QString("13900000002"));
 
     // 退出 chooses nothing; 确定 on an empty list neither.
-    OnModal<TForm_AA_Company_Select1>([](TForm_AA_Company_Select1 *p) {
-      p->ListView1->Model()->SetTicked(0, true);
-      QTest::mouseClick(p->ToolButton2, Qt::LeftButton);
+    OnModal<CustomerPickerDialog>([](CustomerPickerDialog *p) {
+      p->listView->Model()->SetTicked(0, true);
+      QTest::mouseClick(p->exitButton, Qt::LeftButton);
     });
     QVERIFY(!PickCustomers(nullptr, &rows));
-    OnModal<TForm_AA_Company_Select1>([](TForm_AA_Company_Select1 *p) {
-      Type(p->Edit3, "没有这个人");
-      QTest::keyClick(p->Edit3, Qt::Key_Return);
-      QCOMPARE(p->ListView1->Model()->rowCount(), 0);
-      QTest::mouseClick(p->ToolButton1, Qt::LeftButton);
+    OnModal<CustomerPickerDialog>([](CustomerPickerDialog *p) {
+      Type(p->keywordEdit, "没有这个人");
+      QTest::keyClick(p->keywordEdit, Qt::Key_Return);
+      QCOMPARE(p->listView->Model()->rowCount(), 0);
+      QTest::mouseClick(p->okButton, Qt::LeftButton);
     });
     QVERIFY(!PickCustomers(nullptr, &rows));
   }

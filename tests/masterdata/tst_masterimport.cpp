@@ -5,16 +5,16 @@
 #include <QTemporaryDir>
 
 #include "core/session.h"
+#include "data/billnumbering.h"
+#include "data/listexport.h"
 #include "data/sharedm.h"
 #include "masterdata/import/importkinds.h"
 #include "masterdata/import/importlog.h"
 #include "masterdata/import/importrun.h"
 #include "masterdata/import/workbookfile.h"
 #include "masterdata/namecode.h"
-#include "masterdata/ui/form_aa_goods.h"
+#include "masterdata/ui/roomlistwindow.h"
 #include "masterfixture.h"
-#include "data/billnumbering.h"
-#include "data/listexport.h"
 #include "support/testenv.h"
 #include "workbookfixture.h"
 
@@ -200,9 +200,9 @@ class MasterImportTest : public QObject {
       ExportOptions o;
       o.open = [](const QString &) { return true; };
       SetDefaultExportOptions(o);
-      TForm_AA_Goods window;
+      RoomListWindow window;
       window.show();
-      window.MenuItem3->trigger();
+      window.exportAction->trigger();
       SetDefaultExportOptions(ExportOptions());
       QVERIFY(QFile::copy(AppFile("导出数据.xlsx"), copy));
       before = rows("select a.tablecode,a.name,a.namecode,t.name,a.floors,a.unit_name,a.price,a.remark from aa_goods a "

@@ -6,18 +6,18 @@
 #include <memory>
 #include <QPushButton>
 
+#include "data/billnumbering.h"
 #include "masterdata/masterlist.h"
+#include "masterdata/ui/categorydropdown.h"
+#include "masterdata/ui/customerlistwindow.h"
+#include "masterdata/ui/registermasterdata.h"
+#include "masterdata/ui/roomeditdialog.h"
+#include "masterdata/ui/roomlistwindow.h"
+#include "masterfixture.h"
+#include "support/testenv.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
-#include "masterdata/ui/form_aa_company.h"
-#include "masterdata/ui/form_aa_goods.h"
-#include "masterdata/ui/registermasterdata.h"
 #include "widgets/commandregistry.h"
-#include "masterdata/ui/form_aa_goods_edit1.h"
-#include "masterdata/ui/form_aa_tree_select1.h"
-#include "masterfixture.h"
-#include "data/billnumbering.h"
-#include "support/testenv.h"
 
 namespace {
 const QString kType = "aa_goodstype";
@@ -44,36 +44,36 @@ class TestRooms : public QObject {
     TestAppDir dir;
     AddRoom("101", "标准间");
     AddRoom("102", "大床房");
-    auto *owned = new TForm_AA_Goods;  // deletes itself when closed
-    QPointer<TForm_AA_Goods> guard(owned);
-    TForm_AA_Goods &window = *owned;
+    auto *owned = new RoomListWindow;  // deletes itself when closed
+    QPointer<RoomListWindow> guard(owned);
+    RoomListWindow &window = *owned;
     window.show();
     QCOMPARE(window.windowTitle(), QString("房间目录"));
     QStringList items;
-    for (int i = 0; i < window.ComboBox1->count(); ++i) items << window.ComboBox1->itemText(i);
+    for (int i = 0; i < window.searchFieldBox->count(); ++i) items << window.searchFieldBox->itemText(i);
     QCOMPARE(items, QStringList({"按房号查询", "按名称查询", "按楼层查询", "按单位查询", "按备注查询", "模糊查询",
                                  "显示全部"}));
     QCOMPARE(window.findChild<QAction *>("MenuItem1")->shortcut(), QKeySequence(Qt::Key_F5));
     QCOMPARE(window.findChild<QAction *>("N10")->text(), QString("复制商品"));
     QCOMPARE(window.findChild<QAction *>("N1")->text(), QString("更新商品类别"));
-    QCOMPARE(window.ListView1->Model()->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), QString("单价"));
-    QCOMPARE(window.Panel1->text(), QString("总记录：2"));
-    QCOMPARE(window.Panel2->text(), QString("当前行：1"));
-    QCOMPARE(window.Panel3->text(), QString("已勾选：0"));
+    QCOMPARE(window.listView->Model()->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), QString("单价"));
+    QCOMPARE(window.totalPanel->text(), QString("总记录：2"));
+    QCOMPARE(window.currentRowPanel->text(), QString("当前行：1"));
+    QCOMPARE(window.tickedPanel->text(), QString("已勾选：0"));
 
     // Odd rows on the info-tip colour, ticked rows aqua.
-    MasterListModel *model = window.ListView1->Model();
+    MasterListModel *model = window.listView->Model();
     QVERIFY(!model->data(model->index(0, 1), Qt::BackgroundRole).isValid());
     QCOMPARE(model->data(model->index(1, 1), Qt::BackgroundRole).value<QBrush>().color(),
              QApplication::palette().color(QPalette::ToolTipBase));
     model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     QCOMPARE(model->data(model->index(0, 1), Qt::BackgroundRole).value<QBrush>().color(), QColor(0, 255, 255));
-    QCOMPARE(window.Panel3->text(), QString("已勾选：1"));
+    QCOMPARE(window.tickedPanel->text(), QString("已勾选：1"));
 
     // F5 reloads (and drops the ticks); Esc closes.
     AddRoom("103", "套房");
-    window.MenuItem1->trigger();
-    QCOMPARE(window.Panel1->text(), QString("总记录：3"));
+    window.refreshAction->trigger();
+    QCOMPARE(window.totalPanel->text(), QString("总记录：3"));
     QCOMPARE(window.TickCount(), 0);
     QTest::keyClick(&window, Qt::Key_Escape);
     QTRY_VERIFY(guard.isNull());
@@ -84,10 +84,10 @@ class TestRooms : public QObject {
     RegisterMasterdataScreens();
     RegisterMasterdataTourShots();
     std::unique_ptr<QWidget> rooms(FindChild("房间目录")());
-    QVERIFY(qobject_cast<TForm_AA_Goods *>(rooms.get()));
+    QVERIFY(qobject_cast<RoomListWindow *>(rooms.get()));
     rooms->setAttribute(Qt::WA_DeleteOnClose, false);
     std::unique_ptr<QWidget> customers(FindChild("客户目录")());
-    QVERIFY(qobject_cast<TForm_AA_Company *>(customers.get()));
+    QVERIFY(qobject_cast<CustomerListWindow *>(customers.get()));
     customers->setAttribute(Qt::WA_DeleteOnClose, false);
     QStringList shots;
     for (const TourShot &shot : TourShots())
@@ -129,12 +129,12 @@ class TestRooms : public QObject {
     AddRoom("201", "O'Neil房", "300", 0, "2楼", "间/天");
     AddRoom("202", "钟点房", "50", 0, "3楼", "小时", "50%折扣");
     AddRoom("A_1", "其他", "10", 0, "3楼", "间/天", "500折扣");
-    TForm_AA_Goods window;
+    RoomListWindow window;
     window.show();
-    window.ComboBox1->setCurrentIndex(item);
-    Type(window.Edit1, text);
-    QTest::keyClick(window.Edit1, Qt::Key_Return);
-    QCOMPARE(Codes(window.ListView1), codes);
+    window.searchFieldBox->setCurrentIndex(item);
+    Type(window.searchEdit, text);
+    QTest::keyClick(window.searchEdit, Qt::Key_Return);
+    QCOMPARE(Codes(window.listView), codes);
   }
 
   void categoryTreeIncludesSubCategories() {
@@ -146,25 +146,25 @@ class TestRooms : public QObject {
     AddRoom("102", "B", "0", single);
     AddRoom("301", "C", "0", suite);
     AddRoom("401", "D");
-    TForm_AA_Goods window;
+    RoomListWindow window;
     window.show();
-    ClickTreeNode(window.TreeView1, "标准间");
-    QCOMPARE(Codes(window.ListView1), QStringList({"101", "102"}));
-    QCOMPARE(window.ListView1->Model()->Row(1).cells.at(3), QString("单人间"));
+    ClickTreeNode(window.categoryTree, "标准间");
+    QCOMPARE(Codes(window.listView), QStringList({"101", "102"}));
+    QCOMPARE(window.listView->Model()->Row(1).cells.at(3), QString("单人间"));
     // A search stays inside the category.
-    window.ComboBox1->setCurrentIndex(5);
-    Type(window.Edit1, "10");
-    QTest::mouseClick(window.SpeedButton3, Qt::LeftButton);
-    QCOMPARE(Codes(window.ListView1), QStringList({"101", "102"}));
-    ClickTreeNode(window.TreeView1, "单人间");
-    QCOMPARE(Codes(window.ListView1), QStringList({"102"}));
-    ClickTreeNode(window.TreeView1, "全部");
-    QCOMPARE(Codes(window.ListView1), QStringList({"101", "102", "301", "401"}));
+    window.searchFieldBox->setCurrentIndex(5);
+    Type(window.searchEdit, "10");
+    QTest::mouseClick(window.searchButton, Qt::LeftButton);
+    QCOMPARE(Codes(window.listView), QStringList({"101", "102"}));
+    ClickTreeNode(window.categoryTree, "单人间");
+    QCOMPARE(Codes(window.listView), QStringList({"102"}));
+    ClickTreeNode(window.categoryTree, "全部");
+    QCOMPARE(Codes(window.listView), QStringList({"101", "102", "301", "401"}));
     // 显示全部 with a category selected lists the whole category.
-    ClickTreeNode(window.TreeView1, "套房");
-    window.ComboBox1->setCurrentIndex(6);
-    emit window.ComboBox1->activated(6);
-    QCOMPARE(Codes(window.ListView1), QStringList({"301"}));
+    ClickTreeNode(window.categoryTree, "套房");
+    window.searchFieldBox->setCurrentIndex(6);
+    emit window.searchFieldBox->activated(6);
+    QCOMPARE(Codes(window.listView), QStringList({"301"}));
   }
 
   void sortingNumbersAsNumbers() {
@@ -172,24 +172,24 @@ class TestRooms : public QObject {
     AddRoom("1", "b", "100");
     AddRoom("2", "C", "20");
     AddRoom("3", "a", "3.5");
-    TForm_AA_Goods window;
+    RoomListWindow window;
     window.show();
-    window.ListView1->ClickColumn(6);  // 单价, low to high
-    QCOMPARE(Codes(window.ListView1), QStringList({"3", "2", "1"}));
-    window.ListView1->ClickColumn(1);  // 名称, the flag flipped twice: A to Z
-    QCOMPARE(Codes(window.ListView1), QStringList({"3", "1", "2"}));
-    window.ListView1->ClickColumn(1);
-    QCOMPARE(Codes(window.ListView1), QStringList({"2", "1", "3"}));
-    window.ListView1->ClickColumn(6);  // now high to low
-    QCOMPARE(Codes(window.ListView1), QStringList({"1", "2", "3"}));
+    window.listView->ClickColumn(6);  // 单价, low to high
+    QCOMPARE(Codes(window.listView), QStringList({"3", "2", "1"}));
+    window.listView->ClickColumn(1);  // 名称, the flag flipped twice: A to Z
+    QCOMPARE(Codes(window.listView), QStringList({"3", "1", "2"}));
+    window.listView->ClickColumn(1);
+    QCOMPARE(Codes(window.listView), QStringList({"2", "1", "3"}));
+    window.listView->ClickColumn(6);  // now high to low
+    QCOMPARE(Codes(window.listView), QStringList({"1", "2", "3"}));
   }
 
   void tickingCopiesToSelectedRows() {
     TestAppDir dir;
     for (const char *c : {"1", "2", "3", "4"}) AddRoom(c, c);
-    TForm_AA_Goods window;
+    RoomListWindow window;
     window.show();
-    MasterListView *view = window.ListView1;
+    MasterListView *view = window.listView;
     view->selectionModel()->select(QItemSelection(view->model()->index(1, 0), view->model()->index(2, 0)),
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view->Model()->setData(view->Model()->index(2, 0), Qt::Checked, Qt::CheckStateRole);
@@ -198,12 +198,12 @@ class TestRooms : public QObject {
     view->SelectRow(3);
     QTest::keyClick(view, Qt::Key_Space);
     QCOMPARE(window.TickCount(), 3);
-    window.N13->trigger();
+    window.invertTicksAction->trigger();
     QCOMPARE(window.TickCount(), 1);
     QVERIFY(view->Model()->IsTicked(0));
-    window.N2->trigger();
-    QCOMPARE(window.Panel3->text(), QString("已勾选：4"));
-    window.N3->trigger();
+    window.tickAllAction->trigger();
+    QCOMPARE(window.tickedPanel->text(), QString("已勾选：4"));
+    window.untickAllAction->trigger();
     QCOMPARE(window.TickCount(), 0);
   }
 
@@ -211,26 +211,26 @@ class TestRooms : public QObject {
     TestAppDir dir;
     MessageRecorder messages;
     for (const char *c : {"101", "102", "103", "104"}) AddRoom(c, c);
-    TForm_AA_Goods window;
+    RoomListWindow window;
     window.show();
-    MasterListModel *model = window.ListView1->Model();
+    MasterListModel *model = window.listView->Model();
     model->SetTicked(0, true);
     model->SetTicked(2, true);
-    window.ListView1->SelectRow(3);
+    window.listView->SelectRow(3);
     messages.answerNext(MsgAnswer::No);
-    QTest::mouseClick(window.SpBtDelete, Qt::LeftButton);
+    QTest::mouseClick(window.deleteButton, Qt::LeftButton);
     QCOMPARE(messages.last(), QString("是否确定删除？"));
     QCOMPARE(RoomCount(), 4);
-    QTest::mouseClick(window.SpBtDelete, Qt::LeftButton);
-    QCOMPARE(Codes(window.ListView1), QStringList({"102", "104"}));
+    QTest::mouseClick(window.deleteButton, Qt::LeftButton);
+    QCOMPARE(Codes(window.listView), QStringList({"102", "104"}));
     QCOMPARE(RoomCount(), 2);
-    QCOMPARE(window.Panel1->text(), QString("总记录：2"));
-    QCOMPARE(window.Panel3->text(), QString("已勾选：0"));
+    QCOMPARE(window.totalPanel->text(), QString("总记录：2"));
+    QCOMPARE(window.tickedPanel->text(), QString("已勾选：0"));
     QCOMPARE(window.CurrentRow, 1);
     // Nothing ticked: the selected row goes.
-    window.ListView1->SelectRow(1);
-    QTest::mouseClick(window.SpBtDelete, Qt::LeftButton);
-    QCOMPARE(Codes(window.ListView1), QStringList({"102"}));
+    window.listView->SelectRow(1);
+    QTest::mouseClick(window.deleteButton, Qt::LeftButton);
+    QCOMPARE(Codes(window.listView), QStringList({"102"}));
     QCOMPARE(RoomColumn("count(*)", "104"), QString("0"));
   }
 
@@ -241,22 +241,22 @@ class TestRooms : public QObject {
     AddRoom("101", "A");
     AddRoom("102", "B");
     AddRoom("103", "C", "0", suite);
-    TForm_AA_Goods window;
+    RoomListWindow window;
     window.show();
-    window.ListView1->Model()->SetTicked(0, true);
-    window.ListView1->Model()->SetTicked(1, true);
+    window.listView->Model()->SetTicked(0, true);
+    window.listView->Model()->SetTicked(1, true);
     window.UpdateCategoryBatch(suite);
     QCOMPARE(messages.last(), QString("修改成功！"));
     QCOMPARE(RoomColumn("goodstypeid", "101").toLongLong(), suite);
     QCOMPARE(RoomColumn("goodstypeid", "102").toLongLong(), suite);
-    QCOMPARE(window.ListView1->Model()->Row(0).cells.at(3), QString("套房"));
-    QCOMPARE(window.ListView1->Model()->Row(0).typeId, suite);
+    QCOMPARE(window.listView->Model()->Row(0).cells.at(3), QString("套房"));
+    QCOMPARE(window.listView->Model()->Row(0).typeId, suite);
     // The selected row alone, back to no category.
-    window.N3->trigger();
-    window.ListView1->SelectRow(2);
+    window.untickAllAction->trigger();
+    window.listView->SelectRow(2);
     window.UpdateCategoryBatch(0);
     QCOMPARE(RoomColumn("goodstypeid", "103"), QString("0"));
-    QCOMPARE(window.ListView1->Model()->Row(2).cells.at(3), QString());
+    QCOMPARE(window.listView->Model()->Row(2).cells.at(3), QString());
     QCOMPARE(RoomColumn("goodstypeid", "101").toLongLong(), suite);
   }
 
@@ -264,13 +264,13 @@ class TestRooms : public QObject {
     TestAppDir dir;
     MessageRecorder messages;
     const qint64 standard = AddCategory(kType, kTypeKey, "标准间");
-    TForm_AA_Goods window;
+    RoomListWindow window;
     window.show();
-    ClickTreeNode(window.TreeView1, "标准间");
+    ClickTreeNode(window.categoryTree, "标准间");
     const QString first = NextCode(RuleRooms);
     QString second;
-    OnModal<TForm_AA_Goods_Edit1>([&](TForm_AA_Goods_Edit1 *d) {
-      QCOMPARE(d->BoxType->Box->text(), QString("标准间"));
+    OnModal<RoomEditDialog>([&](RoomEditDialog *d) {
+      QCOMPARE(d->categoryBox->Box->text(), QString("标准间"));
       Type(EditOf(d, "Edit5"), "大床房");
       Leave(EditOf(d, "Edit5"));
       QCOMPARE(EditOf(d, "Edit2")->text(), QString("DCF"));
@@ -278,22 +278,22 @@ class TestRooms : public QObject {
       Leave(EditOf(d, "Edit3"));
       QCOMPARE(EditOf(d, "Edit3")->text(), QString("0"));
       Retype(EditOf(d, "Edit3"), "188.5");
-      QTest::mouseClick(d->BitBtn1, Qt::LeftButton);  // 保存新增 keeps the dialog open
+      QTest::mouseClick(d->saveNewButton, Qt::LeftButton);  // 保存新增 keeps the dialog open
       QVERIFY(d->isVisible());
       QCOMPARE(EditOf(d, "Edit5")->text(), QString());
       QCOMPARE(EditOf(d, "Edit3")->text(), QString("0"));
       second = NextCode(RuleRooms);
       Type(EditOf(d, "Edit5"), "双床房");
-      QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
       QVERIFY(!d->isVisible());
     });
-    QTest::mouseClick(window.SpBtAdd, Qt::LeftButton);
+    QTest::mouseClick(window.addButton, Qt::LeftButton);
     QVERIFY(first != second);
-    QCOMPARE(Codes(window.ListView1), QStringList({first, second}));
+    QCOMPARE(Codes(window.listView), QStringList({first, second}));
     QCOMPARE(RoomColumn("name", first), QString("大床房"));
     QCOMPARE(RoomColumn("price", first).toDouble(), 188.5);
     QCOMPARE(RoomColumn("goodstypeid", first).toLongLong(), standard);
-    QCOMPARE(window.Panel1->text(), QString("总记录：2"));
+    QCOMPARE(window.totalPanel->text(), QString("总记录：2"));
     QVERIFY(messages.messages.isEmpty());
   }
 
@@ -316,18 +316,18 @@ class TestRooms : public QObject {
     MessageRecorder messages;
     AddRoom("101", "A");
     AddRoom("102", "B", "10");
-    TForm_AA_Goods window;
+    RoomListWindow window;
     window.show();
-    window.ListView1->SelectRow(1);
-    TForm_AA_Goods_Edit1 dialog(window.ListView1, &window);
+    window.listView->SelectRow(1);
+    RoomEditDialog dialog(window.listView, &window);
     dialog.SetChangeMode(change);
     dialog.show();
     Retype(EditOf(&dialog, "Edit1"), code);
-    QTest::mouseClick(asNew ? dialog.BitBtn1 : dialog.BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(asNew ? dialog.saveNewButton : dialog.saveCloseButton, Qt::LeftButton);
     QCOMPARE(messages.last(), message);
     QCOMPARE(RoomCount(), 2);
     QCOMPARE(RoomColumn("name", "102"), QString("B"));
-    QCOMPARE(Codes(window.ListView1), QStringList({"101", "102"}));
+    QCOMPARE(Codes(window.listView), QStringList({"101", "102"}));
     messages.answerNext(MsgAnswer::No);
     dialog.reject();
   }
@@ -337,10 +337,10 @@ class TestRooms : public QObject {
     MessageRecorder messages;
     AddRoom("101", "标准间", "168");  // namecode "标准间X", not its computed code
     AddRoom("102", "大床房", "198");
-    TForm_AA_Goods window;
+    RoomListWindow window;
     window.show();
-    window.ListView1->SelectRow(0);
-    TForm_AA_Goods_Edit1 dialog(window.ListView1, &window);
+    window.listView->SelectRow(0);
+    RoomEditDialog dialog(window.listView, &window);
     dialog.SetChangeMode(true);
     dialog.show();
     QCOMPARE(EditOf(&dialog, "Edit5")->text(), QString("标准间"));
@@ -349,25 +349,25 @@ class TestRooms : public QObject {
     Retype(EditOf(&dialog, "Edit5"), "标准房");
     Leave(EditOf(&dialog, "Edit5"));
     QCOMPARE(EditOf(&dialog, "Edit2")->text(), QString("标准间X"));  // kept: it was not empty
-    QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(dialog.saveCloseButton, Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(RoomColumn("name", "101"), QString("标准房"));
     QCOMPARE(RoomColumn("price", "101").toDouble(), 0.0);  // not a number: 0
     QCOMPARE(RoomColumn("namecode", "101"), QString("标准间X"));
-    QCOMPARE(window.ListView1->Model()->Row(0).cells.at(1), QString("标准房"));
+    QCOMPARE(window.listView->Model()->Row(0).cells.at(1), QString("标准房"));
     QCOMPARE(RoomColumn("name", "102"), QString("大床房"));
     // A new number of its own is taken, and the list follows.
-    TForm_AA_Goods_Edit1 again(window.ListView1, &window);
+    RoomEditDialog again(window.listView, &window);
     again.SetChangeMode(true);
     again.show();
     Retype(EditOf(&again, "Edit1"), "109");
     Retype(EditOf(&again, "Edit2"), "");
     Leave(EditOf(&again, "Edit2"));
     QCOMPARE(EditOf(&again, "Edit2")->text(), QString("BZF"));
-    QTest::mouseClick(again.BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(again.saveCloseButton, Qt::LeftButton);
     QCOMPARE(RoomColumn("namecode", "109"), QString("BZF"));
-    QCOMPARE(Codes(window.ListView1).first(), QString("109"));
-    QCOMPARE(window.ListView1->Model()->Row(0).code, QString("109"));
+    QCOMPARE(Codes(window.listView).first(), QString("109"));
+    QCOMPARE(window.listView->Model()->Row(0).code, QString("109"));
     QVERIFY(messages.messages.isEmpty());
   }
 
@@ -377,28 +377,28 @@ class TestRooms : public QObject {
     AddRoom("101", "A");
     AddRoom("102", "B");
     AddRoom("103", "C");
-    TForm_AA_Goods window;
+    RoomListWindow window;
     window.show();
-    window.ListView1->SelectRow(1);
-    TForm_AA_Goods_Edit1 dialog(window.ListView1, &window);
+    window.listView->SelectRow(1);
+    RoomEditDialog dialog(window.listView, &window);
     dialog.SetChangeMode(true);
     dialog.show();
-    QTest::mouseClick(dialog.SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(dialog.previousButton, Qt::LeftButton);
     QCOMPARE(EditOf(&dialog, "Edit1")->text(), QString("101"));
-    QTest::mouseClick(dialog.SpeedButton1, Qt::LeftButton);  // already the first
+    QTest::mouseClick(dialog.previousButton, Qt::LeftButton);  // already the first
     QCOMPARE(EditOf(&dialog, "Edit1")->text(), QString("101"));
     QVERIFY(messages.messages.isEmpty());
 
     // A change is offered for saving before moving on: Cancel stays.
     Retype(EditOf(&dialog, "Edit6"), "改过");
     messages.answerNext(MsgAnswer::Cancel);
-    QTest::mouseClick(dialog.SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(dialog.nextButton, Qt::LeftButton);
     QCOMPARE(messages.last(), QString("当前数据已更改，是否保存？"));
     QCOMPARE(messages.messages.last().kind, MsgKind::YesNoCancel);
     QCOMPARE(EditOf(&dialog, "Edit1")->text(), QString("101"));
     // Yes saves, then moves.
     messages.answerNext(MsgAnswer::Yes);
-    QTest::mouseClick(dialog.SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(dialog.nextButton, Qt::LeftButton);
     QCOMPARE(RoomColumn("remark", "101"), QString("改过"));
     QCOMPARE(EditOf(&dialog, "Edit1")->text(), QString("102"));
     QCOMPARE(window.CurrentRow, 2);
@@ -414,19 +414,19 @@ class TestRooms : public QObject {
     QCOMPARE(RoomColumn("floors", "102"), QString());
 
     // 取消退出 closes without asking; an unchanged dialog closes quietly.
-    TForm_AA_Goods_Edit1 other(window.ListView1, &window);
+    RoomEditDialog other(window.listView, &window);
     other.SetChangeMode(true);
     other.show();
     messages.clear();
     Retype(EditOf(&other, "Edit4"), "9楼");
-    QTest::mouseClick(other.BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(other.cancelButton, Qt::LeftButton);
     QVERIFY(!other.isVisible());
     QVERIFY(messages.messages.isEmpty());
   }
 
   void fieldFilling() {
     TestAppDir dir;
-    TForm_AA_Goods_Edit1 dialog(nullptr);
+    RoomEditDialog dialog(nullptr);
     dialog.show();
     Type(EditOf(&dialog, "Edit1"), "808");
     Leave(EditOf(&dialog, "Edit1"));
@@ -440,11 +440,11 @@ class TestRooms : public QObject {
     QTest::keyClick(EditOf(&dialog, "Edit1"), Qt::Key_Return);
     QCOMPARE(dialog.focusWidget(), EditOf(&dialog, "Edit5"));
     QTest::keyClick(EditOf(&dialog, "Edit2"), Qt::Key_Return);
-    QCOMPARE(dialog.focusWidget(), dialog.BoxType->Box);
-    QTest::keyClick(dialog.BoxType->Box, Qt::Key_Return);
+    QCOMPARE(dialog.focusWidget(), dialog.categoryBox->Box);
+    QTest::keyClick(dialog.categoryBox->Box, Qt::Key_Return);
     QCOMPARE(dialog.focusWidget(), EditOf(&dialog, "Edit4"));
     QTest::keyClick(EditOf(&dialog, "Edit6"), Qt::Key_Return);
-    QCOMPARE(dialog.focusWidget(), dialog.BitBtn1);
+    QCOMPARE(dialog.focusWidget(), dialog.saveNewButton);
   }
 
   void tensOfThousandsOfRooms() {
@@ -456,19 +456,19 @@ class TestRooms : public QObject {
                 {i + 1, QString::number(100000 + i), QString("房%1").arg(i), QString("F%1").arg(i), i % 500});
       QVERIFY(t.Commit());
     }
-    TForm_AA_Goods window;
+    RoomListWindow window;
     window.show();
-    QCOMPARE(window.Panel1->text(), QString("总记录：20000"));
-    window.ListView1->ClickColumn(6);
-    QCOMPARE(window.ListView1->Model()->Row(0).cells.at(6), QString("0"));
-    QCOMPARE(window.ListView1->Model()->Row(19999).cells.at(6), QString("499"));
+    QCOMPARE(window.totalPanel->text(), QString("总记录：20000"));
+    window.listView->ClickColumn(6);
+    QCOMPARE(window.listView->Model()->Row(0).cells.at(6), QString("0"));
+    QCOMPARE(window.listView->Model()->Row(19999).cells.at(6), QString("499"));
     MessageRecorder messages;
-    for (int r = 0; r < 300; ++r) window.ListView1->Model()->SetTicked(r, true);
-    QTest::mouseClick(window.SpBtDelete, Qt::LeftButton);
+    for (int r = 0; r < 300; ++r) window.listView->Model()->SetTicked(r, true);
+    QTest::mouseClick(window.deleteButton, Qt::LeftButton);
     QCOMPARE(RoomCount(), 19700);
-    QCOMPARE(window.Panel1->text(), QString("总记录：19700"));
+    QCOMPARE(window.totalPanel->text(), QString("总记录：19700"));
     QCOMPARE(window.TickCount(), 0);
-    QCOMPARE(window.ListView1->Model()->Row(0).cells.at(6), QString("7"));  // 40 rooms per price
+    QCOMPARE(window.listView->Model()->Row(0).cells.at(6), QString("7"));  // 40 rooms per price
   }
 };
 

@@ -10,16 +10,16 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "data/listexport.h"
 #include "data/sharedm.h"
 #include "masterdata/namecode.h"
 #include "masterdata/smalllist.h"
 #include "masterdata/smalllistsort.h"
-#include "masterdata/ui/smalllistform.h"
-#include "masterdata/ui/smalllistview.h"
-#include "data/listexport.h"
-#include "widgets/commandregistry.h"
 #include "masterdata/ui/registersmalllists.h"
+#include "masterdata/ui/smalllistview.h"
+#include "masterdata/ui/smalllistwindow.h"
 #include "support/testenv.h"
+#include "widgets/commandregistry.h"
 
 namespace {
 const SmallListKind &KindAt(int i) {
@@ -41,9 +41,9 @@ void AddKinds() {
 }
 
 // Acts on the dialog as soon as the list shows it modally.
-void OnDialog(std::function<void(TForm_AA_SmallList_Edit1 *)> act) {
+void OnDialog(std::function<void(SmallListEditDialog *)> act) {
   QTimer::singleShot(0, [act] {
-    auto *dialog = qobject_cast<TForm_AA_SmallList_Edit1 *>(QApplication::activeModalWidget());
+    auto *dialog = qobject_cast<SmallListEditDialog *>(QApplication::activeModalWidget());
     if (!dialog) QFAIL("the dialog did not open");
     act(dialog);
     if (dialog->isVisible()) dialog->done(QDialog::Rejected);  // never leave the test hanging
@@ -148,64 +148,64 @@ class TestSmallLists : public QObject {
     MessageRecorder messages;
     SaveSmallListRow(k, false, {}, "现金", "XJ");
 
-    TForm_AA_SmallList form(k);
+    SmallListWindow form(k);
     QCOMPARE(form.objectName(), k.formName);
     QCOMPARE(form.windowTitle(), k.listCaption);
     form.show();
-    QCOMPARE(form.ListView1->headerItem()->text(0), k.columnCaption);
-    QCOMPARE(form.ListView1->columnWidth(0), k.columnWidth);
-    QCOMPARE(Column0(form.ListView1), QStringList{"现金"});
-    QVERIFY(form.ListView1->topLevelItem(0)->isSelected());
+    QCOMPARE(form.listView->headerItem()->text(0), k.columnCaption);
+    QCOMPARE(form.listView->columnWidth(0), k.columnWidth);
+    QCOMPARE(Column0(form.listView), QStringList{"现金"});
+    QVERIFY(form.listView->topLevelItem(0)->isSelected());
 
     // New rows: empty, duplicate, then a name with an apostrophe whose code
     // is made for it, and a typed code that stays.
     const QString tricky = "月结'); drop table " + k.table + ";--";
-    OnDialog([&](TForm_AA_SmallList_Edit1 *d) {
+    OnDialog([&](SmallListEditDialog *d) {
       QCOMPARE(d->objectName(), k.formName + "_Edit1");
       QCOMPARE(d->windowTitle(), k.dialogCaption);
-      QCOMPARE(d->Label4->text(), k.nameLabel);
-      QCOMPARE(d->Edit1->maxLength(), 50);
-      QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+      QCOMPARE(d->findChild<QLabel *>("Label4")->text(), k.nameLabel);
+      QCOMPARE(d->nameEdit->maxLength(), 50);
+      QTest::mouseClick(d->saveNewButton, Qt::LeftButton);
       QCOMPARE(messages.last(), k.emptyMessage);
-      Type(d->Edit1, "现金");
-      QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+      Type(d->nameEdit, "现金");
+      QTest::mouseClick(d->saveNewButton, Qt::LeftButton);
       QCOMPARE(messages.last(), k.duplicateMessage);
-      QCOMPARE(d->Edit2->text(), QString("XJ"));  // made from the name, as leaving the field would
-      d->Edit1->clear();
-      d->Edit2->clear();
-      Type(d->Edit1, tricky);
-      QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+      QCOMPARE(d->nameCodeEdit->text(), QString("XJ"));  // made from the name, as leaving the field would
+      d->nameEdit->clear();
+      d->nameCodeEdit->clear();
+      Type(d->nameEdit, tricky);
+      QTest::mouseClick(d->saveNewButton, Qt::LeftButton);
       QVERIFY(d->isVisible());
-      QCOMPARE(d->Edit1->text(), QString());
-      QCOMPARE(d->Edit2->text(), QString());
-      Type(d->Edit1, "Card");
-      Type(d->Edit2, "pos");
-      QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+      QCOMPARE(d->nameEdit->text(), QString());
+      QCOMPARE(d->nameCodeEdit->text(), QString());
+      Type(d->nameEdit, "Card");
+      Type(d->nameCodeEdit, "pos");
+      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
       QVERIFY(!d->isVisible());
     });
-    QTest::mouseClick(form.SpBtAdd, Qt::LeftButton);
+    QTest::mouseClick(form.addButton, Qt::LeftButton);
     QCOMPARE(messages.messages.size(), 2);
     QCOMPARE(Count(k), 3);
     QCOMPARE(CodeOf(k, tricky), MakeNameCode(tricky));
     QCOMPARE(CodeOf(k, "Card"), QString("pos"));
-    QCOMPARE(Column0(form.ListView1), (QStringList{"现金", tricky, "Card"}));
-    QCOMPARE(SelectedRow(form.ListView1)->text(0), QString("Card"));
+    QCOMPARE(Column0(form.listView), (QStringList{"现金", tricky, "Card"}));
+    QCOMPARE(SelectedRow(form.listView)->text(0), QString("Card"));
 
     // Change: the dialog shows the row; a change of the code alone.
-    SelectRow(form.ListView1, form.ListView1->topLevelItem(0));
-    OnDialog([](TForm_AA_SmallList_Edit1 *d) {
-      QCOMPARE(d->Edit1->text(), QString("现金"));
-      QCOMPARE(d->Edit2->text(), QString("XJ"));
-      d->Edit2->setText("CASH");
-      QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    SelectRow(form.listView, form.listView->topLevelItem(0));
+    OnDialog([](SmallListEditDialog *d) {
+      QCOMPARE(d->nameEdit->text(), QString("现金"));
+      QCOMPARE(d->nameCodeEdit->text(), QString("XJ"));
+      d->nameCodeEdit->setText("CASH");
+      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
     });
-    QTest::mouseClick(form.SpBtEdit, Qt::LeftButton);
+    QTest::mouseClick(form.editButton, Qt::LeftButton);
     QCOMPARE(CodeOf(k, "现金"), QString("CASH"));
-    QCOMPARE(form.ListView1->topLevelItem(0)->text(1), QString("CASH"));
+    QCOMPARE(form.listView->topLevelItem(0)->text(1), QString("CASH"));
 
     // Unsaved changes on Escape: Cancel stays, No leaves without saving.
-    OnDialog([&](TForm_AA_SmallList_Edit1 *d) {
-      d->Edit1->setText("现金2");
+    OnDialog([&](SmallListEditDialog *d) {
+      d->nameEdit->setText("现金2");
       messages.answerNext(MsgAnswer::Cancel);
       QTest::keyClick(d, Qt::Key_Escape);
       QVERIFY(d->isVisible());
@@ -214,7 +214,7 @@ class TestSmallLists : public QObject {
       QTest::keyClick(d, Qt::Key_Escape);
       QVERIFY(!d->isVisible());
     });
-    QTest::mouseClick(form.SpBtEdit, Qt::LeftButton);
+    QTest::mouseClick(form.editButton, Qt::LeftButton);
     QCOMPARE(Count(k), 3);
     QCOMPARE(QueryValue("select count(*) from " + k.table + " where name='现金2'").toInt(), 0);
 
@@ -228,51 +228,51 @@ class TestSmallLists : public QObject {
     options.open = [](const QString &) { return true; };
     const ExportOptions previous = DefaultExportOptions();
     SetDefaultExportOptions(options);
-    form.N8->trigger();
+    form.exportAction->trigger();
     SetDefaultExportOptions(previous);
     QCOMPARE(exported.captions, (QStringList{k.columnCaption, "助记码"}));
     QCOMPARE(exported.rowCount, 3);
     QCOMPARE(exported.row(2), (QStringList{"Card", "pos"}));
 
     // Delete: No keeps the row, Yes removes it.
-    SelectRow(form.ListView1, form.ListView1->topLevelItem(2));
+    SelectRow(form.listView, form.listView->topLevelItem(2));
     messages.answerNext(MsgAnswer::No);
-    QTest::mouseClick(form.SpBtDelete, Qt::LeftButton);
+    QTest::mouseClick(form.deleteButton, Qt::LeftButton);
     QCOMPARE(messages.last(), QString("是否确定删除数据？"));
     QCOMPARE(Count(k), 3);
-    QTest::mouseClick(form.SpBtDelete, Qt::LeftButton);
+    QTest::mouseClick(form.deleteButton, Qt::LeftButton);
     QCOMPARE(Count(k), 2);
-    QCOMPARE(form.ListView1->topLevelItemCount(), 2);
+    QCOMPARE(form.listView->topLevelItemCount(), 2);
 
     // 全部删除.
     messages.clear();
-    form.N4->trigger();
+    form.deleteAllAction->trigger();
     QCOMPARE(messages.last(), QString("是否确定删除所有数据？"));
     QCOMPARE(Count(k), 0);
-    QCOMPARE(form.ListView1->topLevelItemCount(), 0);
+    QCOMPARE(form.listView->topLevelItemCount(), 0);
     messages.clear();
-    form.N4->trigger();  // an empty list asks nothing
+    form.deleteAllAction->trigger();  // an empty list asks nothing
     QVERIFY(messages.messages.isEmpty());
   }
 
   void codeFollowsTheNameWhenLeavingAField() {
     TestAppDir dir;
     MessageRecorder messages;
-    TForm_AA_Unit form;
+    UnitListWindow form;
     form.show();
-    OnDialog([](TForm_AA_SmallList_Edit1 *d) {
+    OnDialog([](SmallListEditDialog *d) {
       d->activateWindow();
       QApplication::setActiveWindow(d);
-      d->Edit1->setFocus();
-      Type(d->Edit1, "标准间");
-      QTest::keyClick(d->Edit1, Qt::Key_Return);  // Enter moves on to 助记码
-      QCOMPARE(d->Edit2->text(), QString("BZJ"));
-      d->Edit2->setText("STD");
-      d->Edit1->setFocus();
-      QCOMPARE(d->Edit2->text(), QString("STD"));  // a typed code stays
-      QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+      d->nameEdit->setFocus();
+      Type(d->nameEdit, "标准间");
+      QTest::keyClick(d->nameEdit, Qt::Key_Return);  // Enter moves on to 助记码
+      QCOMPARE(d->nameCodeEdit->text(), QString("BZJ"));
+      d->nameCodeEdit->setText("STD");
+      d->nameEdit->setFocus();
+      QCOMPARE(d->nameCodeEdit->text(), QString("STD"));  // a typed code stays
+      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
     });
-    QTest::mouseClick(form.SpBtAdd, Qt::LeftButton);
+    QTest::mouseClick(form.addButton, Qt::LeftButton);
     QCOMPARE(CodeOf(UnitKind(), "标准间"), QString("STD"));
   }
 
@@ -280,25 +280,25 @@ class TestSmallLists : public QObject {
     TestAppDir dir;
     MessageRecorder messages;
     for (const char *n : {"间", "天", "晚"}) SaveSmallListRow(UnitKind(), false, {}, QString::fromUtf8(n), "");
-    TForm_AA_Unit form;
+    UnitListWindow form;
     form.show();
-    const QStringList names = Column0(form.ListView1);
-    OnDialog([&](TForm_AA_SmallList_Edit1 *d) {
-      QCOMPARE(d->Edit1->text(), names.at(0));
-      QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);  // already the first row
-      QCOMPARE(d->Edit1->text(), names.at(0));
-      QTest::mouseClick(d->SpeedButton2, Qt::LeftButton);
-      QCOMPARE(d->Edit1->text(), names.at(1));
+    const QStringList names = Column0(form.listView);
+    OnDialog([&](SmallListEditDialog *d) {
+      QCOMPARE(d->nameEdit->text(), names.at(0));
+      QTest::mouseClick(d->previousButton, Qt::LeftButton);  // already the first row
+      QCOMPARE(d->nameEdit->text(), names.at(0));
+      QTest::mouseClick(d->nextButton, Qt::LeftButton);
+      QCOMPARE(d->nameEdit->text(), names.at(1));
       // A change offered for saving on the way: Yes saves it first.
-      d->Edit1->setText("钟点");
-      QTest::mouseClick(d->SpeedButton2, Qt::LeftButton);
+      d->nameEdit->setText("钟点");
+      QTest::mouseClick(d->nextButton, Qt::LeftButton);
       QCOMPARE(messages.last(), QString("当前数据已更改，是否保存？"));
-      QCOMPARE(d->Edit1->text(), names.at(2));
-      QTest::mouseClick(d->BitBtn3, Qt::LeftButton);
+      QCOMPARE(d->nameEdit->text(), names.at(2));
+      QTest::mouseClick(d->cancelButton, Qt::LeftButton);
       QVERIFY(!d->isVisible());
     });
-    QTest::mouseClick(form.SpBtEdit, Qt::LeftButton);
-    QCOMPARE(Column0(form.ListView1), (QStringList{names.at(0), "钟点", names.at(2)}));
+    QTest::mouseClick(form.editButton, Qt::LeftButton);
+    QCOMPARE(Column0(form.listView), (QStringList{names.at(0), "钟点", names.at(2)}));
     QCOMPARE(QueryValue("select count(*) from aa_unit where name=?", {names.at(1)}).toInt(), 0);
     QCOMPARE(QueryValue("select count(*) from aa_unit where name='钟点'").toInt(), 1);
   }
@@ -306,13 +306,13 @@ class TestSmallLists : public QObject {
   void headerClickSorts() {
     TestAppDir dir;
     for (const char *n : {"b", "C", "a"}) SaveSmallListRow(UnitKind(), false, {}, n, "");
-    TForm_AA_Unit form;
+    UnitListWindow form;
     form.show();
-    QCOMPARE(Column0(form.ListView1), (QStringList{"C", "a", "b"}));  // loaded in the database's order
+    QCOMPARE(Column0(form.listView), (QStringList{"C", "a", "b"}));  // loaded in the database's order
     form.Sorter->SortByColumn(0);
-    QCOMPARE(Column0(form.ListView1), (QStringList{"C", "b", "a"}));
+    QCOMPARE(Column0(form.listView), (QStringList{"C", "b", "a"}));
     form.Sorter->SortByColumn(0);
-    QCOMPARE(Column0(form.ListView1), (QStringList{"a", "b", "C"}));
+    QCOMPARE(Column0(form.listView), (QStringList{"a", "b", "C"}));
   }
 
   void registered() {

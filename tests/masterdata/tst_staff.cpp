@@ -13,21 +13,21 @@
 #include <functional>
 
 #include "core/session.h"
+#include "data/billnumbering.h"
+#include "data/listexport.h"
 #include "data/sharedm.h"
 #include "masterdata/namecode.h"
 #include "masterdata/staffstore.h"
 #include "masterdata/ui/smalllistview.h"
-#include "masterdata/ui/staffform.h"
-#include "data/billnumbering.h"
-#include "data/listexport.h"
+#include "masterdata/ui/stafflistwindow.h"
 #include "support/testenv.h"
 
 namespace {
 const qint64 kAdminId = 1;  // the installed administrator "管理员", code 001
 
-void OnDialog(std::function<void(TForm_AA_Staff_Edit1 *)> act) {
+void OnDialog(std::function<void(StaffEditDialog *)> act) {
   QTimer::singleShot(0, [act] {
-    auto *dialog = qobject_cast<TForm_AA_Staff_Edit1 *>(QApplication::activeModalWidget());
+    auto *dialog = qobject_cast<StaffEditDialog *>(QApplication::activeModalWidget());
     if (!dialog) QFAIL("the staff dialog did not open");
     act(dialog);
     if (dialog->isVisible()) dialog->done(QDialog::Rejected);
@@ -146,12 +146,12 @@ class TestStaff : public QObject {
     TestAppDir dir;
     MessageRecorder messages;
     CurrentSession().operatorType = "会计/收款人";
-    TForm_AA_Staff form;
+    StaffListWindow form;
     form.show();
-    QTest::mouseClick(form.SpBtAdd, Qt::LeftButton);
-    QTest::mouseClick(form.SpBtEdit, Qt::LeftButton);
-    QTest::mouseClick(form.SpBtDelete, Qt::LeftButton);
-    form.N8->trigger();
+    QTest::mouseClick(form.addButton, Qt::LeftButton);
+    QTest::mouseClick(form.editButton, Qt::LeftButton);
+    QTest::mouseClick(form.deleteButton, Qt::LeftButton);
+    form.exportAction->trigger();
     QCOMPARE(messages.messages.size(), 4);
     for (const RecordedMessage &m : messages.messages) QCOMPARE(m.text, StaffMsg::NoRights);
     QCOMPARE(StaffMsg::NoRights,
@@ -163,14 +163,14 @@ class TestStaff : public QObject {
     TestAppDir dir;
     dir.loginAsAdmin();
     MessageRecorder messages;
-    TForm_AA_Staff form;
+    StaffListWindow form;
     form.show();
-    QCOMPARE(form.ListView1->topLevelItemCount(), 1);
-    QCOMPARE(form.Panel0->text(), QString("总记录：1"));
-    QCOMPARE(form.Panel1->text(), QString("当前行：1"));
+    QCOMPARE(form.listView->topLevelItemCount(), 1);
+    QCOMPARE(form.totalPanel->text(), QString("总记录：1"));
+    QCOMPARE(form.currentRowPanel->text(), QString("当前行：1"));
 
     // The last administrator can't be deleted.
-    QTest::mouseClick(form.SpBtDelete, Qt::LeftButton);
+    QTest::mouseClick(form.deleteButton, Qt::LeftButton);
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.last(),
              QString("操作被阻止！\r\n原因：员工目录中至少要有一个类型为“管理员”的员工！\r\n"
@@ -179,77 +179,77 @@ class TestStaff : public QObject {
     QCOMPARE(StaffCount(), 1);
 
     // Nor turned into a non-administrator through the dialog.
-    OnDialog([&](TForm_AA_Staff_Edit1 *d) {
+    OnDialog([&](StaffEditDialog *d) {
       QCOMPARE(d->windowTitle(), QString("员工资料"));
-      QCOMPARE(d->Edit1->text(), QString("001"));
-      QCOMPARE(d->Edit5->text(), QString("管理员"));
-      QVERIFY(d->CheckBox1->isChecked());
-      d->ComboBox1->setEditText("会计");
-      QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+      QCOMPARE(d->codeEdit->text(), QString("001"));
+      QCOMPARE(d->nameEdit->text(), QString("管理员"));
+      QVERIFY(d->loginFlagBox->isChecked());
+      d->typeBox->setEditText("会计");
+      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
       QVERIFY(d->isVisible());
       QCOMPARE(messages.last(), StaffMsg::LastAdminDemote);
       // The name may change; the row follows.
-      d->ComboBox1->setEditText("管理员");
-      d->Edit5->setText("王经理");
-      QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+      d->typeBox->setEditText("管理员");
+      d->nameEdit->setText("王经理");
+      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
       QVERIFY(!d->isVisible());
     });
-    QTest::mouseClick(form.SpBtEdit, Qt::LeftButton);
+    QTest::mouseClick(form.editButton, Qt::LeftButton);
     QCOMPARE(Column("name", kAdminId).toString(), QString("王经理"));
     QCOMPARE(Column("type", kAdminId).toString(), QString("管理员"));
-    QCOMPARE(form.ListView1->topLevelItem(0)->text(1), QString("王经理"));
+    QCOMPARE(form.listView->topLevelItem(0)->text(1), QString("王经理"));
 
     // A new person: starts as 收款人 without the login flag (no rights
     // until given); saved as 会计 without login and without a code, which is
     // drawn.
     const QString code = NextCode(RuleStaff);
-    OnDialog([&](TForm_AA_Staff_Edit1 *d) {
-      QCOMPARE(d->Edit1->text(), QString());
-      QCOMPARE(d->ComboBox1->currentText(), QString("收款人"));
-      QVERIFY(!d->CheckBox1->isChecked());
-      d->CheckBox1->setChecked(true);
-      QCOMPARE(d->Edit1->toolTip(), QString("编号为空，系统默认编号"));
-      QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    OnDialog([&](StaffEditDialog *d) {
+      QCOMPARE(d->codeEdit->text(), QString());
+      QCOMPARE(d->typeBox->currentText(), QString("收款人"));
+      QVERIFY(!d->loginFlagBox->isChecked());
+      d->loginFlagBox->setChecked(true);
+      QCOMPARE(d->codeEdit->toolTip(), QString("编号为空，系统默认编号"));
+      QTest::mouseClick(d->saveNewButton, Qt::LeftButton);
       QCOMPARE(messages.last(), QString("姓名不能为空！"));
-      Type(d->Edit5, "张三");
-      d->ComboBox1->setEditText("会计");
-      d->CheckBox1->setChecked(false);
-      QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+      Type(d->nameEdit, "张三");
+      d->typeBox->setEditText("会计");
+      d->loginFlagBox->setChecked(false);
+      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
       QVERIFY(!d->isVisible());
     });
-    QTest::mouseClick(form.SpBtAdd, Qt::LeftButton);
+    QTest::mouseClick(form.addButton, Qt::LeftButton);
     const qint64 id = QueryValue("select staffid from aa_staff where name='张三'").toLongLong();
     QVERIFY(id > 0);
     QCOMPARE(Column("tablecode", id).toString(), code);
     QCOMPARE(Column("namecode", id).toString(), QString("ZS"));
     QCOMPARE(Column("type", id).toString(), QString("会计"));
     QCOMPARE(Column("loginflag", id).toInt(), 0);
-    QTreeWidgetItem *row = SelectedRow(form.ListView1);
+    QTreeWidgetItem *row = SelectedRow(form.listView);
     QVERIFY(row);
     QCOMPARE(row->text(0), code);
     QCOMPARE(row->data(0, kRowLoginFlagRole).toString(), QString("0"));
-    QCOMPARE(form.Panel0->text(), QString("总记录：2"));
+    QCOMPARE(form.totalPanel->text(), QString("总记录：2"));
 
     // The login flag comes back from the row; a name change with the code
     // emptied makes a new code, and the record can then be deleted.
-    OnDialog([&](TForm_AA_Staff_Edit1 *d) {
-      QVERIFY(!d->CheckBox1->isChecked());
-      d->CheckBox1->setChecked(true);
-      d->Edit5->setText("张三丰");
-      d->Edit2->clear();
-      QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    OnDialog([&](StaffEditDialog *d) {
+      QVERIFY(!d->loginFlagBox->isChecked());
+      d->loginFlagBox->setChecked(true);
+      d->nameEdit->setText("张三丰");
+      d->nameCodeEdit->clear();
+      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
     });
-    QTest::mouseClick(form.SpBtEdit, Qt::LeftButton);
+    QTest::mouseClick(form.editButton, Qt::LeftButton);
     QCOMPARE(Column("namecode", id).toString(), QString("ZSF"));
     QCOMPARE(Column("loginflag", id).toInt(), -1);
-    QCOMPARE(SelectedRow(form.ListView1)->data(0, kRowLoginFlagRole).toString(), QString("-1"));
+    QCOMPARE(SelectedRow(form.listView)->data(0, kRowLoginFlagRole).toString(), QString("-1"));
 
     messages.clear();
-    QTest::mouseClick(form.SpBtDelete, Qt::LeftButton);
+    QTest::mouseClick(form.deleteButton, Qt::LeftButton);
     QCOMPARE(messages.last(), QString("是否确定删除数据？"));
     QCOMPARE(StaffCount(), 1);
-    QCOMPARE(form.ListView1->topLevelItemCount(), 1);
-    QCOMPARE(form.Panel0->text(), QString("总记录：1"));
+    QCOMPARE(form.listView->topLevelItemCount(), 1);
+    QCOMPARE(form.totalPanel->text(), QString("总记录：1"));
 
     // Export by an administrator.
     int exportedRows = -1;
@@ -261,7 +261,7 @@ class TestStaff : public QObject {
     options.open = [](const QString &) { return true; };
     const ExportOptions previous = DefaultExportOptions();
     SetDefaultExportOptions(options);
-    form.N8->trigger();
+    form.exportAction->trigger();
     SetDefaultExportOptions(previous);
     QCOMPARE(exportedRows, 1);
   }

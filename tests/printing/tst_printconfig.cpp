@@ -31,14 +31,14 @@ QByteArray Content(const QString &path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList GridNames(TForm_PR_PrintConfig &w) {
+QStringList GridNames(PrintStyleListDialog &w) {
   auto *grid = Child<QTableWidget>(&w, "DBGridEh6");
   QStringList out;
   for (int r = 0; r < grid->rowCount(); ++r) out << grid->item(r, 0)->text();
   return out;
 }
 
-void SelectRow(TForm_PR_PrintConfig &w, int row) { Child<QTableWidget>(&w, "DBGridEh6")->selectRow(row); }
+void SelectRow(PrintStyleListDialog &w, int row) { Child<QTableWidget>(&w, "DBGridEh6")->selectRow(row); }
 
 // Runs `work` on the modal dialog that `open` brings up.
 void WithModal(const std::function<void()> &open, const std::function<void(QWidget *)> &work) {
@@ -64,7 +64,7 @@ class TestPrintConfig : public QObject {
     TestAppDir dir;
     ExecSql("insert into pr_printcfg(stylename,MydefineName,PrintFile,defaultstyle,DefaultName,curno)"
             "values('第三样式','','ss_sale3.fr3',-1,'收据',3)");
-    TForm_PR_PrintConfig w;
+    PrintStyleListDialog w;
     QCOMPARE(GridNames(w), QStringList({"A4收据", "第三样式", "二等分收据"}));
     QCOMPARE(w.current()->stylename, QString("A4收据"));
   }
@@ -72,7 +72,7 @@ class TestPrintConfig : public QObject {
   void newStyleCopiesTheSampleAndNumbersTheFile() {
     TestAppDir dir;
     MessageRecorder messages;
-    TForm_PR_PrintConfig w;
+    PrintStyleListDialog w;
     WithModal([&] { Child<QPushButton>(&w, "BitBtn2")->click(); },
               [](QWidget *d) {
                 QCOMPARE(Child<QLineEdit>(d, "Edit2")->text(), QString("收据"));
@@ -138,7 +138,7 @@ class TestPrintConfig : public QObject {
     OpenFileChooser previous = SetOpenFileChooser([&](QWidget *, const QString &, const QString &filter) {
       return filter.contains("*.fr3") ? other.filePath("宾馆.fr3") : QString();
     });
-    TForm_PR_PrintConfig w;
+    PrintStyleListDialog w;
     WithModal([&] { Child<QPushButton>(&w, "BitBtn11")->click(); },
               [](QWidget *d) {
                 QCOMPARE(Child<QLineEdit>(d, "Edit1")->text(), QString("宾馆"));
@@ -164,7 +164,7 @@ class TestPrintConfig : public QObject {
   void restoreExportDeleteAndEdit() {
     TestAppDir dir;
     MessageRecorder messages;
-    TForm_PR_PrintConfig w;
+    PrintStyleListDialog w;
     SelectRow(w, 1);  // 二等分收据
     const QString file = AppFile("Print/ss_sale2.fr3");
 
@@ -219,7 +219,7 @@ class TestPrintConfig : public QObject {
                                               return true;
                                             }, nullptr});
     CurrentSession().printPreview = false;
-    TForm_SS_PrintNullBill d;
+    BlankReceiptPrintDialog d;
     d.show();
     auto *copies = Child<QLineEdit>(&d, "Edit2");
     QCOMPARE(Child<QComboBox>(&d, "BoxPrintStyle")->currentText(), QString("A4收据"));
@@ -248,7 +248,7 @@ class TestPrintConfig : public QObject {
                                               printed << r;
                                               return true;
                                             }, nullptr});
-    TForm_PR_PrintConfig w;
+    PrintStyleListDialog w;
     SelectRow(w, 1);  // 二等分收据, 241 × 140 mm
     const int recId = w.current()->recId;
     WithModal([&] { Child<QPushButton>(&w, "BitBtn8")->click(); },

@@ -121,7 +121,10 @@ ReportTemplate NameBox(double width, double height, TextFit fit) {
   ReportPage page;
   page.paperWidth = 241;
   page.paperHeight = 140;
-  ReportBand header{BandKind::PageHeader, "PageHeader1", height};
+  ReportBand header;
+  header.kind = BandKind::PageHeader;
+  header.name = "PageHeader1";
+  header.height = height;
   ReportObject name;
   name.name = "Customer";
   name.rect = QRectF(0, 0, width, height);

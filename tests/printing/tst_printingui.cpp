@@ -62,7 +62,7 @@ class TestPrintingUi : public QObject {
     QString error;
     QVERIFY2(PrepareSampleReceipt(QStringLiteral(DIST_DIR "/Print/ss_sale2.fr3"), 5, "青禾宾馆收据", &prepared, &error),
              qPrintable(error));
-    TForm_PR_Preview preview(prepared);
+    ReportPreviewDialog preview(prepared);
     preview.show();
     QCOMPARE(preview.pageCount(), 2);
     auto *label = Child<QLabel>(&preview, "lblPage");
@@ -129,7 +129,7 @@ class TestPrintingUi : public QObject {
     MessageRecorder messages;
     QTemporaryDir dir;
     const QString path = CopyTemplate(dir, "Print_bak/Sample.fr3");
-    TForm_PR_Designer designer;
+    ReportDesignerDialog designer;
     QString error;
     QVERIFY2(designer.openFile(path, &error), qPrintable(error));
     designer.show();
@@ -236,7 +236,7 @@ class TestPrintingUi : public QObject {
     MessageRecorder messages;
     QTemporaryDir dir;
     const QString path = CopyTemplate(dir, "Print_bak/Sample.fr3");
-    TForm_PR_Designer designer;
+    ReportDesignerDialog designer;
     QString error;
     QVERIFY2(designer.openFile(path, &error), qPrintable(error));
     designer.show();
@@ -295,7 +295,7 @@ class TestPrintingUi : public QObject {
 
     PreparedReport prepared;
     QVERIFY(PrepareSampleReceipt(path, 2, "青禾宾馆收据", &prepared, &error));
-    TForm_PR_Preview preview(prepared);
+    ReportPreviewDialog preview(prepared);
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     const QSize previewSmallest = preview.minimumSizeHint().expandedTo(preview.minimumSize());
@@ -310,7 +310,7 @@ class TestPrintingUi : public QObject {
     MessageRecorder messages;
     QTemporaryDir dir;
     const QString path = CopyTemplate(dir, "Print_bak/Sample.fr3");
-    TForm_PR_Designer designer;
+    ReportDesignerDialog designer;
     QString error;
     QVERIFY2(designer.openFile(path, &error), qPrintable(error));
     designer.show();
@@ -402,7 +402,7 @@ class TestPrintingUi : public QObject {
     MessageRecorder messages;
     QTemporaryDir dir;
     const QString path = CopyTemplate(dir, "Print/ss_sale2.fr3");
-    TForm_PR_Designer designer;
+    ReportDesignerDialog designer;
     QString error;
     QVERIFY2(designer.openFile(path, &error), qPrintable(error));
     QImage scan(241, 140, QImage::Format_RGB32);
@@ -435,7 +435,7 @@ class TestPrintingUi : public QObject {
     QTemporaryDir dir;
     const QString path = CopyTemplate(dir, "Print_bak/Sample.fr3");
     const QByteArray original = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
-    TForm_PR_Designer designer;
+    ReportDesignerDialog designer;
     QString error;
     QVERIFY(designer.openFile(path, &error));
     designer.show();

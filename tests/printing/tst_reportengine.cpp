@@ -25,25 +25,33 @@ ReportObject Memo(const QString &name, const QRectF &rect, const QString &text, 
   return o;
 }
 
+ReportBand Band(BandKind kind, const QString &name, double height) {
+  ReportBand b;
+  b.kind = kind;
+  b.name = name;
+  b.height = height;
+  return b;
+}
+
 // A small receipt form: title, one ruled line row per line (four per page),
 // empty ruled rows as the child band, a summary with the capitals.
 ReportTemplate SmallReceipt() {
   ReportPage page;
   page.paperWidth = 241;
   page.paperHeight = 140;
-  ReportBand title{BandKind::ReportTitle, "ReportTitle1", 15};
+  ReportBand title = Band(BandKind::ReportTitle, "ReportTitle1", 15);
   title.objects << Memo("Title", QRectF(0, 0, 200, 10), "收据");
-  ReportBand header{BandKind::PageHeader, "PageHeader1", 8};
+  ReportBand header = Band(BandKind::PageHeader, "PageHeader1", 8);
   header.objects << Memo("Customer", QRectF(0, 0, 120, 8), "客户：[frxDBDataset1.\"客户名称\"]");
-  ReportBand detail{BandKind::DetailData, "DetailData1", 7};
+  ReportBand detail = Band(BandKind::DetailData, "DetailData1", 7);
   detail.dataSet = kLineDataSet;
   detail.rowsPerPage = 4;
   detail.objects << Memo("Room", QRectF(0, 0, 40, 7), "[frxDBDataset2.\"房号\"]", FrameAll)
                  << Memo("Amount", QRectF(40, 0, 40, 7), "[frxDBDataset2.\"房费\"]", FrameAll);
-  ReportBand child{BandKind::Child, "Child1", 7};
+  ReportBand child = Band(BandKind::Child, "Child1", 7);
   child.objects << Memo("EmptyRoom", QRectF(0, 0, 40, 7), "", FrameAll)
                 << Memo("EmptyAmount", QRectF(40, 0, 40, 7), "", FrameAll);
-  ReportBand summary{BandKind::Summary, "Summary1", 10};
+  ReportBand summary = Band(BandKind::Summary, "Summary1", 10);
   summary.objects << Memo("Capitals", QRectF(0, 0, 200, 8), "合计人民币：[frxDBDataset1.\"大写人民币\"]");
   page.bands << title << header << detail << child << summary;
   ReportTemplate t;

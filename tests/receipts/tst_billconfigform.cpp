@@ -11,12 +11,12 @@
 #include "data/sharedm.h"
 #include "receipts/billconfigrules.h"
 #include "data/billnumbering.h"
-#include "receipts/ui/billconfigform.h"
+#include "receipts/ui/systemsettingsdialog.h"
 #include "widgets/commandregistry.h"
 #include "receipts/ui/registerreceipts.h"
 #include "support/testenv.h"
 
-using Form = TForm_XT_Billconfig;
+using Form = SystemSettingsDialog;
 
 namespace {
 QTableWidget *grid(Form &f, const char *name) { return f.findChild<QTableWidget *>(name); }
@@ -292,8 +292,9 @@ class TestBillconfigForm : public QObject {
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QTableWidget *g = switches(f);
-    auto click = [](QTableWidget *g, int row, int column) {
-      QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, column)).center());
+    auto click = [](QTableWidget *table, int row, int column) {
+      QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                        table->visualRect(table->model()->index(row, column)).center());
       QCoreApplication::processEvents();
     };
     click(g, switchRow(f, 8), Form::ColCfgvalues);

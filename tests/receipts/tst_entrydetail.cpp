@@ -23,7 +23,7 @@
 #include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
-#include "receipts/ui/saleentrywindow.h"
+#include "receipts/ui/receiptentrywindow.h"
 #include "support/testenv.h"
 
 namespace {
@@ -87,16 +87,16 @@ class TestEntryDetail : public QObject {
     TestAppDir dir;
     prepare(dir);
     MessageRecorder messages;
-    TForm_SS_Sale w;
+    ReceiptEntryWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
+    DetailEntryFrame *f = w.DetailFrame();
     QVERIFY(f->isVisible());
     const QString number = "SJ" + QDate::currentDate().toString("yyyyMMdd") + "0001";
-    QCOMPARE(f->Edit1->text(), number);
-    QCOMPARE(f->EditOP->text(), CurrentSession().operatorName);
-    QCOMPARE(f->BoxZG->text(), QString("李主管"));  // the only supervisor
-    QCOMPARE(f->BoxSKR->text(), CurrentSession().operatorName);           // the operator is a payee
+    QCOMPARE(f->billCodeEdit->text(), number);
+    QCOMPARE(f->operatorEdit->text(), CurrentSession().operatorName);
+    QCOMPARE(f->supervisorBox->text(), QString("李主管"));  // the only supervisor
+    QCOMPARE(f->payeeBox->text(), CurrentSession().operatorName);           // the operator is a payee
     QCOMPARE(focusName(), QString("BoxCompany"));
 
     // Customer by mnemonic code.
@@ -105,8 +105,8 @@ class TestEntryDetail : public QObject {
     QVERIFY(companies->isVisible());
     QCOMPARE(companies->rowCount(), 1);
     enter();
-    QCOMPARE(f->BoxCompany->text(), QString("张三丰"));
-    QCOMPARE(f->Edit8->text(), QString("13900001111"));
+    QCOMPARE(f->customerBox->text(), QString("张三丰"));
+    QCOMPARE(f->phoneEdit->text(), QString("13900001111"));
     QCOMPARE(f->findChild<QLineEdit *>("Edit4")->text(), QString("ID-1"));
     QCOMPARE(focusName(), QString("BoxZG"));
     enter();
@@ -123,7 +123,7 @@ class TestEntryDetail : public QObject {
     // First room by mnemonic code; check-in and check-out give 3 nights; the
     // price is typed over the listed one.
     type("hhj");
-    QVERIFY(f->GoodsDB->isVisible());
+    QVERIFY(f->roomList->isVisible());
     enter();
     QCOMPARE(f->Cell(0, "房号"), QString("8101"));
     QCOMPARE(f->Cell(0, "单价"), QString("120"));
@@ -173,12 +173,12 @@ class TestEntryDetail : public QObject {
     enter();
     replaceText("10");
     enter();
-    QCOMPARE(f->edReceivable->text(), QString("490.00"));
+    QCOMPARE(f->receivableEdit->text(), QString("490.00"));
     enter();
     QCOMPARE(focusName(), QString("Edit14"));
-    QTest::mouseDClick(f->Edit14, Qt::LeftButton);
-    QCOMPARE(f->Edit14->text(), QString("490.00"));
-    QCOMPARE(f->edCapitals->text(), QString("肆佰玖拾元整"));
+    QTest::mouseDClick(f->receivedEdit, Qt::LeftButton);
+    QCOMPARE(f->receivedEdit->text(), QString("490.00"));
+    QCOMPARE(f->capitalsEdit->text(), QString("肆佰玖拾元整"));
     enter();  // the received amount is the last to type: on to the save button
     QCOMPARE(focusName(), QString("BitBtn1"));
     enter();
@@ -186,7 +186,7 @@ class TestEntryDetail : public QObject {
 
     // The stored receipt.
     QCOMPARE(f->SaleId(), 1);
-    QVERIFY(!f->BitBtn1->isEnabled());
+    QVERIFY(!f->saveButton->isEnabled());
     QSqlQuery q = ExecSql("select billcode,companyname,linkman,phone,adr,idcard,zgname,kjname,skrname,skfsname,"
                           "remark,amt,otheramt,yjamt,discamt,totalamt,factamt,cnamt,y1,s1,b1,q1,w1 from ss_sale");
     QVERIFY(q.next());
@@ -236,11 +236,11 @@ class TestEntryDetail : public QObject {
     // Saved: the button stays disabled until a new receipt is started.
     QVERIFY(!f->SaveReceipt());
     QCOMPARE(count("select count(*) from ss_sale"), 1);
-    QTest::mouseClick(f->BitBtn4, Qt::LeftButton);
-    QVERIFY(f->BitBtn1->isEnabled());
+    QTest::mouseClick(f->newButton, Qt::LeftButton);
+    QVERIFY(f->saveButton->isEnabled());
     QCOMPARE(f->SaleId(), 0);
     QCOMPARE(f->Cell(0, "房号"), QString());
-    QCOMPARE(f->Edit1->text(), "SJ" + QDate::currentDate().toString("yyyyMMdd") + "0002");
+    QCOMPARE(f->billCodeEdit->text(), "SJ" + QDate::currentDate().toString("yyyyMMdd") + "0002");
     QVERIFY(messages.messages.isEmpty());
   }
 
@@ -248,11 +248,11 @@ class TestEntryDetail : public QObject {
     TestAppDir dir;
     prepare(dir);
     MessageRecorder messages;
-    TForm_SS_Sale w;
-    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
-    f->BoxCompany->setText("赵六");
-    f->Edit7->setText("赵六");
-    f->Edit9->setText("续住");
+    ReceiptEntryWindow w;
+    DetailEntryFrame *f = w.DetailFrame();
+    f->customerBox->setText("赵六");
+    f->contactEdit->setText("赵六");
+    f->remarkBox->setText("续住");
     f->SetCell(0, "房号", "9001");
     f->SetCell(0, "单位", "晚");
     f->SetCell(0, "数量", "2");
@@ -271,14 +271,14 @@ class TestEntryDetail : public QObject {
     TestAppDir dir;
     prepare(dir);
     MessageRecorder messages;
-    TForm_SS_Sale w;
+    ReceiptEntryWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
+    DetailEntryFrame *f = w.DetailFrame();
     QVERIFY(!f->SaveReceipt());
     QCOMPARE(messages.last(), QString("客户名称不能为空！"));
     QCOMPARE(focusName(), QString("BoxCompany"));
-    f->BoxCompany->setText("张三丰");
+    f->customerBox->setText("张三丰");
     QVERIFY(!f->SaveReceipt());
     QCOMPARE(messages.last(), QString("入住房间不能为空！"));
     f->SetCell(1, "房号", "8101");
@@ -303,9 +303,9 @@ class TestEntryDetail : public QObject {
     ExecSql("update g_config set colwidth=0 where gridname='单据录入明细' and defaultcaption='备注'");
     ExecSql("update g_config set colcaption='宾客' where gridname='单据查询主表' and defaultcaption='客户名称'");
     MessageRecorder messages;
-    TForm_SS_Sale w;
-    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
-    auto *grid = static_cast<QTableWidget *>(f->StringGrid1);
+    ReceiptEntryWindow w;
+    DetailEntryFrame *f = w.DetailFrame();
+    auto *grid = static_cast<QTableWidget *>(f->lineGrid);
     QCOMPARE(f->ColumnOf("单价"), 2);
     QCOMPARE(grid->horizontalHeaderItem(2)->text(), QString("价格"));
     f->SetCell(0, "房号", "8101");
@@ -324,13 +324,13 @@ class TestEntryDetail : public QObject {
     f->ClearCurrentLine();
     QCOMPARE(f->Cell(0, "房号"), QString());
     QCOMPARE(f->Cell(0, "房费"), QString());
-    QCOMPARE(f->edReceivable->text(), QString("0.00"));
+    QCOMPARE(f->receivableEdit->text(), QString("0.00"));
     f->SetCell(0, "房号", "8101");
     f->SetCell(0, "数量", "2");
     f->SetCell(0, "单价", "150");
     f->RecalcLine(0, "单价");
     // The check message names the column as the grid shows it.
-    f->BoxCompany->setText("张三丰");
+    f->customerBox->setText("张三丰");
     f->SetCell(0, "单价", "");
     QVERIFY(!f->SaveReceipt());
     QCOMPARE(messages.last(), QString("第1行，价格不能为空！"));
@@ -340,19 +340,19 @@ class TestEntryDetail : public QObject {
     TestAppDir dir;
     prepare(dir);
     MessageRecorder messages;
-    TForm_SS_Sale w;
+    ReceiptEntryWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
-    f->Edit14->setFocus();
+    DetailEntryFrame *f = w.DetailFrame();
+    f->receivedEdit->setFocus();
     replaceText("12.5");
-    QCOMPARE(f->edCapitals->text(), QString("壹拾贰元伍角"));
+    QCOMPARE(f->capitalsEdit->text(), QString("壹拾贰元伍角"));
     type("x");  // not a number while typing: capitals unchanged, no message
-    QCOMPARE(f->edCapitals->text(), QString("壹拾贰元伍角"));
+    QCOMPARE(f->capitalsEdit->text(), QString("壹拾贰元伍角"));
     QVERIFY(messages.messages.isEmpty());
-    f->Edit11->setFocus();  // leaving resets it
-    QCOMPARE(f->Edit14->text(), QString("0"));
-    QCOMPARE(f->edCapitals->text(), QString("零元整"));
+    f->depositEdit->setFocus();  // leaving resets it
+    QCOMPARE(f->receivedEdit->text(), QString("0"));
+    QCOMPARE(f->capitalsEdit->text(), QString("零元整"));
   }
 
   void printingFollowsTheReprintRule() {
@@ -366,15 +366,15 @@ class TestEntryDetail : public QObject {
     outputs.design = [](const QString &, QWidget *) { return true; };
     const PrintOutputs previous = SetPrintOutputs(outputs);
     CurrentSession().printPreview = true;
-    TForm_SS_Sale w;
-    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
-    QCOMPARE(f->BoxPrintStyle->count(), 2);
-    QCOMPARE(f->BoxPrintStyle->currentText(), QString("A4收据"));  // the default style first
+    ReceiptEntryWindow w;
+    DetailEntryFrame *f = w.DetailFrame();
+    QCOMPARE(f->printStyleBox->count(), 2);
+    QCOMPARE(f->printStyleBox->currentText(), QString("A4收据"));  // the default style first
     f->PrintPreview();
     QCOMPARE(messages.last(), QString("请先保存新增后再打印预览！"));
     messages.clear();
-    f->CheckBox1->setChecked(true);
-    f->BoxCompany->setText("张三丰");
+    f->previewAfterSaveCheck->setChecked(true);
+    f->customerBox->setText("张三丰");
     f->SetCell(0, "房号", "8101");
     f->SetCell(0, "数量", "1");
     f->SetCell(0, "单价", "120");
@@ -400,9 +400,9 @@ class TestEntryDetail : public QObject {
     MessageRecorder messages;
     qint64 id = 0;
     {
-      TForm_SS_Sale w;
-      TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
-      f->BoxCompany->setText("张三丰");
+      ReceiptEntryWindow w;
+      DetailEntryFrame *f = w.DetailFrame();
+      f->customerBox->setText("张三丰");
       f->SetCell(0, "房号", "8101");
       f->SetCell(0, "入住时间", "2017-05-24 14:00");
       f->SetCell(0, "数量", "1");
@@ -416,21 +416,21 @@ class TestEntryDetail : public QObject {
       id = f->SaleId();
     }
     // Prepared as the modify window prepares it.
-    TFrame_SS_Sale_ShowDetail1 f;
+    DetailEntryFrame f;
     f.SetMode(true, id);
     f.LoadLists();
     f.ResetReceipt();
     f.SetReady(true);
-    QCOMPARE(f.Label25->text(), QString("修改单据"));
-    QCOMPARE(f.BitBtn1->text(), QString("保存修改(&S)"));
-    QVERIFY(!f.BitBtn3->isHidden());
-    QVERIFY(f.BitBtn2->isHidden());
-    QVERIFY(f.BitBtn4->isHidden());
+    QCOMPARE(f.modeTitleLabel->text(), QString("修改单据"));
+    QCOMPARE(f.saveButton->text(), QString("保存修改(&S)"));
+    QVERIFY(!f.cancelButton->isHidden());
+    QVERIFY(f.previewButton->isHidden());
+    QVERIFY(f.newButton->isHidden());
     QCOMPARE(f.Cell(0, "入住时间"), QString("2017-05-24 14:00"));
     QCOMPARE(f.Cell(1, "房费"), QString("80"));
-    QCOMPARE(f.edReceivable->text(), QString("200"));
+    QCOMPARE(f.receivableEdit->text(), QString("200"));
     QSignalSpy closed(&f, &EntryFrameBase::closeHost);
-    f.Edit9->setText("改过");
+    f.remarkBox->setText("改过");
     QVERIFY(f.SaveReceipt());
     QCOMPARE(closed.count(), 1);
     QVERIFY(f.Saved());
@@ -439,7 +439,7 @@ class TestEntryDetail : public QObject {
     QCOMPARE(count("select min(saledetailid) from ss_saledetail"), 3);  // lines written again
     QCOMPARE(count("select count(*) from xt_log where opcontent='【修改】单据'"), 1);
     // Modify mode checks the number.
-    f.Edit1->setText("");
+    f.billCodeEdit->setText("");
     QVERIFY(!f.SaveReceipt());
     QCOMPARE(messages.last(), QString("单据编号不能为空！"));
   }
@@ -451,16 +451,16 @@ class TestEntryDetail : public QObject {
     CurrentSettings().rowcnt = 7;  // six lines
     qint64 id = 0;
     {
-      TForm_SS_Sale w;
-      TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
-      f->BoxCompany->setText("张三丰");
+      ReceiptEntryWindow w;
+      DetailEntryFrame *f = w.DetailFrame();
+      f->customerBox->setText("张三丰");
       for (int i = 0; i < 6; ++i) {
         f->SetCell(i, "房号", QString::number(8101 + i));
         f->SetCell(i, "数量", "1");
         f->SetCell(i, "单价", "100");
         f->RecalcLine(i, "数量");
       }
-      f->Edit14->setText(f->edReceivable->text());
+      f->receivedEdit->setText(f->receivableEdit->text());
       QVERIFY(f->SaveReceipt());
       id = f->SaleId();
     }
@@ -472,19 +472,19 @@ class TestEntryDetail : public QObject {
     QCOMPARE(QueryValue(headerOf, {id}).toString(), QString("600.0/600.0/600.0/陆佰元整"));
 
     CurrentSettings().rowcnt = 5;  // 单据明细行数 lowered to four
-    TFrame_SS_Sale_ShowDetail1 f;
+    DetailEntryFrame f;
     f.SetMode(true, id);
     f.LoadLists();
     f.ResetReceipt();
     f.SetReady(true);
     QCOMPARE(f.LineCount(), 6);
-    f.Edit9->setText("改过");  // one unrelated header field
+    f.remarkBox->setText("改过");  // one unrelated header field
     QVERIFY(f.SaveReceipt());
     QCOMPARE(QueryValue(linesOf, {id}).toString(), lines);
     QCOMPARE(QueryValue(headerOf, {id}).toString(), QString("600.0/600.0/600.0/陆佰元整"));
 
-    TForm_SS_Sale w;
-    TFrame_SS_Sale_ShowDetail1 *copy = w.DetailFrame();
+    ReceiptEntryWindow w;
+    DetailEntryFrame *copy = w.DetailFrame();
     QCOMPARE(copy->LineCount(), 4);
     copy->CopyReceipt(id);
     QCOMPARE(copy->LineCount(), 6);
@@ -500,11 +500,11 @@ class TestEntryDetail : public QObject {
     TestAppDir dir;
     prepare(dir);
     MessageRecorder messages;
-    TForm_SS_Sale w;
+    ReceiptEntryWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
-    f->BoxCompany->setText("张三丰");
+    DetailEntryFrame *f = w.DetailFrame();
+    f->customerBox->setText("张三丰");
     f->SetCell(0, "房号", "8101");
     f->SetCell(0, "入住时间", "2017-05-24 14:00");
     f->SetCell(0, "退房时间", "2017-05-25 12:00");
@@ -515,8 +515,8 @@ class TestEntryDetail : public QObject {
     f->SetCell(1, "数量", "1");
     f->SetCell(1, "单价", "80.5");
     f->RecalcLine(1, "数量");
-    f->edOther->setText("12");
-    QCOMPARE(f->edReceivable->text(), QString("480.50"));
+    f->otherChargesEdit->setText("12");
+    QCOMPARE(f->receivableEdit->text(), QString("480.50"));
 
     // The check-out box's drop-down opens the picker; the stay grows to two nights.
     f->SelectCell(0, "退房时间");
@@ -533,8 +533,8 @@ class TestEntryDetail : public QObject {
     QCOMPARE(f->Cell(0, "数量"), QString("2"));
     QCOMPARE(f->Cell(0, "房费"), QString("776.00"));
     QCOMPARE(f->RoomsTotal(), 856.5);
-    QCOMPARE(f->edReceivable->text(), QString("868.50"));
-    f->Edit14->setText(f->edReceivable->text());
+    QCOMPARE(f->receivableEdit->text(), QString("868.50"));
+    f->receivedEdit->setText(f->receivableEdit->text());
     QVERIFY(f->SaveReceipt());
     QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('|')));
 
@@ -566,22 +566,22 @@ class TestEntryDetail : public QObject {
     TestAppDir dir;
     prepare(dir);
     MessageRecorder messages;
-    TForm_SS_Sale w;
-    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
-    f->BoxCompany->setText("张三丰");
+    ReceiptEntryWindow w;
+    DetailEntryFrame *f = w.DetailFrame();
+    f->customerBox->setText("张三丰");
     f->SetCell(0, "房号", "8101");
     f->SetCell(0, "数量", "1");
     f->SetCell(0, "单价", "388");
     f->RecalcLine(0, "数量");
     f->SetCell(0, "数量", "2");  // written without recalculating the line
-    f->Edit14->setText("388");
+    f->receivedEdit->setText("388");
     QVERIFY(!f->SaveReceipt());
     QCOMPARE(messages.last(), QString("第1行，房费与数量×单价不符，已重新计算，请核对后再保存！"));
     QCOMPARE(count("select count(*) from ss_sale"), 0);
     QCOMPARE(f->CurrentColumn(), QString("房费"));
     QCOMPARE(f->Cell(0, "房费"), QString("776.00"));
-    QCOMPARE(f->edReceivable->text(), QString("776.00"));
-    f->Edit14->setText(f->edReceivable->text());
+    QCOMPARE(f->receivableEdit->text(), QString("776.00"));
+    f->receivedEdit->setText(f->receivableEdit->text());
     QVERIFY(f->SaveReceipt());
     QCOMPARE(QueryValue("select amt||'/'||factamt from ss_saledetail").toString(), QString("776.0/776.0"));
   }
@@ -599,12 +599,12 @@ class TestEntryDetail : public QObject {
       QVERIFY(t.Commit());
     }
     MessageRecorder messages;
-    TForm_SS_Sale w;
+    ReceiptEntryWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
-    f->BoxCompany->showPopup();  // the drop-down arrow: every customer
-    PickList *list = f->CompanyDB;
+    DetailEntryFrame *f = w.DetailFrame();
+    f->customerBox->showPopup();  // the drop-down arrow: every customer
+    PickList *list = f->customerList;
     QVERIFY(list->isVisible());
     QCOMPARE(list->rowCount(), kSearchPageRows);
     QCOMPARE(list->selectedRow().value("tablecode").toString(), QString("KH0001"));
@@ -616,30 +616,30 @@ class TestEntryDetail : public QObject {
     QTest::keyClick(focused(), Qt::Key_Up);
     QCOMPARE(list->currentRow(), 450);
     enter();
-    QCOMPARE(f->BoxCompany->text(), QString("客户449"));
+    QCOMPARE(f->customerBox->text(), QString("客户449"));
   }
 
   void mouseElsewhereClosesTheList() {
     TestAppDir dir;
     prepare(dir);
     MessageRecorder messages;
-    TForm_SS_Sale w;
+    ReceiptEntryWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
+    DetailEntryFrame *f = w.DetailFrame();
     type("kh");  // both customer codes
-    QVERIFY(f->CompanyDB->isVisible());
-    QCOMPARE(f->CompanyDB->rowCount(), 2);
+    QVERIFY(f->customerList->isVisible());
+    QCOMPARE(f->customerList->rowCount(), 2);
     QTest::keyClick(focused(), Qt::Key_Down);  // Down moves in the list, not the box
-    QCOMPARE(f->CompanyDB->currentRow(), 1);
-    QTest::mouseClick(f->CompanyDB->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(f->BoxCompany->text(), QString("张三丰"));  // a click picks the row
+    QCOMPARE(f->customerList->currentRow(), 1);
+    QTest::mouseClick(f->customerList->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(f->customerBox->text(), QString("张三丰"));  // a click picks the row
     QCOMPARE(focusName(), QString("BoxZG"));
-    f->BoxCompany->setFocus();
+    f->customerBox->setFocus();
     type("x");
-    QVERIFY(f->CompanyDB->isVisible());
-    QTest::mouseClick(f->Edit8, Qt::LeftButton);
-    QVERIFY(!f->CompanyDB->isVisible());
+    QVERIFY(f->customerList->isVisible());
+    QTest::mouseClick(f->phoneEdit, Qt::LeftButton);
+    QVERIFY(!f->customerList->isVisible());
   }
 };
 

@@ -18,8 +18,8 @@
 #include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
-#include "receipts/ui/modifywindow.h"
-#include "receipts/ui/saleentrywindow.h"
+#include "receipts/ui/receiptmodifydialog.h"
+#include "receipts/ui/receiptentrywindow.h"
 #include "widgets/busyhint.h"
 #include "shell/ui/mainwindow.h"
 #include "support/testenv.h"
@@ -82,15 +82,15 @@ class TestEntryKeyboard : public QObject {
     TestAppDir dir;
     prepare();
     MessageRecorder messages;
-    auto *main = new TForm_Main;
+    auto *main = new MainWindow;
     main->resize(1280, 800);
     main->show();
     QVERIFY(QTest::qWaitForWindowActive(main));
     QMdiSubWindow *child = main->FindChildWindow("单据录入");
     QVERIFY(child);
-    auto *sale = qobject_cast<TForm_SS_Sale *>(child->widget());
+    auto *sale = qobject_cast<ReceiptEntryWindow *>(child->widget());
     QVERIFY(sale && !sale->NoDetailShown());
-    TFrame_SS_Sale_ShowDetail1 *f = sale->DetailFrame();
+    DetailEntryFrame *f = sale->DetailFrame();
     QTRY_COMPARE(focusName(), QString("BoxCompany"));
 
     // Customer, two lines, other fees, deposit, discount and the received
@@ -120,13 +120,13 @@ class TestEntryKeyboard : public QObject {
       enter();
       type("10");
       enter();
-      QCOMPARE(f->edReceivable->text(), QString("440.00"));
+      QCOMPARE(f->receivableEdit->text(), QString("440.00"));
       enter();
       QCOMPARE(focusName(), QString("Edit14"));
       type("440");
-      QCOMPARE(f->edOther->text(), QString("30"));
-      QCOMPARE(f->Edit11->text(), QString("100"));
-      QCOMPARE(f->Edit14->text(), QString("440"));
+      QCOMPARE(f->otherChargesEdit->text(), QString("30"));
+      QCOMPARE(f->depositEdit->text(), QString("100"));
+      QCOMPARE(f->receivedEdit->text(), QString("440"));
     };
     auto checkStored = [&](const QString &billCode) {
       QCOMPARE(value("select companyname||'/'||amt||'/'||otheramt||'/'||yjamt||'/'||discamt||'/'||totalamt||'/'||"
@@ -144,11 +144,11 @@ class TestEntryKeyboard : public QObject {
     QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('|')));
     QCOMPARE(count("select count(*) from ss_sale"), 1);
     checkStored(number(1));
-    QVERIFY(!f->BitBtn1->isEnabled());
+    QVERIFY(!f->saveButton->isEnabled());
     QCOMPARE(main->StatusText(0), "已保存单据：" + number(1));
 
     key(Qt::Key_N, Qt::AltModifier);  // 新单(&N)
-    QTRY_COMPARE(f->Edit1->text(), number(2));
+    QTRY_COMPARE(f->billCodeEdit->text(), number(2));
     QCOMPARE(focusName(), QString("BoxCompany"));
     enterReceipt();
     enter();  // the received amount is the last to type: on to the save button
@@ -170,8 +170,8 @@ class TestEntryKeyboard : public QObject {
     // A modified receipt is reported too.
     {
       const qint64 id = QueryValue("select saleid from ss_sale where billcode=?", {number(1)}).toLongLong();
-      TForm_SS_Edit1 modify(id, 0);
-      modify.Frame()->Edit9->setText("改过");
+      ReceiptModifyDialog modify(id, 0);
+      modify.Frame()->remarkBox->setText("改过");
       QVERIFY(modify.Frame()->SaveReceipt());
       QCOMPARE(main->StatusText(0), "已修改单据：" + number(1));
     }
@@ -184,13 +184,13 @@ class TestEntryKeyboard : public QObject {
     prepare();
     CurrentSettings().rowcnt = 3;  // two lines
     MessageRecorder messages;
-    TForm_SS_Sale w;
+    ReceiptEntryWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
+    DetailEntryFrame *f = w.DetailFrame();
     const int cells = 2 * 8;  // two lines of eight columns after the line number
 
-    f->Edit9->setFocus();
+    f->remarkBox->setFocus();
     key(Qt::Key_Tab);
     QCOMPARE(focusName(), QString("BoxGoods"));
     key(Qt::Key_Tab, Qt::ShiftModifier);  // before the first cell: back to the header
@@ -202,13 +202,13 @@ class TestEntryKeyboard : public QObject {
     key(Qt::Key_Tab);  // after the last cell: on to the footer, its text selected
     QCOMPARE(focusName(), QString("Edit6"));
     type("30");
-    QCOMPARE(f->edOther->text(), QString("30"));
+    QCOMPARE(f->otherChargesEdit->text(), QString("30"));
     key(Qt::Key_Tab);
     QCOMPARE(focusName(), QString("Edit11"));
     type("5");
-    QCOMPARE(f->Edit11->text(), QString("5"));
+    QCOMPARE(f->depositEdit->text(), QString("5"));
 
-    f->edOther->setFocus();
+    f->otherChargesEdit->setFocus();
     key(Qt::Key_Tab, Qt::ShiftModifier);  // back into the grid at its last cell
     QCOMPARE(focusName(), QString("BoxRemark"));
     QCOMPARE(f->CurrentLine(), 1);
@@ -220,7 +220,7 @@ class TestEntryKeyboard : public QObject {
 
     // Ctrl+Enter leaves from a cell of the grid's own editor too.
     f->SelectCell(0, "单价");
-    QVERIFY(f->StringGrid1->isAncestorOf(focused()) || focused() == f->StringGrid1);
+    QVERIFY(f->lineGrid->isAncestorOf(focused()) || focused() == f->lineGrid);
     key(Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(focusName(), QString("Edit6"));
     QVERIFY(messages.messages.isEmpty());

@@ -16,8 +16,8 @@
 #include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
-#include "receipts/ui/nodetailentryframe.h"
-#include "receipts/ui/saleentrywindow.h"
+#include "receipts/ui/singlelineentryframe.h"
+#include "receipts/ui/receiptentrywindow.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
 #include "widgets/commandregistry.h"
@@ -64,8 +64,8 @@ void prepare() {
   SmsSendType = 0;
 }
 
-void fillDetail(TFrame_SS_Sale_ShowDetail1 *f) {
-  f->BoxCompany->setText("张三丰");
+void fillDetail(DetailEntryFrame *f) {
+  f->customerBox->setText("张三丰");
   f->SetCell(0, "房号", "8101");
   f->SetCell(0, "入住时间", "2017-05-24 14:00");
   f->SetCell(0, "数量", "3");
@@ -75,7 +75,14 @@ void fillDetail(TFrame_SS_Sale_ShowDetail1 *f) {
   f->SetCell(1, "数量", "1");
   f->SetCell(1, "单价", "80");
   f->RecalcLine(1, "数量");
-  f->Edit14->setText("380");
+  f->receivedEdit->setText("380");
+}
+
+// The window's own mode button ("SpeedButton1" on its top bar "Panel1"); the
+// frames have a button of that name too.
+QToolButton *switchModeButton(ReceiptEntryWindow &w) {
+  auto *bar = w.findChild<QWidget *>("Panel1", Qt::FindDirectChildrenOnly);
+  return bar ? bar->findChild<QToolButton *>("SpeedButton1") : nullptr;
 }
 }  // namespace
 
@@ -90,26 +97,26 @@ class TestEntryWindow : public QObject {
     LoadSmsSettings();
     CurrentSettings().amtpoint = 2;
     MessageRecorder messages;
-    TForm_SS_Sale w;
+    ReceiptEntryWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QVERIFY(w.NoDetailShown());
-    QCOMPARE(w.SpeedButton1->text(), QString("切换到有明细模式"));
-    TFrame_SS_Sale_HideDetail1 *f = w.NoDetailFrame();
+    QCOMPARE(switchModeButton(w)->text(), QString("切换到有明细模式"));
+    SingleLineEntryFrame *f = w.NoDetailFrame();
     QCOMPARE(focusName(), QString("BoxGoods"));
     type("hhj");
     enter();
-    QCOMPARE(f->BoxGoods->text(), QString("8101"));
-    QCOMPARE(f->Edit6->text(), QString("120"));
+    QCOMPARE(f->roomBox->text(), QString("8101"));
+    QCOMPARE(f->priceEdit->text(), QString("120"));
     QCOMPARE(focusName(), QString("BoxCompany"));
     type("zsf");
     enter();
     QCOMPARE(focusName(), QString("Edit5"));
     replaceText("x");
     enter();  // leaving with a quantity that is no number makes it 1
-    QCOMPARE(f->Edit5->text(), QString("1"));
-    QCOMPARE(f->edReceivable->text(), QString("120.00"));
-    f->Edit5->setFocus();
+    QCOMPARE(f->qtyEdit->text(), QString("1"));
+    QCOMPARE(f->receivableEdit->text(), QString("120.00"));
+    f->qtyEdit->setFocus();
     replaceText("2");
     enter();
     QCOMPARE(focusName(), QString("BoxUnit"));
@@ -123,10 +130,10 @@ class TestEntryWindow : public QObject {
     enter();
     replaceText("20");
     enter();
-    QCOMPARE(f->edReceivable->text(), QString("390.00"));
+    QCOMPARE(f->receivableEdit->text(), QString("390.00"));
     enter();
     QCOMPARE(focusName(), QString("Edit14"));
-    QTest::mouseDClick(f->Edit14, Qt::LeftButton);
+    QTest::mouseDClick(f->receivedEdit, Qt::LeftButton);
     QCOMPARE(f->findChild<QLineEdit *>("Edit10")->text(), QString("叁佰玖拾元整"));
     for (int i = 0; i < 7; ++i) enter();  // Edit10, BoxZG, BoxKJ, BoxSKR, BoxSKFS, Edit9, save button
     QCOMPARE(focusName(), QString("BitBtn1"));
@@ -143,33 +150,33 @@ class TestEntryWindow : public QObject {
              QString("8101/2.0/天/150.0/300.0/10.0/100.0/20.0/390.0//300"));
     QCOMPARE(count("select count(*) from xt_log"), 1);
     QCOMPARE(count("select count(*) from aa_unit where name='天'"), 1);  // a unit new to the unit list
-    QVERIFY(!f->BitBtn1->isEnabled());
+    QVERIFY(!f->saveButton->isEnabled());
   }
 
   void switchingStoresTheChoiceAndRenumbers() {
     TestAppDir dir;
     prepare();
     MessageRecorder messages;
-    TForm_SS_Sale w;
+    ReceiptEntryWindow w;
     QVERIFY(!w.NoDetailShown());
-    QCOMPARE(w.SpeedButton1->text(), QString("切换到无明细模式"));
+    QCOMPARE(switchModeButton(w)->text(), QString("切换到无明细模式"));
     const QString number = "SJ" + today() + "0001";
-    QCOMPARE(w.NoDetailFrame()->Edit1->text(), number);
+    QCOMPARE(w.NoDetailFrame()->billCodeEdit->text(), number);
     // The detail frame stores a receipt under the number both frames show.
     fillDetail(w.DetailFrame());
     QVERIFY(w.DetailFrame()->SaveReceipt());
-    QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(switchModeButton(w), Qt::LeftButton);
     QVERIFY(w.NoDetailShown());
-    QCOMPARE(w.SpeedButton1->text(), QString("切换到有明细模式"));
-    QCOMPARE(w.NoDetailFrame()->Edit1->text(), "SJ" + today() + "0002");
+    QCOMPARE(switchModeButton(w)->text(), QString("切换到有明细模式"));
+    QCOMPARE(w.NoDetailFrame()->billCodeEdit->text(), "SJ" + today() + "0002");
     QVERIFY(!w.NoDetailFrame()->IsChanged());  // a new number is no edit of the operator
     QCOMPARE(QueryValue("select cfgvalues from xt_accountset where accountsetid=4").toString(), QString("1"));
     QVERIFY(CurrentSettings().receiptsample);
-    QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(switchModeButton(w), Qt::LeftButton);
     QVERIFY(!w.NoDetailShown());
     QCOMPARE(QueryValue("select cfgvalues from xt_accountset where accountsetid=4").toString(), QString("0"));
     // The saved detail receipt keeps its number; the button stays disabled.
-    QCOMPARE(w.DetailFrame()->Edit1->text(), number);
+    QCOMPARE(w.DetailFrame()->billCodeEdit->text(), number);
   }
 
   void copyCommandFillsTheFrameOfTheReceiptsKind() {
@@ -180,17 +187,17 @@ class TestEntryWindow : public QObject {
     RegisterReceiptsTourShots();
     QWidget *child = FindChild("单据录入")();
     QVERIFY(child);
-    auto *w = qobject_cast<TForm_SS_Sale *>(child);
+    auto *w = qobject_cast<ReceiptEntryWindow *>(child);
     QVERIFY(w);
     // Store a detail receipt dated in the past and a no-detail one.
     fillDetail(w->DetailFrame());
-    w->DetailFrame()->DateTimePicker1->setDate(QDate(2017, 5, 24));
+    w->DetailFrame()->billDateEdit->setDate(QDate(2017, 5, 24));
     QVERIFY(w->DetailFrame()->SaveReceipt());
     const qint64 detailId = w->DetailFrame()->SaleId();
     ExecSql("update ss_sale set billtype=1 where saleid=?", {detailId});  // copy it as a no-detail receipt too
     w->DetailFrame()->NewReceipt();
 
-    // What the main window does for the receipt query: the menu item of PopupMenu1.
+    // What the main window does for the receipt query: the menu item of "PopupMenu1".
     CurrentSession().receiptToCopy.saleId = detailId;
     CurrentSession().receiptToCopy.billType = 0;
     auto *menu = w->findChild<QMenu *>("PopupMenu1");
@@ -200,14 +207,14 @@ class TestEntryWindow : public QObject {
       if (a->text() == "复制单据") copy = a;
     QVERIFY(copy);
     copy->trigger();
-    TFrame_SS_Sale_ShowDetail1 *f = w->DetailFrame();
-    QCOMPARE(f->BoxCompany->text(), QString("张三丰"));
+    DetailEntryFrame *f = w->DetailFrame();
+    QCOMPARE(f->customerBox->text(), QString("张三丰"));
     QCOMPARE(f->Cell(0, "房号"), QString("8101"));
     QCOMPARE(f->Cell(0, "入住时间"), QString("2017-05-24 14:00"));
     QCOMPARE(f->Cell(1, "房费"), QString("80"));
-    QCOMPARE(f->Edit14->text(), QString("380"));
-    QCOMPARE(f->DateTimePicker1->date(), QDate::currentDate());
-    QCOMPARE(f->Edit1->text(), "SJ" + today() + "0002");
+    QCOMPARE(f->receivedEdit->text(), QString("380"));
+    QCOMPARE(f->billDateEdit->date(), QDate::currentDate());
+    QCOMPARE(f->billCodeEdit->text(), "SJ" + today() + "0002");
     QCOMPARE(f->SaleId(), 0);
     QVERIFY(f->IsChanged());
     QVERIFY(f->SaveReceipt());
@@ -221,9 +228,9 @@ class TestEntryWindow : public QObject {
     copy->trigger();
     QVERIFY(w->NoDetailShown());
     QCOMPARE(QueryValue("select cfgvalues from xt_accountset where accountsetid=4").toString(), QString("1"));
-    QCOMPARE(w->NoDetailFrame()->BoxGoods->text(), QString("8101"));
-    QCOMPARE(w->NoDetailFrame()->Edit1->text(), "SJ" + today() + "0003");
-    QCOMPARE(w->NoDetailFrame()->BoxInDate->text(), QString("2017-05-24 14:00"));
+    QCOMPARE(w->NoDetailFrame()->roomBox->text(), QString("8101"));
+    QCOMPARE(w->NoDetailFrame()->billCodeEdit->text(), "SJ" + today() + "0003");
+    QCOMPARE(w->NoDetailFrame()->checkInBox->text(), QString("2017-05-24 14:00"));
     delete w;
   }
 
@@ -231,10 +238,10 @@ class TestEntryWindow : public QObject {
     TestAppDir dir;
     prepare();
     MessageRecorder messages;
-    TForm_SS_Sale w;
+    ReceiptEntryWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
+    DetailEntryFrame *f = w.DetailFrame();
     QVERIFY(!f->IsChanged());
     QVERIFY(w.close());  // nothing typed: no question
     QVERIFY(messages.messages.isEmpty());
@@ -244,7 +251,7 @@ class TestEntryWindow : public QObject {
     QVERIFY(!w.close());
     QCOMPARE(messages.last(), QString("当前数据已更改，是否保存？"));
     messages.answerNext(MsgAnswer::No);
-    QTest::mouseClick(f->BitBtn4, Qt::LeftButton);  // 新单: discards on No
+    QTest::mouseClick(f->newButton, Qt::LeftButton);  // 新单: discards on No
     QCOMPARE(f->Cell(0, "房号"), QString());
     QCOMPARE(count("select count(*) from ss_sale"), 0);
     fillDetail(f);
@@ -259,27 +266,27 @@ class TestEntryWindow : public QObject {
     MessageRecorder messages;
     qint64 id = 0;
     {
-      TForm_SS_Sale w;
+      ReceiptEntryWindow w;
       if (!w.NoDetailShown()) w.SwitchMode();
-      TFrame_SS_Sale_HideDetail1 *f = w.NoDetailFrame();
-      f->BoxGoods->setText("8101");
-      f->BoxCompany->setText("张三丰");
-      f->Edit5->setText("2");
-      f->Edit6->setText("150");
-      QCOMPARE(f->edReceivable->text(), QString("300.00"));
+      SingleLineEntryFrame *f = w.NoDetailFrame();
+      f->roomBox->setText("8101");
+      f->customerBox->setText("张三丰");
+      f->qtyEdit->setText("2");
+      f->priceEdit->setText("150");
+      QCOMPARE(f->receivableEdit->text(), QString("300.00"));
       QVERIFY(f->SaveReceipt());
       id = f->SaleId();
     }
-    TFrame_SS_Sale_HideDetail1 f;
+    SingleLineEntryFrame f;
     f.SetMode(true, id);
     f.LoadLists();
     f.ResetReceipt();
-    QCOMPARE(f.BitBtn1->text(), QString("保存修改(&S)"));
-    QCOMPARE(f.Edit5->text(), QString("2"));
-    QCOMPARE(f.Edit6->text(), QString("150"));
-    f.Edit5->setText("3");
-    QCOMPARE(f.edReceivable->text(), QString("450.00"));
-    f.Edit14->setText("450");
+    QCOMPARE(f.saveButton->text(), QString("保存修改(&S)"));
+    QCOMPARE(f.qtyEdit->text(), QString("2"));
+    QCOMPARE(f.priceEdit->text(), QString("150"));
+    f.qtyEdit->setText("3");
+    QCOMPARE(f.receivableEdit->text(), QString("450.00"));
+    f.receivedEdit->setText("450");
     QVERIFY(f.SaveReceipt());
     QVERIFY(f.Saved());
     QCOMPARE(count("select count(*) from ss_saledetail"), 1);
@@ -299,11 +306,11 @@ class TestEntryWindow : public QObject {
       if (!shot.name.startsWith("23_") && !shot.name.startsWith("24_")) continue;
       names << shot.name;
       QWidget *w = shot.make();
-      auto *form = qobject_cast<TForm_SS_Sale *>(w);
+      auto *form = qobject_cast<ReceiptEntryWindow *>(w);
       QVERIFY(form);
       QCOMPARE(form->NoDetailShown(), shot.name.startsWith("24_"));
       if (shot.name.endsWith("filled"))
-        QCOMPARE(form->ShownFrame()->edReceivable->text(), QString(shot.name.startsWith("23_") ? "490.00" : "390.00"));
+        QCOMPARE(form->ShownFrame()->receivableEdit->text(), QString(shot.name.startsWith("23_") ? "490.00" : "390.00"));
       QVERIFY(!w->grab().isNull());
       delete w;
     }
@@ -317,14 +324,14 @@ class TestEntryWindow : public QObject {
     prepare();
     ExecSql("create trigger fail_lines before insert on ss_saledetail begin select raise(abort,'refused'); end");
     MessageRecorder messages;
-    TForm_SS_Sale w;
-    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
+    ReceiptEntryWindow w;
+    DetailEntryFrame *f = w.DetailFrame();
     fillDetail(f);
-    f->BoxSKFS->setText("支付宝");
+    f->paymentMethodBox->setText("支付宝");
     QVERIFY(!f->SaveReceipt());
     QCOMPARE(messages.last(), QString("保存新增失败！"));
     QCOMPARE(f->SaleId(), 0);
-    QVERIFY(f->BitBtn1->isEnabled());
+    QVERIFY(f->saveButton->isEnabled());
     QCOMPARE(f->Cell(1, "房号"), QString("8102"));
     for (const char *table : {"ss_sale", "ss_saledetail", "xt_log", "aa_chargetype"})
       QCOMPARE(count(QString("select count(*) from %1").arg(table)), 0);

@@ -14,7 +14,7 @@
 #include "receipts/receiptsave.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
-#include "receipts/ui/saleentrywindow.h"
+#include "receipts/ui/receiptentrywindow.h"
 #include "support/testenv.h"
 
 namespace {
@@ -125,17 +125,17 @@ class TestReceivedAmount : public QObject {
     CurrentSettings().amtunit = "";
     CurrentSession().printAfterSave = false;
     MessageRecorder messages;
-    TForm_SS_Sale w;
+    ReceiptEntryWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
-    f->Edit14->setFocus();
-    f->Edit14->selectAll();
-    QTest::keyClicks(f->Edit14, "100.999");
-    QCOMPARE(f->edCapitals->text(), QString("壹佰零壹元整"));
-    f->BoxCompany->setFocus();
-    QCOMPARE(f->Edit14->text(), QString("101"));
-    QCOMPARE(f->edCapitals->text(), QString("壹佰零壹元整"));
+    DetailEntryFrame *f = w.DetailFrame();
+    f->receivedEdit->setFocus();
+    f->receivedEdit->selectAll();
+    QTest::keyClicks(f->receivedEdit, "100.999");
+    QCOMPARE(f->capitalsEdit->text(), QString("壹佰零壹元整"));
+    f->customerBox->setFocus();
+    QCOMPARE(f->receivedEdit->text(), QString("101"));
+    QCOMPARE(f->capitalsEdit->text(), QString("壹佰零壹元整"));
   }
 };
 

@@ -15,7 +15,7 @@
 #include "receipts/receiptsave.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
-#include "receipts/ui/saleentrywindow.h"
+#include "receipts/ui/receiptentrywindow.h"
 #include "sms/smssettings.h"
 #include "support/testenv.h"
 
@@ -199,13 +199,13 @@ class TestUniqueBillCode : public QObject {
     TestAppDir dir;
     settings();
     MessageRecorder messages;
-    TForm_SS_Sale w;
+    ReceiptEntryWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
+    DetailEntryFrame *f = w.DetailFrame();
     const QString shown = "SJ" + today() + "0001";
-    QCOMPARE(f->Edit1->text(), shown);
-    f->BoxCompany->setText("张三");
+    QCOMPARE(f->billCodeEdit->text(), shown);
+    f->customerBox->setText("张三");
     f->SetCell(0, "房号", "8101");
     f->SetCell(0, "数量", "1");
     f->SetCell(0, "单价", "100");
@@ -213,7 +213,7 @@ class TestUniqueBillCode : public QObject {
     insertSale(50, shown);  // another receipt takes the number meanwhile
     QVERIFY(f->SaveReceipt());
     const QString stored = "SJ" + today() + "0002";
-    QCOMPARE(f->Edit1->text(), stored);
+    QCOMPARE(f->billCodeEdit->text(), stored);
     QCOMPARE(f->BillNumber(), stored);
     QCOMPARE(messages.last(), QString("单据编号%1已被使用，本单已保存为%2。").arg(shown, stored));
     QCOMPARE(QueryValue("select billcode from ss_sale where saleid=?", {f->SaleId()}).toString(), stored);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "data/sharedm.h"
+#include "support/controlnamed.h"
 
 struct FixtureHead {
   QDate date;
@@ -23,7 +24,7 @@ struct FixtureLine {
   double amt = 0;
   QString in = QStringLiteral("2020-01-01 14:00");
   QString out = QStringLiteral("2020-01-02 12:00");
-  QString remark;
+  QString remark = QString();  // initialised, so a line may leave it out
 };
 
 inline qint64 AddFixtureSale(const FixtureHead &h, const QList<FixtureLine> &lines) {

@@ -20,8 +20,8 @@
 #include "data/listexport.h"
 #include "reports/receiptactions.h"
 #include "reports/reportcriteria.h"
-#include "reports/ui/groupconditionform.h"
-#include "reports/ui/detailform.h"
+#include "reports/ui/advancedquerydialog.h"
+#include "reports/ui/detailreportwindow.h"
 #include "reports/ui/reportcriteriapanel.h"
 #include "reports/reportfixture.h"
 #include "support/testenv.h"
@@ -178,7 +178,7 @@ class TestDetailReport : public QObject {
     AddFixtureSale({first, "M-1", "甲", "", "", "", "现金,微信", "", 0}, {{"101", 1, 50, 50}, {"102", 2, 30, 60}});
     AddFixtureSale({today, "M-2", "乙", "", "", "", "挂账", "", 0}, {{"103", 1, 5, 5}});
     AddFixtureSale({first.addDays(-1), "M-0", "丙", "", "", "", "", "", 0}, {{"104", 1, 7, 7}});
-    TForm_SS_Detail1 form;
+    DetailReportWindow form;
     form.resize(1100, 600);
     form.show();
     QCOMPARE(form.Model()->rowCount(), 4);
@@ -197,10 +197,10 @@ class TestDetailReport : public QObject {
     QCOMPARE(form.Model()->index(3, amt).data().toString(), QString("115"));
 
     // 查询 with the room typed in.
-    form.Panel->CheckBoxes[10]->setChecked(true);
-    QTest::keyClicks(form.Panel->BoxGoods->lineEdit(), "10");
-    form.Panel->CheckBoxes[0]->setChecked(false);
-    QTest::mouseClick(form.Panel->BtnQuery, Qt::LeftButton);
+    ControlNamed<QCheckBox>(&form, "CheckBox11")->setChecked(true);
+    QTest::keyClicks(ControlNamed<QComboBox>(&form, "BoxGoods")->lineEdit(), "10");
+    ControlNamed<QCheckBox>(&form, "CheckBox1")->setChecked(false);
+    QTest::mouseClick(ControlNamed<QPushButton>(&form, "BtnQuery"), Qt::LeftButton);
     QCOMPARE(form.Model()->rowCount(), 5);
 
     // Export as shown.
@@ -276,29 +276,29 @@ class TestDetailReport : public QObject {
   void refreshKeepsTheConditionAndEscCloses() {
     const QDate today = QDate::currentDate();
     AddFixtureSale({today, "R-1", "甲", "", "", "", "", "", 0}, {{"101", 1, 1, 1}});
-    auto *form = new TForm_SS_Detail1;
-    QPointer<TForm_SS_Detail1> alive(form);
+    auto *form = new DetailReportWindow;
+    QPointer<DetailReportWindow> alive(form);
     form->show();
     QCOMPARE(form->Model()->rowCount(), 2);
     // Criteria changed but not queried: "刷新" runs the shown condition.
-    form->Panel->CheckBoxes[3]->setChecked(true);
-    form->Panel->Edit2->setText("nothing like this");
+    ControlNamed<QCheckBox>(form, "CheckBox4")->setChecked(true);
+    ControlNamed<QLineEdit>(form, "Edit2")->setText("nothing like this");
     AddFixtureSale({today, "R-2", "乙", "", "", "", "", "", 0}, {{"102", 1, 1, 1}});
     QAction *refresh = nullptr;
-    for (QAction *a : form->PopupMenu1->actions())
+    for (QAction *a : ControlNamed<QMenu>(form, "PopupMenu1")->actions())
       if (a->text() == QStringLiteral("刷新")) refresh = a;
     QVERIFY(refresh);
     QCOMPARE(refresh->shortcut(), QKeySequence(Qt::Key_F5));
     refresh->trigger();
     QCOMPARE(form->Model()->rowCount(), 3);
-    QTest::keyClick(form->ListView1, Qt::Key_Escape);
+    QTest::keyClick(ControlNamed<QTableView>(form, "ListView1"), Qt::Key_Escape);
     QTRY_VERIFY(alive.isNull());  // closed and freed
   }
 
   void columnConfigurationNeedsAnAdministrator() {
     CurrentSession().operatorType = "收款人";
     MessageRecorder rec;
-    TForm_SS_Detail1 form;
+    DetailReportWindow form;
     form.FormShow();
     form.ConfigureColumns();
     QCOMPARE(rec.texts(), QStringList{kNoRightMessage});

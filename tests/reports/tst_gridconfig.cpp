@@ -14,7 +14,7 @@
 #include "data/sharedm.h"
 #include "data/gridconfig.h"
 #include "reports/ui/gridcolumns.h"
-#include "reports/ui/gridconfigform.h"
+#include "reports/ui/columnconfigdialog.h"
 #include "reports/ui/registerreports.h"
 #include "widgets/commandregistry.h"
 #include "support/testenv.h"
@@ -229,7 +229,7 @@ class TestGridConfig : public QObject {
   void windowSavesEditedCells() {
     TestAppDir dir;
     MessageRecorder rec;
-    TForm_XT_GridConfig form;
+    ColumnConfigDialog form;
     form.SetGridName(kGridDetailReport);
     form.SetTitlePrefix("单据明细");
     form.show();
@@ -267,7 +267,7 @@ class TestGridConfig : public QObject {
 
     // Hidden from the report's columns, still listed for configuration.
     for (const AppliedColumn &c : AppliedGridColumns(kGridDetailReport)) QVERIFY(c.field != "tablecode");
-    TForm_XT_GridConfig again;
+    ColumnConfigDialog again;
     again.SetGridName(kGridDetailReport);
     again.show();
     auto *grid2 = again.findChild<QTableWidget *>("StringGrid1");
@@ -279,7 +279,7 @@ class TestGridConfig : public QObject {
   void refusedSaveKeepsWindowAndData() {
     TestAppDir dir;
     MessageRecorder rec;
-    TForm_XT_GridConfig form;
+    ColumnConfigDialog form;
     form.SetGridName(kGridEntryLines);
     form.show();
     auto *grid = form.findChild<QTableWidget *>("StringGrid1");
@@ -307,7 +307,7 @@ class TestGridConfig : public QObject {
   void databaseErrorSavesNothing() {
     TestAppDir dir;
     MessageRecorder rec;
-    TForm_XT_GridConfig form;
+    ColumnConfigDialog form;
     form.SetGridName(kGridDetailReport);
     form.show();
     auto *grid = form.findChild<QTableWidget *>("StringGrid1");
@@ -337,7 +337,7 @@ class TestGridConfig : public QObject {
     entry[2].caption = "入住";
     QCOMPARE(SaveGridEdits(kGridEntryLines, entry, &message), GridSaveResult::Saved);
 
-    TForm_XT_GridConfig form;
+    ColumnConfigDialog form;
     form.SetGridName(kGridDetailReport);
     form.show();
     QTest::mouseClick(button(&form, "BitBtn2"), Qt::LeftButton);

@@ -14,22 +14,23 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "core/systemsettings.h"
-#include "reports/ui/operatorlogform.h"
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "core/systemsettings.h"
 #include "data/listexport.h"
+#include "data/sharedm.h"
+#include "reports/ui/operatorlogdialog.h"
 #include "core/queryhooks.h"
 #include "reports/receiptactions.h"
 #include "reports/receiptlistmodel.h"
-#include "reports/ui/groupconditionform.h"
-#include "reports/ui/receiptqueryform.h"
+#include "reports/ui/advancedquerydialog.h"
+#include "reports/ui/receiptquerywindow.h"
 #include "reports/ui/registerreports.h"
-#include "widgets/showbillinfo.h"
-#include "widgets/commandregistry.h"
+#include "support/testenv.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
-#include "support/testenv.h"
+#include "support/controlnamed.h"
+#include "widgets/commandregistry.h"
+#include "widgets/failurelistdialog.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ struct Line {
   QString room;
   QString inDate;
   QString outDate;
-  QString remark;
+  QString remark = QString();  // initialised, so a line may leave it out
 };
 
 qint64 addReceipt(const QDate &date, const QString &code, const QString &company, const QString &phone = QString(),
@@ -59,13 +60,13 @@ qint64 addReceipt(const QDate &date, const QString &code, const QString &company
 
 int count(const QString &sql, const QVariantList &binds = {}) { return QueryValue(sql, binds).toInt(); }
 
-QStringList listedCodes(TForm_SS_History &form) {
+QStringList listedCodes(ReceiptQueryWindow &form) {
   QStringList codes;
   for (int r = 0; r < form.ListModel()->rowCount(); ++r) codes << form.ListModel()->BillCode(r);
   return codes;
 }
 
-QStringList lineRooms(TForm_SS_History &form) {
+QStringList lineRooms(ReceiptQueryWindow &form) {
   QStringList rooms;
   for (int r = 0; r < form.LineModel()->rowCount(); ++r) rooms << form.LineModel()->item(r, 0)->text();
   return rooms;
@@ -85,21 +86,21 @@ void onModal(std::function<void(QWidget *)> act) {
   timer->start();
 }
 
-void chooseRange(TForm_SS_History &form, int index) {
-  form.ComboBox2->setCurrentIndex(index);
-  emit form.ComboBox2->activated(index);
+void chooseRange(ReceiptQueryWindow &form, int index) {
+  ControlNamed<QComboBox>(&form, "ComboBox2")->setCurrentIndex(index);
+  emit ControlNamed<QComboBox>(&form, "ComboBox2")->activated(index);
 }
 
-void search(TForm_SS_History &form, int field, const QString &text) {
-  form.ComboBox1->setCurrentIndex(field);
-  form.Edit1->clear();
+void search(ReceiptQueryWindow &form, int field, const QString &text) {
+  ControlNamed<QComboBox>(&form, "ComboBox1")->setCurrentIndex(field);
+  ControlNamed<QLineEdit>(&form, "Edit1")->clear();
   // keyClicks types ASCII only; other texts are pasted in.
   bool ascii = true;
   for (QChar c : text) ascii = ascii && c.unicode() < 128;
   if (ascii)
-    QTest::keyClicks(form.Edit1, text);
+    QTest::keyClicks(ControlNamed<QLineEdit>(&form, "Edit1"), text);
   else
-    form.Edit1->insert(text);
+    ControlNamed<QLineEdit>(&form, "Edit1")->insert(text);
   QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("SpeedButton3")), Qt::LeftButton);
 }
 
@@ -126,7 +127,7 @@ class TestQuery : public QObject {
     addReceipt(today.addYears(-1), QStringLiteral("LAST-YEAR"), QStringLiteral("丁"));
     addReceipt(today, QStringLiteral("TODAY-2"), QStringLiteral("戊"));
 
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.FormShow();
     QCOMPARE(listedCodes(form), (QStringList{"TODAY-2", "TODAY-1"}));
     QCOMPARE(form.CurrentRow(), 1);
@@ -147,8 +148,8 @@ class TestQuery : public QObject {
     // Choosing "显示全部" reloads with the range alone.
     search(form, 0, QStringLiteral("TODAY-1"));
     QCOMPARE(listedCodes(form), QStringList{"TODAY-1"});
-    form.ComboBox1->setCurrentIndex(kShowAllField);
-    emit form.ComboBox1->activated(kShowAllField);
+    ControlNamed<QComboBox>(&form, "ComboBox1")->setCurrentIndex(kShowAllField);
+    emit ControlNamed<QComboBox>(&form, "ComboBox1")->activated(kShowAllField);
     QCOMPARE(listedCodes(form).size(), 3);
   }
 
@@ -181,11 +182,23 @@ class TestQuery : public QObject {
                {{QStringLiteral("202"), {}, {}, QStringLiteral("加床")}});
     addReceipt(d, QStringLiteral("SJ003"), QStringLiteral("ab_c"), QString(),
                {{QStringLiteral("101"), {}, {}, {}}, {QStringLiteral("303"), {}, {}, {}}});
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.FormShow();
     chooseRange(form, 2);
     search(form, field, text);
     QCOMPARE(listedCodes(form), codes);
+  }
+
+  void overlongSearchIsRefusedWithAMessage() {
+    const QDate d = QDate::currentDate().addYears(-2);
+    addReceipt(d, QStringLiteral("SJ001"), QStringLiteral("张三"), QString(), {{QStringLiteral("101"), {}, {}}});
+    ReceiptQueryWindow form;
+    form.FormShow();
+    chooseRange(form, 2);
+    MessageRecorder rec;
+    search(form, 3, QString(kMaxSearchLength + 1, QChar(0x5F20)));
+    QCOMPARE(rec.texts(), QStringList{QStringLiteral("查询内容过长（最多1000个字符），请缩短后再查询！")});
+    QCOMPARE(listedCodes(form), QStringList{"SJ001"});  // the list stays as it was
   }
 
   void advancedQueryByRoomAndCheckOut() {
@@ -196,55 +209,55 @@ class TestQuery : public QObject {
                {{QStringLiteral("101"), QStringLiteral("2017-05-20 14:00"), QStringLiteral("2017-05-24 12:00")}});
     addReceipt(d, QStringLiteral("C"), QStringLiteral("丙"), {},
                {{QStringLiteral("102"), QStringLiteral("2017-05-20 14:00"), QStringLiteral("2017-05-23 12:00")}});
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.FormShow();
 
     // 入住房号 101 alone: a line with that room.
     onModal([](QWidget *w) {
-      auto *dlg = qobject_cast<TForm_SS_GroupCondition *>(w);
+      auto *dlg = qobject_cast<AdvancedQueryDialog *>(w);
       QVERIFY(dlg);
       QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("BtnNone")), Qt::LeftButton);
-      dlg->CheckBoxes[13]->setChecked(true);
-      dlg->BoxGoods->setEditText(QStringLiteral("101"));
+      ControlNamed<QCheckBox>(dlg, "CheckBox14")->setChecked(true);
+      ControlNamed<QComboBox>(dlg, "BoxGoods")->setEditText(QStringLiteral("101"));
       QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
     });
-    form.SpeedButton4Click();
+    form.AdvancedSearch();
     QCOMPARE(listedCodes(form), (QStringList{"B", "A"}));
 
     // Check-out up to the 24th ends at 00:00 of that day.
     onModal([](QWidget *w) {
-      auto *dlg = qobject_cast<TForm_SS_GroupCondition *>(w);
+      auto *dlg = qobject_cast<AdvancedQueryDialog *>(w);
       QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("BtnNone")), Qt::LeftButton);
-      dlg->CheckBoxes[2]->setChecked(true);
-      dlg->DateTimePicker5->setDate(QDate(2017, 5, 1));
-      dlg->DateTimePicker6->setDate(QDate(2017, 5, 24));
+      ControlNamed<QCheckBox>(dlg, "CheckBox3")->setChecked(true);
+      ControlNamed<QDateEdit>(dlg, "DateTimePicker5")->setDate(QDate(2017, 5, 1));
+      ControlNamed<QDateEdit>(dlg, "DateTimePicker6")->setDate(QDate(2017, 5, 24));
       QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
     });
-    form.SpeedButton4Click();
+    form.AdvancedSearch();
     QCOMPARE(listedCodes(form), (QStringList{"C", "A"}));
 
     // Cancel keeps the list.
     onModal([](QWidget *w) {
       QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
     });
-    form.SpeedButton4Click();
+    form.AdvancedSearch();
     QCOMPARE(listedCodes(form), (QStringList{"C", "A"}));
   }
 
   void staffBoxesFillOnceWithTheirType() {
     ExecSql(QStringLiteral("insert into aa_staff(staffid,name,type)values(901,'甲主管','主管,会计'),(902,'乙','收款人')"));
-    TForm_SS_GroupCondition dlg;
-    QCOMPARE(dlg.BoxZG->count(), 0);
-    dlg.BoxZG->showPopup();
-    dlg.BoxZG->hidePopup();
-    QCOMPARE(dlg.BoxZG->count(), 1);
-    QCOMPARE(dlg.BoxZG->itemText(0), QStringLiteral("甲主管"));
-    dlg.BoxZG->showPopup();
-    dlg.BoxZG->hidePopup();
-    QCOMPARE(dlg.BoxZG->count(), 1);
-    QVERIFY(dlg.CheckBoxes[0]->isChecked());
-    QCOMPARE(dlg.DateTimePicker1->date().day(), 1);
-    QCOMPARE(dlg.DateTimePicker2->date(), QDate::currentDate());
+    AdvancedQueryDialog dlg;
+    QCOMPARE(ControlNamed<QComboBox>(&dlg, "BoxZG")->count(), 0);
+    ControlNamed<QComboBox>(&dlg, "BoxZG")->showPopup();
+    ControlNamed<QComboBox>(&dlg, "BoxZG")->hidePopup();
+    QCOMPARE(ControlNamed<QComboBox>(&dlg, "BoxZG")->count(), 1);
+    QCOMPARE(ControlNamed<QComboBox>(&dlg, "BoxZG")->itemText(0), QStringLiteral("甲主管"));
+    ControlNamed<QComboBox>(&dlg, "BoxZG")->showPopup();
+    ControlNamed<QComboBox>(&dlg, "BoxZG")->hidePopup();
+    QCOMPARE(ControlNamed<QComboBox>(&dlg, "BoxZG")->count(), 1);
+    QVERIFY(ControlNamed<QCheckBox>(&dlg, "CheckBox1")->isChecked());
+    QCOMPARE(ControlNamed<QDateEdit>(&dlg, "DateTimePicker1")->date().day(), 1);
+    QCOMPARE(ControlNamed<QDateEdit>(&dlg, "DateTimePicker2")->date(), QDate::currentDate());
   }
 
   void lineListFollowsTheSelection() {
@@ -252,10 +265,10 @@ class TestQuery : public QObject {
     addReceipt(today, QStringLiteral("X1"), QStringLiteral("甲"), {},
                {{QStringLiteral("101"), {}, {}, {}}, {QStringLiteral("102"), {}, {}, {}}});
     addReceipt(today, QStringLiteral("X2"), QStringLiteral("乙"), {}, {{QStringLiteral("201"), {}, {}, {}}});
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.FormShow();
     QCOMPARE(lineRooms(form), QStringList{"201"});
-    form.ListView1->selectRow(1);
+    ControlNamed<QTableView>(&form, "ListView1")->selectRow(1);
     QCOMPARE(form.CurrentRow(), 2);
     QCOMPARE(form.CopyBillType(), 0);
     QCOMPARE(lineRooms(form), (QStringList{"101", "102"}));
@@ -265,22 +278,22 @@ class TestQuery : public QObject {
   void ticksFollowSelectionAndCommands() {
     const QDate today = QDate::currentDate();
     for (int i = 1; i <= 4; ++i) addReceipt(today, QStringLiteral("T%1").arg(i), QStringLiteral("客"));
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.FormShow();
     ReceiptListModel *m = form.ListModel();
+    QTableView *list = ControlNamed<QTableView>(&form, "ListView1");
     // Two rows selected: ticking one ticks both.
-    form.ListView1->selectionModel()->select(m->index(0, 0),
-                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    form.ListView1->selectionModel()->select(m->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->selectionModel()->select(m->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list->selectionModel()->select(m->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     m->setData(m->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     QCOMPARE(form.TickCount(), 2);
     QVERIFY(m->Ticked(2));
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("StatusPanel3"))->text(), QStringLiteral("已勾选：2"));
     // The space bar toggles the selected rows the same way.
-    form.ListView1->setFocus();
-    QTest::keyClick(form.ListView1, Qt::Key_Space);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Space);
     QCOMPARE(form.TickCount(), 0);
-    QTest::keyClick(form.ListView1, Qt::Key_Space);
+    QTest::keyClick(list, Qt::Key_Space);
     QCOMPARE(form.TickCount(), 2);
     m->InvertTicks();
     QCOMPARE(form.TickCount(), 2);
@@ -294,7 +307,7 @@ class TestQuery : public QObject {
     const qint64 a = addReceipt(today, QStringLiteral("D1"), QStringLiteral("甲"), {}, {{QStringLiteral("1"), {}, {}, {}}});
     const qint64 b = addReceipt(today, QStringLiteral("D2"), QStringLiteral("乙"), {}, {{QStringLiteral("2"), {}, {}, {}}});
     const qint64 c = addReceipt(today, QStringLiteral("D3"), QStringLiteral("丙"), {}, {{QStringLiteral("3"), {}, {}, {}}});
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.FormShow();
     form.ListModel()->SetTicked(form.ListModel()->RowOf(a), true);
     form.ListModel()->SetTicked(form.ListModel()->RowOf(c), true);
@@ -329,16 +342,16 @@ class TestQuery : public QObject {
     ExecSql(QStringLiteral("create trigger keep_f2 before delete on ss_saledetail when old.saleid=%1 "
                            "begin select raise(abort, 'kept'); end")
                 .arg(b));
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.FormShow();
     form.ListModel()->TickAll();
     MessageRecorder rec;
     QString shown;
     onModal([&shown](QWidget *w) {
-      auto *info = qobject_cast<TForm_AA_ShowBillInfo *>(w);
+      auto *info = qobject_cast<FailureListDialog *>(w);
       QVERIFY(info);
-      shown = info->Memo1->toPlainText();
-      QTest::mouseClick(info->BitBtn1, Qt::LeftButton);
+      shown = info->findChild<QPlainTextEdit *>("Memo1")->toPlainText();
+      QTest::mouseClick(info->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
     });
     form.DeleteReceipts();
     QCOMPARE(shown, QStringLiteral("F2：删除失败！\n"));
@@ -362,12 +375,12 @@ class TestQuery : public QObject {
       printed << id;
     };
     QueryHooks().printBillsContinuous = [&](const QList<ReceiptRef> &refs, int) { continuous = refs; };
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.FormShow();
     ReceiptListModel *m = form.ListModel();
 
     // Nothing ticked: the selected row only.
-    form.ListView1->selectRow(m->RowOf(b));
+    ControlNamed<QTableView>(&form, "ListView1")->selectRow(m->RowOf(b));
     form.PrintWithStyle(7);
     QCOMPARE(printed, QList<qint64>{b});
     QVERIFY(m->Printed(m->RowOf(b)));
@@ -392,9 +405,9 @@ class TestQuery : public QObject {
 
     // The style menu lists pr_printcfg, default style first.
     QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
-    QCOMPARE(form.PrintStyleMenu->actions().size(), 2);
-    QCOMPARE(form.PrintStyleMenu->actions().first()->text(), QStringLiteral("A4收据"));
-    form.PrintStyleMenu->hide();
+    QCOMPARE(ControlNamed<QMenu>(&form, "PrintStyleMenu")->actions().size(), 2);
+    QCOMPARE(ControlNamed<QMenu>(&form, "PrintStyleMenu")->actions().first()->text(), QStringLiteral("A4收据"));
+    ControlNamed<QMenu>(&form, "PrintStyleMenu")->hide();
   }
 
   void modifyAsksForPrintedAndRefreshesTheRow() {
@@ -407,7 +420,7 @@ class TestQuery : public QObject {
       ExecSql(QStringLiteral("update ss_sale set companyname='新客户' where saleid=?"), {id});
       return saved;
     };
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.FormShow();
     const int customerColumn = 2;
     QCOMPARE(form.ListModel()->RowTexts(0).value(customerColumn), QStringLiteral("旧客户"));
@@ -441,7 +454,7 @@ class TestQuery : public QObject {
     bool called = false;
     QueryHooks().modifyReceipt = [&](QWidget *, qint64, int) { return called = true; };
     CurrentSession().operatorType = QStringLiteral("收款人");
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.FormShow();
     MessageRecorder rec;
     if (command == 0) form.ModifyReceipt();
@@ -453,7 +466,7 @@ class TestQuery : public QObject {
   }
 
   void columnConfigurationOpensForTheList() {
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.FormShow();
     QString title;
     onModal([&title](QWidget *w) {
@@ -469,7 +482,7 @@ class TestQuery : public QObject {
     addReceipt(today, QStringLiteral("b"), QStringLiteral("甲"), {}, {}, 0, 20);
     addReceipt(today, QStringLiteral("C"), QStringLiteral("乙"), {}, {}, 0, 300);
     addReceipt(today, QStringLiteral("a"), QStringLiteral("丙"), {}, {}, 0, 100);
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.FormShow();
     int factColumn = -1;
     for (int i = 0; i < form.ListModel()->Columns().size(); ++i)
@@ -495,7 +508,7 @@ class TestQuery : public QObject {
     };
     o.open = [](const QString &) { return true; };
     SetDefaultExportOptions(o);
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.FormShow();
     form.SortByColumn(0);
     form.ExportList();
@@ -531,12 +544,12 @@ class TestQuery : public QObject {
     const ChildFactory make = FindChild(QStringLiteral("单据查询"));
     QVERIFY(make);
     std::unique_ptr<QWidget> w(make());
-    QVERIFY(qobject_cast<TForm_SS_History *>(w.get()));
+    QVERIFY(qobject_cast<ReceiptQueryWindow *>(w.get()));
     QCOMPARE(w->windowTitle(), QStringLiteral("单据查询"));
     for (const TourShot &shot : TourShots())
       if (shot.name == QStringLiteral("41_receipt_query")) {
         std::unique_ptr<QWidget> tour(shot.make());
-        QCOMPARE(static_cast<TForm_SS_History *>(tour.get())->ListModel()->rowCount(), 3);
+        QCOMPARE(static_cast<ReceiptQueryWindow *>(tour.get())->ListModel()->rowCount(), 3);
         return;
       }
     QFAIL("no tour shot of the receipt query");
@@ -553,18 +566,19 @@ class TestQuery : public QObject {
       WriteLog(QStringLiteral("【打印】单据【A4收据】"), QStringLiteral("L1"), id, 1);
       t.Commit();
     }
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.FormShow();
-    form.ListView1->selectRow(form.ListModel()->RowOf(id));
+    ControlNamed<QTableView>(&form, "ListView1")->selectRow(form.ListModel()->RowOf(id));
     QStringList events;
     onModal([&events](QWidget *w) {
-      auto *log = qobject_cast<TForm_AA_OperatorLog *>(w);
+      auto *log = qobject_cast<OperatorLogDialog *>(w);
       QVERIFY(log);
-      for (int i = 0; i < log->ListView1->topLevelItemCount(); ++i) {
-        events << log->ListView1->topLevelItem(i)->text(2);
-        QCOMPARE(log->ListView1->topLevelItem(i)->text(0), CurrentSession().operatorName);
+      auto *logLines = ControlNamed<QTreeWidget>(log, "ListView1");
+      for (int i = 0; i < logLines->topLevelItemCount(); ++i) {
+        events << logLines->topLevelItem(i)->text(2);
+        QCOMPARE(logLines->topLevelItem(i)->text(0), CurrentSession().operatorName);
       }
-      QTest::mouseClick(log->SpBtClose, Qt::LeftButton);
+      QTest::mouseClick(ControlNamed<QPushButton>(log, "SpBtClose"), Qt::LeftButton);
     });
     form.ShowReceiptLog();
     QCOMPARE(events, (QStringList{"【新增】单据", "【打印】单据【A4收据】"}));

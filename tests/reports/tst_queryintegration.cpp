@@ -27,14 +27,15 @@
 #include "receipts/receiptsave.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
-#include "receipts/ui/modifywindow.h"
-#include "receipts/ui/nodetailentryframe.h"
-#include "receipts/ui/saleentrywindow.h"
+#include "receipts/ui/receiptmodifydialog.h"
+#include "receipts/ui/singlelineentryframe.h"
+#include "receipts/ui/receiptentrywindow.h"
 #include "reports/receiptlistmodel.h"
-#include "reports/ui/groupconditionform.h"
-#include "reports/ui/receiptqueryform.h"
+#include "reports/ui/advancedquerydialog.h"
+#include "reports/ui/receiptquerywindow.h"
 #include "widgets/busyhint.h"
 #include "shell/ui/mainwindow.h"
+#include "support/controlnamed.h"
 #include "support/testenv.h"
 
 namespace {
@@ -173,7 +174,7 @@ class TestQueryIntegration : public QObject {
     QVERIFY(other > 0 && id > 0);
     const QString billCode = value(QStringLiteral("select billcode from ss_sale where saleid=?"), {id});
 
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.resize(1000, 600);
     form.show();
     QCOMPARE(form.ListModel()->SaleId(0), id);  // newest first, selected
@@ -181,42 +182,42 @@ class TestQueryIntegration : public QObject {
     bool seen = false;
     onModal(
         [&](QWidget *w) {
-          auto *window = qobject_cast<TForm_SS_Edit1 *>(w);
+          auto *window = qobject_cast<ReceiptModifyDialog *>(w);
           QVERIFY(window);
           QCOMPARE(window->windowTitle(), QStringLiteral("修改单据"));
           QVERIFY(window->isMaximized());
           QCOMPARE(window->minimumSize(), QSize(835, 500));
           EntryFrameBase *f = window->Frame();
           QVERIFY(f->Modify());
-          QCOMPARE(f->Edit1->text(), billCode);
-          QCOMPARE(f->BitBtn1->text(), QStringLiteral("保存修改(&S)"));
-          QCOMPARE(f->BoxCompany->text(), QStringLiteral("张三丰"));
-          f->BoxCompany->setText(QStringLiteral("李四"));
+          QCOMPARE(f->billCodeEdit->text(), billCode);
+          QCOMPARE(f->saveButton->text(), QStringLiteral("保存修改(&S)"));
+          QCOMPARE(f->customerBox->text(), QStringLiteral("张三丰"));
+          f->customerBox->setText(QStringLiteral("李四"));
           if (billType == 0) {
-            auto *detail = qobject_cast<TFrame_SS_Sale_ShowDetail1 *>(f);
+            auto *detail = qobject_cast<DetailEntryFrame *>(f);
             QVERIFY(detail);
             QCOMPARE(detail->geometry(), window->rect());
-            QVERIFY(hasFocusIn(detail->BoxCompany));
+            QVERIFY(hasFocusIn(detail->customerBox));
             QCOMPARE(detail->Cell(0, EntryColumn::Room), QStringLiteral("8101"));
             detail->SetCell(0, EntryColumn::Room, QStringLiteral("8102"));
             detail->SetCell(0, EntryColumn::Qty, QStringLiteral("3"));
             detail->RecalcLine(0, EntryColumn::Qty);
           } else {
-            auto *single = qobject_cast<TFrame_SS_Sale_HideDetail1 *>(f);
+            auto *single = qobject_cast<SingleLineEntryFrame *>(f);
             QVERIFY(single);
             QCOMPARE(single->pos(), QPoint((window->width() - single->width()) / 2,
                                            (window->height() - single->height()) / 3));
-            QVERIFY(hasFocusIn(single->BoxGoods));
-            QCOMPARE(single->BoxGoods->text(), QStringLiteral("8101"));
-            single->BoxGoods->setText(QStringLiteral("8102"));
-            single->Edit5->setText(QStringLiteral("3"));
+            QVERIFY(hasFocusIn(single->roomBox));
+            QCOMPARE(single->roomBox->text(), QStringLiteral("8101"));
+            single->roomBox->setText(QStringLiteral("8102"));
+            single->qtyEdit->setText(QStringLiteral("3"));
           }
-          QCOMPARE(f->edReceivable->text(), QStringLiteral("300.00"));
-          f->Edit14->setText(QStringLiteral("300"));
-          QTest::mouseClick(f->BitBtn1, Qt::LeftButton);
+          QCOMPARE(f->receivableEdit->text(), QStringLiteral("300.00"));
+          f->receivedEdit->setText(QStringLiteral("300"));
+          QTest::mouseClick(f->saveButton, Qt::LeftButton);
         },
         &seen);
-    menuAction(form.AutoResfreshPop1, QStringLiteral("修改单据"))->trigger();
+    menuAction(ControlNamed<QMenu>(&form, "AutoResfreshPop1"), QStringLiteral("修改单据"))->trigger();
     QVERIFY(seen);
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.texts().join('|')));
@@ -238,18 +239,18 @@ class TestQueryIntegration : public QObject {
     MessageRecorder rec;
     const qint64 id = storeReceipt(0, QStringLiteral("张三丰"), QStringLiteral("8101"), QDate::currentDate());
     ExecSql(QStringLiteral("update ss_sale set printqty=1 where saleid=?"), {id});
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.show();
     bool seen = false;
     onModal(
         [&](QWidget *w) {
-          auto *window = qobject_cast<TForm_SS_Edit1 *>(w);
+          auto *window = qobject_cast<ReceiptModifyDialog *>(w);
           QVERIFY(window);
-          window->Frame()->BoxCompany->setText(QStringLiteral("李四"));
+          window->Frame()->customerBox->setText(QStringLiteral("李四"));
           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         },
         &seen);
-    menuAction(form.AutoResfreshPop1, QStringLiteral("修改单据"))->trigger();
+    menuAction(ControlNamed<QMenu>(&form, "AutoResfreshPop1"), QStringLiteral("修改单据"))->trigger();
     QVERIFY(seen);
     QCOMPARE(rec.texts(), QStringList{QStringLiteral("单据已被打印，是否确定再次修改？")});
     QVERIFY(!QApplication::activeModalWidget());
@@ -264,7 +265,7 @@ class TestQueryIntegration : public QObject {
     const qint64 singleId = storeReceipt(1, QStringLiteral("李四"), QStringLiteral("8301"), old);
     QVERIFY(detailId > 0 && singleId > 0);
 
-    auto *main = new TForm_Main;
+    auto *main = new MainWindow;
     main->resize(1200, 800);
     main->show();
     QVERIFY(QTest::qWaitForWindowExposed(main));
@@ -278,26 +279,26 @@ class TestQueryIntegration : public QObject {
     main->RunCommand(QStringLiteral("单据查询"));
     QMdiSubWindow *queryChild = main->FindChildWindow(QStringLiteral("单据查询"));
     QVERIFY(queryChild);
-    auto *query = qobject_cast<TForm_SS_History *>(queryChild->widget());
+    auto *query = qobject_cast<ReceiptQueryWindow *>(queryChild->widget());
     QVERIFY(query);
-    query->ComboBox2->setCurrentIndex(int(QueryRange::All));
-    emit query->ComboBox2->activated(int(QueryRange::All));
+    ControlNamed<QComboBox>(query, "ComboBox2")->setCurrentIndex(int(QueryRange::All));
+    emit ControlNamed<QComboBox>(query, "ComboBox2")->activated(int(QueryRange::All));
     QCOMPARE(query->ListModel()->rowCount(), 2);
 
     const QString nextNumber = NextCode(4);
-    query->ListView1->selectRow(query->ListModel()->RowOf(singleId));
+    ControlNamed<QTableView>(query, "ListView1")->selectRow(query->ListModel()->RowOf(singleId));
     QTest::mouseClick(query->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
     entry = main->FindChildWindow(QStringLiteral("单据录入"));
     QVERIFY(entry);
     QCOMPARE(main->MdiArea()->currentSubWindow(), entry);
-    auto *sale = qobject_cast<TForm_SS_Sale *>(entry->widget());
+    auto *sale = qobject_cast<ReceiptEntryWindow *>(entry->widget());
     QVERIFY(sale);
     QVERIFY(sale->NoDetailShown());
-    TFrame_SS_Sale_HideDetail1 *single = sale->NoDetailFrame();
-    QCOMPARE(single->BoxCompany->text(), QStringLiteral("李四"));
-    QCOMPARE(single->BoxGoods->text(), QStringLiteral("8301"));
-    QCOMPARE(single->Edit1->text(), nextNumber);
-    QCOMPARE(single->DateTimePicker1->date(), QDate::currentDate());
+    SingleLineEntryFrame *single = sale->NoDetailFrame();
+    QCOMPARE(single->customerBox->text(), QStringLiteral("李四"));
+    QCOMPARE(single->roomBox->text(), QStringLiteral("8301"));
+    QCOMPARE(single->billCodeEdit->text(), nextNumber);
+    QCOMPARE(single->billDateEdit->date(), QDate::currentDate());
     QCOMPARE(single->SaleId(), 0);
     QVERIFY(single->SaveReceipt());
     QCOMPARE(value(QStringLiteral("select billdate||'/'||billtype||'/'||companyname from ss_sale where saleid=?"),
@@ -308,18 +309,18 @@ class TestQueryIntegration : public QObject {
     // detail frame for a detail receipt.
     main->BringForward(queryChild);
     QCOMPARE(main->MdiArea()->currentSubWindow(), queryChild);
-    query->ListView1->selectRow(query->ListModel()->RowOf(detailId));
+    ControlNamed<QTableView>(query, "ListView1")->selectRow(query->ListModel()->RowOf(detailId));
     QTest::mouseClick(query->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
     QCOMPARE(main->MdiArea()->currentSubWindow(), entry);
     QCOMPARE(main->MdiArea()->subWindowList().size(), 2);
     QVERIFY(!sale->NoDetailShown());
-    TFrame_SS_Sale_ShowDetail1 *detail = sale->DetailFrame();
-    QCOMPARE(detail->BoxCompany->text(), QStringLiteral("张三丰"));
+    DetailEntryFrame *detail = sale->DetailFrame();
+    QCOMPARE(detail->customerBox->text(), QStringLiteral("张三丰"));
     QCOMPARE(detail->Cell(0, EntryColumn::Room), QStringLiteral("8101"));
     QCOMPARE(detail->Cell(0, EntryColumn::InDate), QStringLiteral("2017-05-24 14:00"));
-    QCOMPARE(detail->DateTimePicker1->date(), QDate::currentDate());
-    QCOMPARE(detail->Edit1->text(), NextCode(4));
-    QVERIFY(detail->Edit1->text() != nextNumber);
+    QCOMPARE(detail->billDateEdit->date(), QDate::currentDate());
+    QCOMPARE(detail->billCodeEdit->text(), NextCode(4));
+    QVERIFY(detail->billCodeEdit->text() != nextNumber);
     QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.texts().join('|')));
     // Leave without the unsaved-copy question or the exit backup.
     delete main;
@@ -327,23 +328,23 @@ class TestQueryIntegration : public QObject {
 
   void escapeClosesTheQueryTab() {
     MessageRecorder rec;
-    auto *main = new TForm_Main;
+    auto *main = new MainWindow;
     main->resize(1200, 800);
     main->show();
     QVERIFY(QTest::qWaitForWindowActive(main));
     main->RunCommand(QStringLiteral("单据查询"));
     QPointer<QMdiSubWindow> queryChild = main->FindChildWindow(QStringLiteral("单据查询"));
     QVERIFY(queryChild);
-    auto *query = qobject_cast<TForm_SS_History *>(queryChild->widget());
+    auto *query = qobject_cast<ReceiptQueryWindow *>(queryChild->widget());
     QVERIFY(query);
     main->activateWindow();  // back from the busy hint the list showed while loading
     QVERIFY(QTest::qWaitForWindowActive(main));
-    query->Edit1->setFocus();
-    QTRY_VERIFY(query->Edit1->hasFocus());
-    QTest::keyClick(query->Edit1, Qt::Key_Escape);
+    ControlNamed<QLineEdit>(query, "Edit1")->setFocus();
+    QTRY_VERIFY(ControlNamed<QLineEdit>(query, "Edit1")->hasFocus());
+    QTest::keyClick(ControlNamed<QLineEdit>(query, "Edit1"), Qt::Key_Escape);
     QTRY_VERIFY(queryChild.isNull());
     QVERIFY(!main->FindChildWindow(QStringLiteral("单据查询")));
-    QCOMPARE(main->PageControlEx()->count(), 1);  // the tab went with it; receipt entry stays
+    QCOMPARE(main->ChildTabs()->count(), 1);  // the tab went with it; receipt entry stays
     QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.texts().join('|')));
     delete main;
   }
@@ -358,16 +359,16 @@ class TestQueryIntegration : public QObject {
     ExecSql(QStringLiteral("update ss_sale set printqty=1 where saleid=?"), {ids[1]});  // printed before
     CurrentSettings().printfixed = true;
     PrintCapture capture;
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.show();
     ReceiptListModel *m = form.ListModel();
     for (int i : {0, 1, 3}) m->setData(m->index(m->RowOf(ids[i]), 0), Qt::Checked, Qt::CheckStateRole);
     QCOMPARE(form.TickCount(), 3);
 
     QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
-    QAction *style = form.PrintStyleMenu->actions().value(0);
+    QAction *style = ControlNamed<QMenu>(&form, "PrintStyleMenu")->actions().value(0);
     QVERIFY(style);
-    form.PrintStyleMenu->hide();
+    ControlNamed<QMenu>(&form, "PrintStyleMenu")->hide();
     style->trigger();
 
     QCOMPARE(capture.jobs.size(), 1);
@@ -397,12 +398,12 @@ class TestQueryIntegration : public QObject {
       ids << storeReceipt(0, c, QStringLiteral("8101"), today);
     ExecSql(QStringLiteral("update ss_sale set printqty=1 where saleid=?"), {ids[1]});
     PrintCapture capture;
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.show();
-    menuAction(form.AutoResfreshPop1, QStringLiteral("全选"))->trigger();
+    menuAction(ControlNamed<QMenu>(&form, "AutoResfreshPop1"), QStringLiteral("全选"))->trigger();
     QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
-    QAction *style = form.PrintStyleMenu->actions().value(0);
-    form.PrintStyleMenu->hide();
+    QAction *style = ControlNamed<QMenu>(&form, "PrintStyleMenu")->actions().value(0);
+    ControlNamed<QMenu>(&form, "PrintStyleMenu")->hide();
 
     // Without repeatprint the printed receipt is skipped, yet shows as printed.
     style->trigger();
@@ -426,7 +427,7 @@ class TestQueryIntegration : public QObject {
 
   void blankFormsOpenTheBlankReceiptDialog() {
     MessageRecorder rec;
-    TForm_SS_History form;
+    ReceiptQueryWindow form;
     form.show();
     QString title;
     bool seen = false;
@@ -436,7 +437,7 @@ class TestQueryIntegration : public QObject {
           w->close();
         },
         &seen);
-    menuAction(form.AutoResfreshPop1, QStringLiteral("空白单据"))->trigger();
+    menuAction(ControlNamed<QMenu>(&form, "AutoResfreshPop1"), QStringLiteral("空白单据"))->trigger();
     QVERIFY(seen);
     QCOMPARE(title, QStringLiteral("TForm_SS_PrintNullBill/打印空白单据"));
     QVERIFY(rec.messages.isEmpty());
@@ -452,7 +453,7 @@ class TestQueryIntegration : public QObject {
       return nullptr;
     };
     std::unique_ptr<QWidget> query(make(QStringLiteral("42_advanced_query")));
-    auto *dialog = qobject_cast<TForm_SS_GroupCondition *>(query.get());
+    auto *dialog = qobject_cast<AdvancedQueryDialog *>(query.get());
     QVERIFY(dialog);
     QVERIFY(dialog->Criteria().company.used());
 

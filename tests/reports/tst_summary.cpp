@@ -18,9 +18,9 @@
 #include "reports/reportcriteria.h"
 #include "reports/reporttable.h"
 #include "reports/summaryreport.h"
-#include "reports/ui/groupconditionform.h"
+#include "reports/ui/advancedquerydialog.h"
 #include "reports/ui/reportcriteriapanel.h"
-#include "reports/ui/summaryform.h"
+#include "reports/ui/summaryreportwindow.h"
 #include "reports/reportfixture.h"
 #include "support/testenv.h"
 
@@ -206,11 +206,11 @@ class TestSummary : public QObject {
     AddFixtureSale({first, "W1", "乙", "", "", "", "", "", 0}, {{"101", 1, 10, 10}, {"102", 1, 30, 30}});
     AddFixtureSale({today, "W2", "甲", "", "", "", "", "", 0}, {{"101", 2, 10, 20}});
     AddFixtureSale({first.addDays(-1), "W0", "丙", "", "", "", "", "", 0}, {{"101", 5, 10, 50}});
-    TForm_SS_Total1 form;
+    SummaryReportWindow form;
     form.resize(1100, 720);
     form.show();  // shows this month by date
-    QCOMPARE(form.Panel->DateTimePicker1->date(), first);
-    QCOMPARE(form.Panel->DateTimePicker6->date(), today);
+    QCOMPARE(ControlNamed<QDateEdit>(&form, "DateTimePicker1")->date(), first);
+    QCOMPARE(ControlNamed<QDateEdit>(&form, "DateTimePicker6")->date(), today);
     const int groups = first == today ? 1 : 2;
     QCOMPARE(form.Model()->rowCount(), groups + 1);
     QCOMPARE(panelText(form, 1), QStringLiteral("总记录：%1").arg(groups + 1));
@@ -221,9 +221,9 @@ class TestSummary : public QObject {
     // On the indicator: the button's middle lies beyond its short text.
     QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
     QCOMPARE(form.Grouping(), 2);
-    form.Panel->CheckBoxes[5]->setChecked(true);
-    form.Panel->Edit1->setEditText("乙");
-    QTest::mouseClick(form.Panel->BtnQuery, Qt::LeftButton);
+    ControlNamed<QCheckBox>(&form, "CheckBox6")->setChecked(true);
+    ControlNamed<QComboBox>(&form, "Edit1")->setEditText("乙");
+    QTest::mouseClick(ControlNamed<QPushButton>(&form, "BtnQuery"), Qt::LeftButton);
     QCOMPARE(form.Model()->rowCount(), 2);
     QCOMPARE(form.Model()->index(0, 0).data().toString(), QString("乙"));
     QCOMPARE(form.Model()->index(1, ReportColumnOf(form.Model()->Table().columns, "by_amt")).data().toString(),
@@ -232,9 +232,9 @@ class TestSummary : public QObject {
     QCOMPARE(form.Model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(0xC0, 0xDC, 0xC0));
 
     // All customers; header clicks sort, the totals row like any other.
-    form.Panel->findChild<QPushButton *>("BtnNone")->click();
-    QVERIFY(!form.Panel->CheckBoxes[0]->isChecked());
-    QTest::mouseClick(form.Panel->BtnQuery, Qt::LeftButton);
+    form.findChild<QPushButton *>("BtnNone")->click();
+    QVERIFY(!ControlNamed<QCheckBox>(&form, "CheckBox1")->isChecked());
+    QTest::mouseClick(ControlNamed<QPushButton>(&form, "BtnQuery"), Qt::LeftButton);
     QCOMPARE(form.Model()->rowCount(), 4);
     auto column = [&](int c) {
       QStringList l;
@@ -254,7 +254,7 @@ class TestSummary : public QObject {
 
   void columnConfigurationOfTheGrouping() {
     addSales();
-    TForm_SS_Total1 form;
+    SummaryReportWindow form;
     form.FormShow();
     form.SetGrouping(kByCustomer);
     QString title;
@@ -287,7 +287,7 @@ class TestSummary : public QObject {
   void columnConfigurationNeedsAnAdministrator() {
     CurrentSession().operatorType = "操作员";
     MessageRecorder rec;
-    TForm_SS_Total1 form;
+    SummaryReportWindow form;
     form.FormShow();
     form.ConfigureColumns();
     QCOMPARE(rec.texts(), QStringList{kNoRightMessage});

@@ -33,10 +33,10 @@ QWidget *makeList(const QString &name) {
 struct Shown {
   TestAppDir dir;
   MessageRecorder rec;
-  TForm_Main *w = nullptr;
+  MainWindow *w = nullptr;
   explicit Shown(bool admin = false) {
     if (admin) dir.loginAsAdmin();
-    w = new TForm_Main;
+    w = new MainWindow;
     w->resize(1000, 700);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -47,7 +47,7 @@ struct Shown {
   }
   QStringList tabTexts() const {
     QStringList t;
-    for (int i = 0; i < w->PageControlEx()->count(); ++i) t << w->PageControlEx()->tabText(i);
+    for (int i = 0; i < w->ChildTabs()->count(); ++i) t << w->ChildTabs()->tabText(i);
     return t;
   }
 };
@@ -116,7 +116,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(roomListsMade, 1);
     QCOMPARE(s.w->MdiArea()->subWindowList().size(), 3);
     QCOMPARE(s.tabTexts(), (QStringList{"单据录入", "房间目录      ", "客户目录      "}));
-    QCOMPARE(s.w->PageControlEx()->currentIndex(), 1);
+    QCOMPARE(s.w->ChildTabs()->currentIndex(), 1);
     QCOMPARE(s.w->MdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("房间目录"));
   }
 
@@ -124,19 +124,19 @@ class TestMainWindow : public QObject {
     Shown s;
     s.w->RunCommand(QStringLiteral("房间目录"));
     s.w->RunCommand(QStringLiteral("客户目录"));
-    s.w->PageControlEx()->setCurrentIndex(1);
+    s.w->ChildTabs()->setCurrentIndex(1);
     QCOMPARE(s.w->MdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("房间目录"));
-    s.w->PageControlEx()->setCurrentIndex(0);
+    s.w->ChildTabs()->setCurrentIndex(0);
     QCOMPARE(s.w->MdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("单据录入"));
-    QCOMPARE(TForm_Main::ChildCaption(QStringLiteral("客户目录      ")), QStringLiteral("客户目录"));
-    QCOMPARE(TForm_Main::ChildCaption(QStringLiteral("单据录入")), QStringLiteral("单据录入"));
+    QCOMPARE(MainWindow::ChildCaption(QStringLiteral("客户目录      ")), QStringLiteral("客户目录"));
+    QCOMPARE(MainWindow::ChildCaption(QStringLiteral("单据录入")), QStringLiteral("单据录入"));
   }
 
   void receiptEntryCannotBeClosedFromTheStrip() {
     Shown s;
     auto *close = s.w->findChild<QToolButton *>(QStringLiteral("SpdClose"));
     QVERIFY(!close->isVisible());
-    QTest::mouseDClick(s.w->PageControlEx(), Qt::LeftButton, {}, s.w->PageControlEx()->tabRect(0).center());
+    QTest::mouseDClick(s.w->ChildTabs(), Qt::LeftButton, {}, s.w->ChildTabs()->tabRect(0).center());
     QCoreApplication::processEvents();
     QVERIFY(s.w->FindChildWindow(QStringLiteral("单据录入")));
     QCOMPARE(s.tabTexts(), QStringList{QStringLiteral("单据录入")});
@@ -151,8 +151,8 @@ class TestMainWindow : public QObject {
     QTest::mouseClick(close, Qt::LeftButton);
     QTRY_COMPARE(s.tabTexts(), (QStringList{"单据录入", "房间目录      "}));
     QTRY_VERIFY(!s.w->FindChildWindow(QStringLiteral("客户目录")));
-    s.w->PageControlEx()->setCurrentIndex(1);
-    QTest::mouseDClick(s.w->PageControlEx(), Qt::LeftButton, {}, s.w->PageControlEx()->tabRect(1).center());
+    s.w->ChildTabs()->setCurrentIndex(1);
+    QTest::mouseDClick(s.w->ChildTabs(), Qt::LeftButton, {}, s.w->ChildTabs()->tabRect(1).center());
     QTRY_COMPARE(s.tabTexts(), QStringList{QStringLiteral("单据录入")});
     QVERIFY(!close->isVisible());
   }
@@ -271,7 +271,7 @@ class TestMainWindow : public QObject {
     s.w->CheckIdleLock();
     QCOMPARE(locks, 1);
     IdleMonitor::instance().backdate(200000);
-    QTest::keyClick(s.w->PageControlEx(), Qt::Key_A);
+    QTest::keyClick(s.w->ChildTabs(), Qt::Key_A);
     s.w->CheckIdleLock();
     QCOMPARE(locks, 1);
     // Zero minutes: never locked.

@@ -147,7 +147,7 @@ class TestSntp : public QObject {
     MessageRecorder rec;
     SetBusyHintHandler([](bool, const QString &) {});
     FakeSntpServer fake(FakeSntpServer::Good);
-    TForm_Main w;
+    MainWindow w;
     w.timeServer = [&fake] { return local(fake); };
     w.clockSetter = [setterAgrees](qint64) { return setterAgrees; };
     w.RunCommand(QStringLiteral("同步标准时间"));

@@ -114,7 +114,7 @@ class TestUpgrade : public QObject {
     TestAppDir dir;
     MessageRecorder rec;
     FakeHttpServer server;
-    TForm_Main w;
+    MainWindow w;
     w.upgradeInfoUrl = [&] { return server.url(path); };
     w.RunCommand(QStringLiteral("在线升级"));
     QTRY_COMPARE_WITH_TIMEOUT(rec.texts(), QStringList{message}, 10000);
@@ -129,7 +129,7 @@ class TestUpgrade : public QObject {
     TestAppDir dir;
     MessageRecorder rec;
     FakeHttpServer server;
-    TForm_Main w;
+    MainWindow w;
     QList<QUrl> opened;
     w.openUrl = [&](const QUrl &u) {
       opened << u;
@@ -151,9 +151,9 @@ class TestUpgrade : public QObject {
     ini.setValue("Other/Autoupdate", 1);
     ini.setValue("Other/UpgradeInfoUrl", server.url("/newer.inf").toString());
     ini.sync();
-    TForm_Main w;
+    MainWindow w;
     int finished = -1;
-    connect(&w, &TForm_Main::upgradeCheckFinished, this, [&](int r) { finished = r; });
+    connect(&w, &MainWindow::upgradeCheckFinished, this, [&](int r) { finished = r; });
     w.show();
     QVERIFY(w.UpgradeStarted());
     QTRY_COMPARE_WITH_TIMEOUT(finished, int(UpgradeResult::UpdateAvailable), 10000);

@@ -5,6 +5,7 @@
 #include "data/sharedm.h"
 #include "sms/smsgateway.h"
 #include "sms/smssettings.h"
+#include "support/controlnamed.h"
 
 inline qint64 AddSampleReceipt(qint64 saleId, const QString &phone, const QString &linkman = QStringLiteral("林先生")) {
   ExecSql(QStringLiteral(

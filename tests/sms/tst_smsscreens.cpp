@@ -19,7 +19,7 @@
 #include "core/session.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
-#include "receipts/ui/saleentrywindow.h"
+#include "receipts/ui/receiptentrywindow.h"
 #include "widgets/busyhint.h"
 #include "widgets/commandregistry.h"
 #include "shell/ui/mainwindow.h"
@@ -30,8 +30,8 @@
 #include "sms/smsmessage.h"
 #include "sms/ui/registersms.h"
 #include "sms/ui/smsbatchdialog.h"
-#include "sms/ui/smsconfigdialog.h"
-#include "sms/ui/smsqueryform.h"
+#include "sms/ui/smssettingsdialog.h"
+#include "sms/ui/smsquerywindow.h"
 #include "sms/ui/smssenddialog.h"
 #include "support/testenv.h"
 
@@ -67,7 +67,7 @@ class TestSmsScreens : public QObject {
     QVERIFY(SaveSmsGatewayAddress(1, gw.base()));
     ExecSql("update sm_smsconfig set webname='hotel',webpwd='pw'");
     ExecSql("update xt_accountset set cfgvalues='1' where cfgkey='smstate'");
-    auto *w = new TForm_Main;
+    auto *w = new MainWindow;
     w->show();
     QCOMPARE(w->StatusText(1), QString("短信功能已开启"));
     QTRY_COMPARE_WITH_TIMEOUT(w->StatusText(3), QString("剩余条数：42"), 5000);
@@ -102,11 +102,11 @@ class TestSmsScreens : public QObject {
     UseSmsAccount();
     SmsSendType = sendType;
     CurrentSession().printAfterSave = false;
-    TForm_SS_Sale w;
-    TFrame_SS_Sale_ShowDetail1 *f = w.DetailFrame();
-    f->BoxCompany->setText("赵六");
-    f->Edit7->setText("赵六");
-    f->Edit8->setText("13900001111");
+    ReceiptEntryWindow w;
+    DetailEntryFrame *f = w.DetailFrame();
+    f->customerBox->setText("赵六");
+    f->contactEdit->setText("赵六");
+    f->phoneEdit->setText("13900001111");
     f->SetCell(0, "房号", "9001");
     f->SetCell(0, "数量", "2");
     f->SetCell(0, "单价", "50");
@@ -121,20 +121,20 @@ class TestSmsScreens : public QObject {
   void settingsDialogSaves() {
     TestAppDir dir;
     MessageRecorder rec;
-    TForm_SM_Config dlg;
+    SmsSettingsDialog dlg;
     dlg.show();
-    QCOMPARE(dlg.Memo[0]->toPlainText().left(3), QString("尊敬的"));
-    dlg.BoxSendType->setCurrentIndex(2);
-    dlg.BoxDefaulttemplet->setCurrentIndex(1);
-    dlg.Edit3->clear();
-    QTest::keyClicks(dlg.Edit3, "hotel");
-    QTest::keyClicks(dlg.MaskEdit2, "p'w");
-    dlg.Memo[1]->setPlainText("格式二<客户名称>");
-    dlg.Edit1->setText("岚禾");  // keyClicks types ASCII only
-    dlg.Edit2->setText("【岚禾】");
-    dlg.Gateway[1]->setChecked(true);
-    QTest::keyClicks(dlg.GatewayAddress[1], "sms.example.com:8080/");
-    QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
+    QCOMPARE(ControlNamed<QPlainTextEdit>(&dlg, "Memo1")->toPlainText().left(3), QString("尊敬的"));
+    ControlNamed<QComboBox>(&dlg, "BoxSendType")->setCurrentIndex(2);
+    ControlNamed<QComboBox>(&dlg, "BoxDefaulttemplet")->setCurrentIndex(1);
+    ControlNamed<QLineEdit>(&dlg, "Edit3")->clear();
+    QTest::keyClicks(ControlNamed<QLineEdit>(&dlg, "Edit3"), "hotel");
+    QTest::keyClicks(ControlNamed<QLineEdit>(&dlg, "MaskEdit2"), "p'w");
+    ControlNamed<QPlainTextEdit>(&dlg, "Memo2")->setPlainText("格式二<客户名称>");
+    ControlNamed<QLineEdit>(&dlg, "Edit1")->setText("岚禾");  // keyClicks types ASCII only
+    ControlNamed<QLineEdit>(&dlg, "Edit2")->setText("【岚禾】");
+    ControlNamed<QRadioButton>(&dlg, "RadioGroup1_1")->setChecked(true);
+    QTest::keyClicks(ControlNamed<QLineEdit>(&dlg, "GatewayAddress2"), "sms.example.com:8080/");
+    QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "BitBtn4"), Qt::LeftButton);
     QVERIFY(dlg.Saved);
     QCOMPARE(QueryValue("select cfgvalues from xt_accountset where cfgkey='smsurl2'").toString(),
              QString("http://sms.example.com:8080"));
@@ -159,11 +159,11 @@ class TestSmsScreens : public QObject {
   void settingsSaveFailureKeepsValues() {
     TestAppDir dir;
     MessageRecorder rec;
-    TForm_SM_Config dlg;
+    SmsSettingsDialog dlg;
     dlg.show();
     ExecSql("drop table sm_smsconfig");
-    QTest::keyClicks(dlg.Edit3, "x");
-    QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
+    QTest::keyClicks(ControlNamed<QLineEdit>(&dlg, "Edit3"), "x");
+    QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "BitBtn4"), Qt::LeftButton);
     QCOMPARE(rec.last(), QString("保存失败！"));
     QVERIFY(!dlg.Saved);
     QCOMPARE(SmsUser, QString("acct"));
@@ -172,14 +172,14 @@ class TestSmsScreens : public QObject {
   void settingsDialogRefusesBadAddress() {
     TestAppDir dir;
     MessageRecorder rec;
-    TForm_SM_Config dlg;
+    SmsSettingsDialog dlg;
     dlg.show();
-    QTest::keyClicks(dlg.Edit3, "hotel");
-    QTest::keyClicks(dlg.GatewayAddress[0], "ftp://sms.example.com");
-    QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
+    QTest::keyClicks(ControlNamed<QLineEdit>(&dlg, "Edit3"), "hotel");
+    QTest::keyClicks(ControlNamed<QLineEdit>(&dlg, "GatewayAddress1"), "ftp://sms.example.com");
+    QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "BitBtn4"), Qt::LeftButton);
     QVERIFY(!dlg.Saved);
     QVERIFY(rec.last().startsWith("网关1地址不正确："));
-    QCOMPARE(dlg.focusWidget(), static_cast<QWidget *>(dlg.GatewayAddress[0]));
+    QCOMPARE(dlg.focusWidget(), static_cast<QWidget *>(ControlNamed<QLineEdit>(&dlg, "GatewayAddress1")));
     QCOMPARE(QueryValue("select webname from sm_smsconfig").toString(), QString());
   }
 
@@ -201,18 +201,18 @@ class TestSmsScreens : public QObject {
     gw.mode = FakeGateway::Mode(mode);
     gw.answer("/WebAPI/SmsAPI.asmx/GetBalance", "<APIResult><Code>42</Code><Result></Result></APIResult>");
     SmsGatewayTimeoutMs = 500;
-    TForm_SM_Config dlg;
+    SmsSettingsDialog dlg;
     dlg.show();
-    dlg.Gateway[0]->setChecked(true);
-    QTest::keyClicks(dlg.Edit3, "a&b");
-    QTest::keyClicks(dlg.MaskEdit2, "p=1%");
-    dlg.GatewayAddress[0]->setText(gw.base());
-    QTest::mouseClick(dlg.TestConnection, Qt::LeftButton);
-    QCOMPARE(dlg.TestResult->text(), QString("正在连接……"));
-    QTRY_COMPARE_WITH_TIMEOUT(dlg.TestResult->text(), result, 5000);
+    ControlNamed<QRadioButton>(&dlg, "RadioGroup1_0")->setChecked(true);
+    QTest::keyClicks(ControlNamed<QLineEdit>(&dlg, "Edit3"), "a&b");
+    QTest::keyClicks(ControlNamed<QLineEdit>(&dlg, "MaskEdit2"), "p=1%");
+    ControlNamed<QLineEdit>(&dlg, "GatewayAddress1")->setText(gw.base());
+    QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "TestConnection"), Qt::LeftButton);
+    QCOMPARE(ControlNamed<QLabel>(&dlg, "TestResult")->text(), QString("正在连接……"));
+    QTRY_COMPARE_WITH_TIMEOUT(ControlNamed<QLabel>(&dlg, "TestResult")->text(), result, 5000);
     QCOMPARE(gw.requests.value(0).body, QByteArray("user=a%26b&pwd=p%3D1%25"));
     QVERIFY(rec.messages.isEmpty());
-    QVERIFY(dlg.TestConnection->isEnabled());
+    QVERIFY(ControlNamed<QPushButton>(&dlg, "TestConnection")->isEnabled());
   }
 
   // Saving the settings with a gateway that never answers: the main window
@@ -227,17 +227,17 @@ class TestSmsScreens : public QObject {
     gw.mode = FakeGateway::Mode::Silent;
     SmsGatewayTimeoutMs = 1500;
     ExecSql("update xt_accountset set cfgvalues='1' where cfgkey='smstate'");
-    auto *w = new TForm_Main;
+    auto *w = new MainWindow;
     w->show();
     const QString base = gw.base();
     QTimer::singleShot(0, [base] {
-      auto *dlg = qobject_cast<TForm_SM_Config *>(QApplication::activeModalWidget());
+      auto *dlg = qobject_cast<SmsSettingsDialog *>(QApplication::activeModalWidget());
       QVERIFY(dlg);
-      dlg->Edit3->setText("hotel");
-      dlg->MaskEdit2->setText("pw");
-      dlg->Gateway[1]->setChecked(true);
-      dlg->GatewayAddress[1]->setText(base);
-      QTest::mouseClick(dlg->BitBtn4, Qt::LeftButton);
+      ControlNamed<QLineEdit>(dlg, "Edit3")->setText("hotel");
+      ControlNamed<QLineEdit>(dlg, "MaskEdit2")->setText("pw");
+      ControlNamed<QRadioButton>(dlg, "RadioGroup1_1")->setChecked(true);
+      ControlNamed<QLineEdit>(dlg, "GatewayAddress2")->setText(base);
+      QTest::mouseClick(ControlNamed<QPushButton>(dlg, "BitBtn4"), Qt::LeftButton);
     });
     QElapsedTimer clock;
     clock.start();
@@ -277,22 +277,22 @@ class TestSmsScreens : public QObject {
     MessageRecorder rec;
     for (int i = 1; i <= 3; ++i) AddSampleReceipt(i, QStringLiteral("1390000000%1").arg(i));
     AddSampleReceipt(4, "0591-8888888");
-    TForm_SM_Send2 dlg;
+    SmsBatchDialog dlg;
     dlg.SaleIds = {1, 2, 3, 4};
     dlg.show();
-    QCOMPARE(dlg.ListView1->topLevelItemCount(), 3);
-    QTest::mouseClick(dlg.SpBtSend, Qt::LeftButton);
+    QCOMPARE(ControlNamed<QTreeWidget>(&dlg, "ListView1")->topLevelItemCount(), 3);
+    QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "SpBtSend"), Qt::LeftButton);
     QCOMPARE(rec.last(), QString("加入发送队列成功！"));
-    QCOMPARE(dlg.SendProgressText->text(), QString("已发送：0  失败：0  剩余：3"));
-    QVERIFY(dlg.CancelSending->isEnabled());
+    QCOMPARE(ControlNamed<QLabel>(&dlg, "SendProgressText")->text(), QString("已发送：0  失败：0  剩余：3"));
+    QVERIFY(ControlNamed<QPushButton>(&dlg, "CancelSending")->isEnabled());
     ExecSql("update sm_sms set billstate=1,sendtimes=1 where referbillid=1");
     ExecSql("update sm_sms set billstate=2,sendtimes=4 where referbillid=2");
-    QTRY_COMPARE_WITH_TIMEOUT(dlg.SendProgressText->text(), QString("已发送：1  失败：1  剩余：1"), 3000);
-    QCOMPARE(dlg.SendProgress->value(), 2);
-    QCOMPARE(dlg.SendProgress->maximum(), 3);
-    QTest::mouseClick(dlg.CancelSending, Qt::LeftButton);
-    QCOMPARE(dlg.SendProgressText->text(), QString("已发送：1  失败：2  剩余：0"));
-    QVERIFY(!dlg.CancelSending->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(ControlNamed<QLabel>(&dlg, "SendProgressText")->text(), QString("已发送：1  失败：1  剩余：1"), 3000);
+    QCOMPARE(ControlNamed<QProgressBar>(&dlg, "SendProgress")->value(), 2);
+    QCOMPARE(ControlNamed<QProgressBar>(&dlg, "SendProgress")->maximum(), 3);
+    QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "CancelSending"), Qt::LeftButton);
+    QCOMPARE(ControlNamed<QLabel>(&dlg, "SendProgressText")->text(), QString("已发送：1  失败：2  剩余：0"));
+    QVERIFY(!ControlNamed<QPushButton>(&dlg, "CancelSending")->isEnabled());
     QCOMPARE(QueryValue("select billstate||'/'||sendtimes||'/'||senderror from sm_sms where referbillid=3").toString(),
              QString("2/4/已取消"));
   }
@@ -305,33 +305,33 @@ class TestSmsScreens : public QObject {
     addSms(2, "管理员", now, 0, 0, "13800000002", "满100元");
     addSms(3, "管理员", now, 0, 0, "13800000003", "a_b");
     addSms(4, "管理员", now, 0, 0, "13800000004", "axb");
-    TForm_SM_Query1 form;
+    SmsQueryWindow form;
     form.show();
-    form.Edit1->setText("100%");
-    QTest::keyClick(form.Edit1, Qt::Key_Return);
-    QCOMPARE(form.ListView1->topLevelItemCount(), 1);
-    form.Edit1->setText("a_b");
-    QTest::keyClick(form.Edit1, Qt::Key_Return);
-    QCOMPARE(form.ListView1->topLevelItemCount(), 1);
-    QCOMPARE(form.ListView1->topLevelItem(0)->text(5), QString("13800000003"));
+    ControlNamed<QLineEdit>(&form, "Edit1")->setText("100%");
+    QTest::keyClick(ControlNamed<QLineEdit>(&form, "Edit1"), Qt::Key_Return);
+    QCOMPARE(ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItemCount(), 1);
+    ControlNamed<QLineEdit>(&form, "Edit1")->setText("a_b");
+    QTest::keyClick(ControlNamed<QLineEdit>(&form, "Edit1"), Qt::Key_Return);
+    QCOMPARE(ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItemCount(), 1);
+    QCOMPARE(ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItem(0)->text(5), QString("13800000003"));
   }
 
   void singleSmsQueuesValidLines() {
     TestAppDir dir;
     dir.loginAsAdmin();
     MessageRecorder rec;
-    TForm_SM_Send1 dlg;
+    SmsSendDialog dlg;
     dlg.show();
-    QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "BitBtn4"), Qt::LeftButton);
     QCOMPARE(rec.last(), QString("手机号码不能为空，请重新输入！"));
-    dlg.RichEdit1->setPlainText("13800138000,林先生\n\n0591-888");
-    QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
+    ControlNamed<QPlainTextEdit>(&dlg, "RichEdit1")->setPlainText("13800138000,林先生\n\n0591-888");
+    QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "BitBtn4"), Qt::LeftButton);
     QCOMPARE(rec.last(), QString("发送内容不能为空，请重新输入！"));
-    dlg.RichEdit2->setPlainText("明天\r\n见");
-    QCOMPARE(dlg.LB_CharCnt->text(), QString("4"));
-    QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
+    ControlNamed<QPlainTextEdit>(&dlg, "RichEdit2")->setPlainText("明天\r\n见");
+    QCOMPARE(ControlNamed<QLabel>(&dlg, "LB_CharCnt")->text(), QString("4"));
+    QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "BitBtn4"), Qt::LeftButton);
     QCOMPARE(rec.last(), QString("加入发送队列成功！"));
-    QVERIFY(dlg.RichEdit1->toPlainText().isEmpty());
+    QVERIFY(ControlNamed<QPlainTextEdit>(&dlg, "RichEdit1")->toPlainText().isEmpty());
     QSqlQuery q = ExecSql("select linkman,content,referbilltype,referbillid,smsid from sm_sms");
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QString("林先生"));
@@ -339,16 +339,16 @@ class TestSmsScreens : public QObject {
     QCOMPARE(q.value(2).toInt(), 5);
     QCOMPARE(q.value(3).toLongLong(), q.value(4).toLongLong());
     QVERIFY(!q.next());
-    dlg.RichEdit1->setPlainText("12345");
-    dlg.RichEdit2->setPlainText("x");
-    QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
+    ControlNamed<QPlainTextEdit>(&dlg, "RichEdit1")->setPlainText("12345");
+    ControlNamed<QPlainTextEdit>(&dlg, "RichEdit2")->setPlainText("x");
+    QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "BitBtn4"), Qt::LeftButton);
     QCOMPARE(rec.last(), QString("请输入正确的接收手机号码！"));
     // Without the gateway's address nothing is queued, and the text stays.
     UseGateway(SmsWebType, QString());
-    dlg.RichEdit1->setPlainText("+86 139-0000-1111");
-    QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
+    ControlNamed<QPlainTextEdit>(&dlg, "RichEdit1")->setPlainText("+86 139-0000-1111");
+    QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "BitBtn4"), Qt::LeftButton);
     QCOMPARE(rec.last(), kNoGatewayAddressHint);
-    QCOMPARE(dlg.RichEdit1->toPlainText(), QString("+86 139-0000-1111"));
+    QCOMPARE(ControlNamed<QPlainTextEdit>(&dlg, "RichEdit1")->toPlainText(), QString("+86 139-0000-1111"));
     QCOMPARE(QueryValue("select count(*) from sm_sms").toInt(), 1);
   }
 
@@ -356,14 +356,14 @@ class TestSmsScreens : public QObject {
     TestAppDir dir;
     MessageRecorder rec;
     AddSampleReceipt(7, "13800138000");
-    TForm_SM_Send1 dlg;
+    SmsSendDialog dlg;
     dlg.ReceiptAttached = true;
     dlg.SaleId = 7;
     dlg.BillCode = "SJ7";
     dlg.show();
-    QCOMPARE(dlg.RichEdit1->toPlainText(), QString("13800138000,林先生"));
-    QCOMPARE(dlg.RichEdit2->toPlainText(), QString("东方公司您好，实收320.5元"));
-    QTest::mouseClick(dlg.BitBtn4, Qt::LeftButton);
+    QCOMPARE(ControlNamed<QPlainTextEdit>(&dlg, "RichEdit1")->toPlainText(), QString("13800138000,林先生"));
+    QCOMPARE(ControlNamed<QPlainTextEdit>(&dlg, "RichEdit2")->toPlainText(), QString("东方公司您好，实收320.5元"));
+    QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "BitBtn4"), Qt::LeftButton);
     QCOMPARE(QueryValue("select referbilltype||'/'||referbillid||'/'||billcode from sm_sms").toString(),
              QString("3/7/SJ7"));
   }
@@ -377,28 +377,28 @@ class TestSmsScreens : public QObject {
     addSms(2, "管理员", now, 2, 4, "13800000002", "晚安");
     addSms(3, "管理员", "2001-01-01 10:00:00", 1, 1, "13800000003", "旧的");
     addSms(4, "别人", now, 1, 1, "13800000004", "早安");
-    TForm_SM_Query1 form;
+    SmsQueryWindow form;
     form.show();
-    QCOMPARE(form.ListView1->topLevelItemCount(), 2);
-    QCOMPARE(form.ListView1->topLevelItem(0)->text(0), QString("发送失败"));
-    QCOMPARE(form.ListView1->topLevelItem(1)->text(0), QString("发送队列中"));
-    QCOMPARE(form.Memo1->toPlainText(), QString());
-    form.ComboBox2->setCurrentIndex(2);
-    form.Edit1->setText("早");
-    QTest::keyClick(form.Edit1, Qt::Key_Return);
-    QCOMPARE(form.ListView1->topLevelItemCount(), 1);
-    form.Edit1->clear();
-    QTest::mouseClick(form.SpeedButton3, Qt::LeftButton);
-    QCOMPARE(form.ListView1->topLevelItemCount(), 3);
+    QCOMPARE(ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItemCount(), 2);
+    QCOMPARE(ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItem(0)->text(0), QString("发送失败"));
+    QCOMPARE(ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItem(1)->text(0), QString("发送队列中"));
+    QCOMPARE(ControlNamed<QPlainTextEdit>(&form, "Memo1")->toPlainText(), QString());
+    ControlNamed<QComboBox>(&form, "ComboBox2")->setCurrentIndex(2);
+    ControlNamed<QLineEdit>(&form, "Edit1")->setText("早");
+    QTest::keyClick(ControlNamed<QLineEdit>(&form, "Edit1"), Qt::Key_Return);
+    QCOMPARE(ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItemCount(), 1);
+    ControlNamed<QLineEdit>(&form, "Edit1")->clear();
+    QTest::mouseClick(ControlNamed<QPushButton>(&form, "SpeedButton3"), Qt::LeftButton);
+    QCOMPARE(ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItemCount(), 3);
     form.SetAllChecks(1);
-    form.ListView1->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
     QCOMPARE(form.CheckedCount(), 2);
     rec.answerNext(MsgAnswer::No);
-    QTest::mouseClick(form.SpBtDelete, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QPushButton>(&form, "SpBtDelete"), Qt::LeftButton);
     QCOMPARE(QueryValue("select count(*) from sm_sms").toInt(), 4);
-    QTest::mouseClick(form.SpBtDelete, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QPushButton>(&form, "SpBtDelete"), Qt::LeftButton);
     QCOMPARE(rec.last(), QString("是否确定删除？"));
-    QCOMPARE(form.ListView1->topLevelItemCount(), 1);
+    QCOMPARE(ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItemCount(), 1);
     QCOMPARE(QueryValue("select group_concat(smsid) from (select smsid from sm_sms order by smsid)").toString(),
              QString("2,4"));
   }
@@ -409,10 +409,10 @@ class TestSmsScreens : public QObject {
     CurrentSession().operatorType = "操作员";
     MessageRecorder rec;
     addSms(1, "张三", NowText(), 0, 0, "13800000001", "早安");
-    TForm_SM_Query1 form;
+    SmsQueryWindow form;
     form.show();
     form.SetAllChecks(1);
-    QTest::mouseClick(form.SpBtDelete, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QPushButton>(&form, "SpBtDelete"), Qt::LeftButton);
     QVERIFY(rec.last().startsWith("操作被阻止！"));
     QCOMPARE(QueryValue("select count(*) from sm_sms").toInt(), 1);
   }

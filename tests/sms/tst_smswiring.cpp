@@ -10,7 +10,7 @@
 #include "core/session.h"
 #include "masterdata/masterfixture.h"
 #include "masterdata/masterkind.h"
-#include "masterdata/ui/form_aa_company_select1.h"
+#include "masterdata/ui/customerpickerdialog.h"
 #include "printing/ui/printbill.h"
 #include "printing/ui/registerprinting.h"
 #include "reports/ui/registerreports.h"
@@ -80,24 +80,24 @@ class TestSmsWiring : public QObject {
     AddRecord(CustomerKind(), {"C01", "张三", "zs", linkman, "13800000001 白天", "", "", ""});
     AddRecord(CustomerKind(), {"C02", "李四", "ls", "李女士", "0591-87654321", "", "", ""});
     AddRecord(CustomerKind(), {"C03", "王五", "ww", "王先生", "13900000003", "", "", ""});  // not ticked
-    TForm_SM_Send1 dlg;
+    SmsSendDialog dlg;
     dlg.show();
-    OnModal<TForm_AA_Company_Select1>([](TForm_AA_Company_Select1 *p) {
-      QCOMPARE(p->ListView1->Model()->rowCount(), 3);
-      p->ListView1->Model()->SetTicked(0, true);
-      p->ListView1->Model()->SetTicked(1, true);
-      QTest::mouseClick(p->ToolButton1, Qt::LeftButton);
+    OnModal<CustomerPickerDialog>([](CustomerPickerDialog *p) {
+      QCOMPARE(p->listView->Model()->rowCount(), 3);
+      p->listView->Model()->SetTicked(0, true);
+      p->listView->Model()->SetTicked(1, true);
+      QTest::mouseClick(p->okButton, Qt::LeftButton);
     });
-    QTest::mouseClick(dlg.SpeedButton1, Qt::LeftButton);
-    QCOMPARE(dlg.RichEdit1->toPlainText(), line);
+    QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "SpeedButton1"), Qt::LeftButton);
+    QCOMPARE(ControlNamed<QPlainTextEdit>(&dlg, "RichEdit1")->toPlainText(), line);
 
     // 退出 in the picker leaves the numbers as they are.
-    OnModal<TForm_AA_Company_Select1>([](TForm_AA_Company_Select1 *p) {
-      p->ListView1->Model()->SetTicked(2, true);
-      QTest::mouseClick(p->ToolButton2, Qt::LeftButton);
+    OnModal<CustomerPickerDialog>([](CustomerPickerDialog *p) {
+      p->listView->Model()->SetTicked(2, true);
+      QTest::mouseClick(p->exitButton, Qt::LeftButton);
     });
-    QTest::mouseClick(dlg.SpeedButton1, Qt::LeftButton);
-    QCOMPARE(dlg.RichEdit1->toPlainText(), line);
+    QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "SpeedButton1"), Qt::LeftButton);
+    QCOMPARE(ControlNamed<QPlainTextEdit>(&dlg, "RichEdit1")->toPlainText(), line);
     QVERIFY(rec.messages.isEmpty());
   }
 
@@ -161,7 +161,7 @@ class TestSmsWiring : public QObject {
     TestAppDir dir;
     dir.loginAsAdmin();
     MessageRecorder rec;
-    auto *w = new TForm_Main;
+    auto *w = new MainWindow;
     w->show();
     QVERIFY(CurrentSession().company.name != QStringLiteral("新公司"));
     RegisterAction(caption, [](QWidget *) {

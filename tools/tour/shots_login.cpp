@@ -7,12 +7,11 @@
 #include "widgets/commandregistry.h"
 
 void RegisterLoginTourShots() {
-  RegisterTourShot(QStringLiteral("01_login"),
-                   []() -> QWidget * { return new TForm_XT_UserLogin(LoginAtStart); });
+  RegisterTourShot(QStringLiteral("01_login"), []() -> QWidget * { return new UserLoginDialog(LoginAtStart); });
 
   RegisterTourShot(QStringLiteral("01_login_unlock"), []() -> QWidget * {
     // The unlock window shows the operator who is logged in.
     if (CurrentSession().operatorName.isEmpty()) CurrentSession().operatorName = LoginNames().value(0);
-    return new TForm_XT_UserLogin(LoginUnlock);
+    return new UserLoginDialog(LoginUnlock);
   });
 }

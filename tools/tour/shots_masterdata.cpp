@@ -6,14 +6,14 @@
 #include "masterdata/categorystore.h"
 #include "masterdata/masterrecord.h"
 #include "masterdata/namecode.h"
-#include "masterdata/ui/form_aa_company.h"
-#include "masterdata/ui/form_aa_company_edit1.h"
-#include "masterdata/ui/form_aa_company_select1.h"
-#include "masterdata/ui/form_aa_goods.h"
-#include "masterdata/ui/form_aa_goods_edit1.h"
-#include "masterdata/ui/form_aa_tree.h"
-#include "masterdata/ui/form_aa_tree_edit1.h"
+#include "masterdata/ui/categoryeditdialog.h"
+#include "masterdata/ui/categorywindow.h"
+#include "masterdata/ui/customereditdialog.h"
+#include "masterdata/ui/customerlistwindow.h"
+#include "masterdata/ui/customerpickerdialog.h"
 #include "masterdata/ui/masterlistview.h"
+#include "masterdata/ui/roomeditdialog.h"
+#include "masterdata/ui/roomlistwindow.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
 #include "widgets/commandregistry.h"
@@ -73,26 +73,26 @@ void EnsureSampleCustomers() {
 void RegisterMasterdataTourShots() {
   RegisterTourShot(QStringLiteral("51_category_tree"), []() -> QWidget * {
     EnsureSampleRoomCategories();
-    auto *window = new TForm_AA_Tree(QStringLiteral("aa_goodstype"), QStringLiteral("goodstypeid"),
-                                     QStringLiteral("房间分类"));
+    auto *window =
+        new CategoryWindow(QStringLiteral("aa_goodstype"), QStringLiteral("goodstypeid"), QStringLiteral("房间分类"));
     window->show();  // loads the tree
-    window->TreeView1->expandAll();
-    if (QTreeWidgetItem *first = window->TreeView1->topLevelItem(0)) window->TreeView1->setCurrentItem(first);
+    window->categoryTree->expandAll();
+    if (QTreeWidgetItem *first = window->categoryTree->topLevelItem(0)) window->categoryTree->setCurrentItem(first);
     return window;
   });
 
   RegisterTourShot(QStringLiteral("51_category_edit"), []() -> QWidget * {
-    auto *dialog = new TForm_AA_Tree_Edit1;
+    auto *dialog = new CategoryEditDialog;
     dialog->State.EditMode = CategoryEdit::NewChild;
     dialog->State.TableName = QStringLiteral("aa_goodstype");
     dialog->State.KeyField = QStringLiteral("goodstypeid");
-    dialog->Edit1->setText(QStringLiteral("大床房"));
+    dialog->nameEdit->setText(QStringLiteral("大床房"));
     return dialog;
   });
 
   RegisterTourShot(QStringLiteral("52_room_list"), []() -> QWidget * {
     EnsureSampleRooms();
-    auto *window = new TForm_AA_Goods;
+    auto *window = new RoomListWindow;
     window->resize(1000, 600);
     window->show();
     return window;
@@ -100,9 +100,9 @@ void RegisterMasterdataTourShots() {
 
   RegisterTourShot(QStringLiteral("52_room_dialog"), []() -> QWidget * {
     EnsureSampleRooms();
-    auto *window = new TForm_AA_Goods;
+    auto *window = new RoomListWindow;
     window->show();
-    auto *dialog = new TForm_AA_Goods_Edit1(window->ListView1);
+    auto *dialog = new RoomEditDialog(window->listView);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QObject::destroyed, window, &QObject::deleteLater);
     dialog->SetChangeMode(true);
@@ -111,7 +111,7 @@ void RegisterMasterdataTourShots() {
 
   RegisterTourShot(QStringLiteral("53_customer_list"), []() -> QWidget * {
     EnsureSampleCustomers();
-    auto *window = new TForm_AA_Company;
+    auto *window = new CustomerListWindow;
     window->resize(1000, 600);
     window->show();
     return window;
@@ -119,9 +119,9 @@ void RegisterMasterdataTourShots() {
 
   RegisterTourShot(QStringLiteral("53_customer_dialog"), []() -> QWidget * {
     EnsureSampleCustomers();
-    auto *window = new TForm_AA_Company;
+    auto *window = new CustomerListWindow;
     window->show();
-    auto *dialog = new TForm_AA_Company_Edit1(window->ListView1);
+    auto *dialog = new CustomerEditDialog(window->listView);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QObject::destroyed, window, &QObject::deleteLater);
     dialog->SetChangeMode(true);
@@ -130,7 +130,7 @@ void RegisterMasterdataTourShots() {
 
   RegisterTourShot(QStringLiteral("53_customer_picker"), []() -> QWidget * {
     EnsureSampleCustomers();
-    auto *picker = new TForm_AA_Company_Select1;
+    auto *picker = new CustomerPickerDialog;
     picker->resize(1000, 600);
     return picker;
   });

@@ -26,21 +26,21 @@ QWidget *PreviewOf(const QString &relative) {
   report::PreparedReport prepared;
   QString error;
   PrepareSampleReceipt(AppFile(relative), 3, SampleTitle(), &prepared, &error);
-  auto *preview = new TForm_PR_Preview(prepared);
+  auto *preview = new ReportPreviewDialog(prepared);
   FitToScreen(preview, QSize(1100, 700));
   return preview;
 }
 }  // namespace
 
 void RegisterPrintingTourShots() {
-  RegisterTourShot(QStringLiteral("34_print_config"), [] { return new TForm_PR_PrintConfig; });
+  RegisterTourShot(QStringLiteral("34_print_config"), [] { return new PrintStyleListDialog; });
 
   RegisterTourShot(QStringLiteral("35_print_config_edit"), [] {
     const QList<StyleRow> rows = LoadPrintStyles();
-    return new TForm_PR_PrintConfig_Edit1(rows.isEmpty() ? nullptr : &rows.first(), QString());
+    return new PrintStyleEditDialog(rows.isEmpty() ? nullptr : &rows.first(), QString());
   });
 
-  RegisterTourShot(QStringLiteral("36_print_blank_receipt"), [] { return new TForm_SS_PrintNullBill; });
+  RegisterTourShot(QStringLiteral("36_print_blank_receipt"), [] { return new BlankReceiptPrintDialog; });
 
   RegisterTourShot(QStringLiteral("30_print_preview_a4"), [] { return PreviewOf(QStringLiteral("Print/ss_sale1.fr3")); });
 
@@ -51,7 +51,7 @@ void RegisterPrintingTourShots() {
                    [] { return PreviewOf(QStringLiteral("Print_bak/Sample.fr3")); });
 
   RegisterTourShot(QStringLiteral("37_print_calibration_page"), []() -> QWidget * {
-    auto *preview = new TForm_PR_Preview(CalibrationReport(241, 140));
+    auto *preview = new ReportPreviewDialog(CalibrationReport(241, 140));
     FitToScreen(preview, QSize(1100, 700));
     return preview;
   });
@@ -59,7 +59,7 @@ void RegisterPrintingTourShots() {
   // The designer over a scan of the form: here the blank half-sheet form
   // itself, drawn slightly shifted and tinted as a scanner would give it.
   RegisterTourShot(QStringLiteral("38_report_designer_scan"), []() -> QWidget * {
-    auto *designer = new TForm_PR_Designer;
+    auto *designer = new ReportDesignerDialog;
     QString error;
     const QString path = AppFile(QStringLiteral("Print/ss_sale2.fr3"));
     if (!designer->openFile(path, &error)) return designer;
@@ -89,7 +89,7 @@ void RegisterPrintingTourShots() {
   });
 
   RegisterTourShot(QStringLiteral("33_report_designer"), []() -> QWidget * {
-    auto *designer = new TForm_PR_Designer;
+    auto *designer = new ReportDesignerDialog;
     QString error;
     if (designer->openFile(AppFile(QStringLiteral("Print/ss_sale2.fr3")), &error))
       designer->selectObject(QStringLiteral("Customer"));

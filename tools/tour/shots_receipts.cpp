@@ -12,31 +12,31 @@
 #include "receipts/receipt.h"
 #include "receipts/receipthooks.h"
 #include "receipts/receiptsave.h"
-#include "receipts/ui/billconfigform.h"
+#include "receipts/ui/systemsettingsdialog.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
-#include "receipts/ui/modifywindow.h"
-#include "receipts/ui/nodetailentryframe.h"
-#include "receipts/ui/saleentrywindow.h"
+#include "receipts/ui/receiptmodifydialog.h"
+#include "receipts/ui/singlelineentryframe.h"
+#include "receipts/ui/receiptentrywindow.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
 #include "widgets/commandregistry.h"
 
 namespace {
 void fillSampleHeader(EntryFrameBase *f) {
-  f->BoxCompany->setText(QStringLiteral("张三"));
-  f->Edit7->setText(QStringLiteral("张三"));
-  f->Edit8->setText(QStringLiteral("13800000000"));
-  f->Edit2->setText(QStringLiteral("杭州市西湖区"));
-  f->BoxSKFS->setText(QStringLiteral("现金"));
-  f->Edit9->setText(QStringLiteral("含早餐"));
+  f->customerBox->setText(QStringLiteral("张三"));
+  f->contactEdit->setText(QStringLiteral("张三"));
+  f->phoneEdit->setText(QStringLiteral("13800000000"));
+  f->addressEdit->setText(QStringLiteral("杭州市西湖区"));
+  f->paymentMethodBox->setText(QStringLiteral("现金"));
+  f->remarkBox->setText(QStringLiteral("含早餐"));
 }
 
 QWidget *detailFrame(bool filled) {
-  auto *w = new TForm_SS_Sale;
+  auto *w = new ReceiptEntryWindow;
   if (w->NoDetailShown()) w->SwitchMode();
   if (!filled) return w;
-  TFrame_SS_Sale_ShowDetail1 *f = w->DetailFrame();
+  DetailEntryFrame *f = w->DetailFrame();
   fillSampleHeader(f);
   const QString lines[2][6] = {
       {QStringLiteral("8101"), QStringLiteral("2017-05-24 14:00"), QStringLiteral("2017-05-27 12:00"),
@@ -52,30 +52,30 @@ QWidget *detailFrame(bool filled) {
     f->SetCell(i, EntryColumn::Price, lines[i][5]);
     f->RecalcLine(i, EntryColumn::Qty);
   }
-  f->edOther->setText(QStringLiteral("20"));
-  f->Edit11->setText(QStringLiteral("100"));
-  f->Edit12->setText(QStringLiteral("10"));
-  f->Edit14->setText(f->edReceivable->text());
+  f->otherChargesEdit->setText(QStringLiteral("20"));
+  f->depositEdit->setText(QStringLiteral("100"));
+  f->discountEdit->setText(QStringLiteral("10"));
+  f->receivedEdit->setText(f->receivableEdit->text());
   f->SelectCell(2, EntryColumn::Room);
   return w;
 }
 
 QWidget *noDetailFrame(bool filled) {
-  auto *w = new TForm_SS_Sale;
+  auto *w = new ReceiptEntryWindow;
   if (!w->NoDetailShown()) w->SwitchMode();
   if (!filled) return w;
-  TFrame_SS_Sale_HideDetail1 *f = w->NoDetailFrame();
+  SingleLineEntryFrame *f = w->NoDetailFrame();
   fillSampleHeader(f);
-  f->BoxGoods->setText(QStringLiteral("8101"));
-  f->BoxInDate->setText(QStringLiteral("2017-05-24 14:00"));
-  f->BoxOutDate->setText(QStringLiteral("2017-05-26 12:00"));
-  f->Edit5->setText(QStringLiteral("2"));
-  f->BoxUnit->setText(QStringLiteral("晚"));
-  f->Edit6->setText(QStringLiteral("150"));
-  f->edOther->setText(QStringLiteral("10"));
-  f->Edit11->setText(QStringLiteral("100"));
-  f->Edit12->setText(QStringLiteral("20"));
-  f->Edit14->setText(f->edReceivable->text());
+  f->roomBox->setText(QStringLiteral("8101"));
+  f->checkInBox->setText(QStringLiteral("2017-05-24 14:00"));
+  f->checkOutBox->setText(QStringLiteral("2017-05-26 12:00"));
+  f->qtyEdit->setText(QStringLiteral("2"));
+  f->unitBox->setText(QStringLiteral("晚"));
+  f->priceEdit->setText(QStringLiteral("150"));
+  f->otherChargesEdit->setText(QStringLiteral("10"));
+  f->depositEdit->setText(QStringLiteral("100"));
+  f->discountEdit->setText(QStringLiteral("20"));
+  f->receivedEdit->setText(f->receivableEdit->text());
   return w;
 }
 
@@ -106,15 +106,15 @@ QWidget *modifyWindowSample() {
     if (StoreReceipt(r, false, &message)) id = r.saleId;
   }
   const int billType = QueryValue(QStringLiteral("select billtype from ss_sale where saleid=?"), {id}).toInt();
-  return new TForm_SS_Edit1(id, billType);
+  return new ReceiptModifyDialog(id, billType);
 }
 }  // namespace
 
 void RegisterReceiptsTourShots() {
-  RegisterTourShot(QStringLiteral("21_billconfig_switches"), [] { return new TForm_XT_Billconfig; });
+  RegisterTourShot(QStringLiteral("21_billconfig_switches"), [] { return new SystemSettingsDialog; });
 
   RegisterTourShot(QStringLiteral("21_billconfig_rules"), [] {
-    auto *form = new TForm_XT_Billconfig;
+    auto *form = new SystemSettingsDialog;
     form->showRulesTab();
     return form;
   });

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QPushButton>
 
 #include "core/queryhooks.h"
 #include "data/gridconfig.h"
@@ -13,12 +14,12 @@
 #include "printing/ui/printconfig.h"
 #include "receipts/entrylists.h"
 #include "reports/summaryreport.h"
-#include "reports/ui/detailform.h"
-#include "reports/ui/gridconfigform.h"
-#include "reports/ui/groupconditionform.h"
-#include "reports/ui/receiptqueryform.h"
+#include "reports/ui/detailreportwindow.h"
+#include "reports/ui/columnconfigdialog.h"
+#include "reports/ui/advancedquerydialog.h"
+#include "reports/ui/receiptquerywindow.h"
 #include "reports/ui/reportcriteriapanel.h"
-#include "reports/ui/summaryform.h"
+#include "reports/ui/summaryreportwindow.h"
 #include "reports/ui/workbookpreview.h"
 #include "sms/smsmessage.h"
 #include "sms/smssettings.h"
@@ -29,12 +30,12 @@
 
 namespace {
 QWidget *advancedQuerySample() {
-  auto *form = new TForm_SS_GroupCondition;
-  form->DateTimePicker1->setDate(QDate(QDate::currentDate().year(), 1, 1));
-  form->CheckBoxes[5]->setChecked(true);  // 客户名称
-  form->Edit1->setEditText(QStringLiteral("杭州西湖贸易有限公司"));
-  form->CheckBoxes[13]->setChecked(true);  // 入住房号
-  form->BoxGoods->setEditText(QStringLiteral("301"));
+  auto *form = new AdvancedQueryDialog;
+  form->findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"))->setDate(QDate(QDate::currentDate().year(), 1, 1));
+  form->findChild<QCheckBox *>(QStringLiteral("CheckBox6"))->setChecked(true);  // 客户名称
+  form->findChild<QComboBox *>(QStringLiteral("Edit1"))->setEditText(QStringLiteral("杭州西湖贸易有限公司"));
+  form->findChild<QCheckBox *>(QStringLiteral("CheckBox14"))->setChecked(true);  // 入住房号
+  form->findChild<QComboBox *>(QStringLiteral("BoxGoods"))->setEditText(QStringLiteral("301"));
   return form;
 }
 
@@ -42,11 +43,12 @@ QWidget *advancedQuerySample() {
 // read back, instead of the spreadsheet program it would open.
 QWidget *exportedWorkbookSample() {
   AddTourSampleReceipts();
-  TForm_SS_History form;
+  ReceiptQueryWindow form;
   form.resize(1100, 640);
   form.FormShow();
-  form.ComboBox2->setCurrentIndex(int(QueryRange::All));
-  emit form.ComboBox2->activated(int(QueryRange::All));
+  auto *range = form.findChild<QComboBox *>(QStringLiteral("ComboBox2"));
+  range->setCurrentIndex(int(QueryRange::All));
+  emit range->activated(int(QueryRange::All));
   const ExportOptions previous = DefaultExportOptions();
   ExportOptions capture = previous;
   QString written;
@@ -64,14 +66,15 @@ QWidget *exportedWorkbookSample() {
 void RegisterReportsTourShots() {
   RegisterTourShot(QStringLiteral("41_receipt_query"), [] {
     AddTourSampleReceipts();
-    auto *form = new TForm_SS_History;
+    auto *form = new ReceiptQueryWindow;
     form->resize(1100, 640);
     form->FormShow();
     // The sample receipts lie on earlier days: show all of them with the
     // first one's lines below.
-    form->ComboBox2->setCurrentText(QStringLiteral("全部业务"));
-    emit form->ComboBox2->activated(form->ComboBox2->currentIndex());
-    form->ListView1->selectRow(0);
+    auto *range = form->findChild<QComboBox *>(QStringLiteral("ComboBox2"));
+    range->setCurrentText(QStringLiteral("全部业务"));
+    emit range->activated(range->currentIndex());
+    form->findChild<QTableView *>(QStringLiteral("ListView1"))->selectRow(0);
     return form;
   });
 
@@ -83,27 +86,27 @@ void RegisterReportsTourShots() {
   // reports are shown over all dates.
   RegisterTourShot(QStringLiteral("45_summary_report"), [] {
     AddTourSampleReceipts();
-    auto *form = new TForm_SS_Total1;
+    auto *form = new SummaryReportWindow;
     form->resize(1100, 640);
     form->FormShow();
     form->SetGrouping(kByCustomer);
-    form->Panel->TickAll(false);
+    form->findChild<QPushButton *>(QStringLiteral("BtnNone"))->click();  // 全清
     form->QueryClick();
     return form;
   });
 
   RegisterTourShot(QStringLiteral("46_detail_report"), [] {
     AddTourSampleReceipts();
-    auto *form = new TForm_SS_Detail1;
+    auto *form = new DetailReportWindow;
     form->resize(1100, 640);
     form->FormShow();
-    form->Panel->TickAll(false);
+    form->findChild<QPushButton *>(QStringLiteral("BtnNone"))->click();  // 全清
     form->QueryClick();
     return form;
   });
 
   RegisterTourShot(QStringLiteral("43_grid_config"), [] {
-    auto *form = new TForm_XT_GridConfig;
+    auto *form = new ColumnConfigDialog;
     form->SetGridName(kGridEntryLines);
     form->SetTitlePrefix(QStringLiteral("单据录入"));
     form->FormShow();

@@ -4,9 +4,9 @@
 #include "data/sharedm.h"
 #include "masterdata/namecode.h"
 #include "masterdata/smalllist.h"
-#include "masterdata/ui/smalllistform.h"
 #include "masterdata/ui/smalllistview.h"
-#include "masterdata/ui/staffform.h"
+#include "masterdata/ui/smalllistwindow.h"
+#include "masterdata/ui/stafflistwindow.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
 #include "widgets/commandregistry.h"
@@ -37,23 +37,23 @@ void EnsureSampleRows() {
 void RegisterSmallListsTourShots() {
   RegisterTourShot(QStringLiteral("54_unit_list"), []() -> QWidget * {
     EnsureSampleRows();
-    auto *form = new TForm_AA_Unit;
+    auto *form = new UnitListWindow;
     form->show();  // loads the list
     return form;
   });
 
   RegisterTourShot(QStringLiteral("54_unit_edit"), []() -> QWidget * {
     EnsureSampleRows();
-    auto *form = new TForm_AA_Unit;
+    auto *form = new UnitListWindow;
     form->Reload();
-    auto *dialog = new TForm_AA_Unit_Edit1(form->ListView1, true);
+    auto *dialog = new UnitEditDialog(form->listView, true);
     QObject::connect(dialog, &QObject::destroyed, form, &QObject::deleteLater);
     return dialog;
   });
 
   RegisterTourShot(QStringLiteral("54_staff_list"), []() -> QWidget * {
     EnsureSampleRows();
-    auto *form = new TForm_AA_Staff;
+    auto *form = new StaffListWindow;
     form->resize(800, 500);
     form->show();
     return form;
@@ -61,9 +61,9 @@ void RegisterSmallListsTourShots() {
 
   RegisterTourShot(QStringLiteral("54_staff_edit"), []() -> QWidget * {
     EnsureSampleRows();
-    auto *form = new TForm_AA_Staff;
+    auto *form = new StaffListWindow;
     form->Reload();
-    auto *dialog = new TForm_AA_Staff_Edit1(form->ListView1, true);
+    auto *dialog = new StaffEditDialog(form->listView, true);
     QObject::connect(dialog, &QObject::destroyed, form, &QObject::deleteLater);
     return dialog;
   });

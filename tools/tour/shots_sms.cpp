@@ -8,8 +8,8 @@
 #include "sms/smsmessage.h"
 #include "sms/smssettings.h"
 #include "sms/ui/smsbatchdialog.h"
-#include "sms/ui/smsconfigdialog.h"
-#include "sms/ui/smsqueryform.h"
+#include "sms/ui/smssettingsdialog.h"
+#include "sms/ui/smsquerywindow.h"
 #include "sms/ui/smssenddialog.h"
 #include "tour/querytoursample.h"
 #include "tour/tourregistry.h"
@@ -38,18 +38,18 @@ void AddTourSampleSms() {
 }  // namespace
 
 void RegisterSmsTourShots() {
-  RegisterTourShot(QStringLiteral("70_sms_config"), []() -> QWidget * { return new TForm_SM_Config; });
+  RegisterTourShot(QStringLiteral("70_sms_config"), []() -> QWidget * { return new SmsSettingsDialog; });
 
   RegisterTourShot(QStringLiteral("71_sms_send"), []() -> QWidget * {
-    auto *w = new TForm_SM_Send1;
-    w->RichEdit1->setPlainText(QStringLiteral("13800138000,林先生"));
-    w->RichEdit2->setPlainText(TemplateByIndex(0));
+    auto *w = new SmsSendDialog;
+    w->findChild<QPlainTextEdit *>(QStringLiteral("RichEdit1"))->setPlainText(QStringLiteral("13800138000,林先生"));
+    w->findChild<QPlainTextEdit *>(QStringLiteral("RichEdit2"))->setPlainText(TemplateByIndex(0));
     return w;
   });
 
   RegisterTourShot(QStringLiteral("72_sms_batch"), []() -> QWidget * {
     AddTourSampleReceipts();
-    auto *w = new TForm_SM_Send2;
+    auto *w = new SmsBatchDialog;
     try {
       QSqlQuery q = ExecSql(QStringLiteral("select saleid from ss_sale order by saleid limit 5"));
       while (q.next()) w->SaleIds << q.value(0).toLongLong();
@@ -61,7 +61,7 @@ void RegisterSmsTourShots() {
 
   RegisterTourShot(QStringLiteral("73_sms_query"), []() -> QWidget * {
     AddTourSampleSms();
-    auto *w = new TForm_SM_Query1;
+    auto *w = new SmsQueryWindow;
     w->resize(1000, 600);
     return w;
   });

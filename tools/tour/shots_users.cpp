@@ -1,9 +1,9 @@
 // Tour screens of the users area.
 #include <QDate>
 
-#include "admin/ui/changepwddialog.h"
-#include "admin/ui/syslogform.h"
-#include "admin/ui/updatelogform.h"
+#include "admin/ui/changepassworddialog.h"
+#include "admin/ui/releasehistorywindow.h"
+#include "admin/ui/systemlogwindow.h"
 #include "data/sharedm.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
@@ -28,18 +28,18 @@ void addTourLogLines() {
 }  // namespace
 
 void RegisterUsersTourShots() {
-  RegisterTourShot(QStringLiteral("66_change_password"), []() -> QWidget * { return new TForm_XT_UserChangePWD; });
+  RegisterTourShot(QStringLiteral("66_change_password"), []() -> QWidget * { return new ChangePasswordDialog; });
 
   RegisterTourShot(QStringLiteral("67_system_log"), []() -> QWidget * {
     addTourLogLines();
-    auto *form = new TForm_XT_SysLog;
+    auto *form = new SystemLogWindow;
     form->resize(1000, 600);
-    form->FormShow();
+    form->loadToday();
     return form;
   });
 
   RegisterTourShot(QStringLiteral("68_release_history"), []() -> QWidget * {
-    auto *form = new TForm_XT_UpdateLog;
+    auto *form = new ReleaseHistoryWindow;
     form->resize(1000, 600);
     return form;
   });

@@ -137,7 +137,7 @@ int main(int argc, char **argv) {
   RegisterAllTourShots();
 
   int failures = 0;
-  auto *main = new TForm_Main;
+  auto *main = new MainWindow;
   main->resize(1280, 800);
   main->show();
   settle(500);

@@ -7,10 +7,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class TFrm_Company : public QDialog {
+class CompanyDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TFrm_Company(QWidget *parent = nullptr);
+  explicit CompanyDialog(QWidget *parent = nullptr);
 
   // Set by the menu command: a successful save says "保存成功！".
   bool OpenedFromMenu = false;
@@ -22,22 +22,22 @@ class TFrm_Company : public QDialog {
   void PrepareForStartup();
 
  public slots:
-  void BitBtn2Click();  // save
+  void save();
 
  protected:
   bool eventFilter(QObject *watched, QEvent *e) override;
   void showEvent(QShowEvent *e) override;
 
  private:
-  QLineEdit *Edit3;
-  QLineEdit *Edit1;
-  QLineEdit *Edit2;
-  QLineEdit *Edit4;
-  QLineEdit *Edit5;
-  QLineEdit *Edit6;
-  QPlainTextEdit *Memo1;
-  QPushButton *BitBtn1;
-  QPushButton *BitBtn2;
+  QLineEdit *companyNameEdit;
+  QLineEdit *contactEdit;
+  QLineEdit *phoneEdit;
+  QLineEdit *faxEdit;
+  QLineEdit *zipEdit;
+  QLineEdit *addressEdit;
+  QPlainTextEdit *descriptionMemo;
+  QPushButton *exitButton;
+  QPushButton *saveButton;
 };
 
 // The start-up prompt; returns true when the company was saved.

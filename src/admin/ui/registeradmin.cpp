@@ -3,21 +3,21 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "admin/ui/about.h"
+#include "admin/ui/aboutdialog.h"
 #include "admin/ui/companydialog.h"
-#include "widgets/datetimeselect.h"
-#include "widgets/importprocess.h"
-#include "admin/ui/myconfigdialog.h"
-#include "widgets/myhint.h"
+#include "admin/ui/personalsettingsdialog.h"
 #include "data/progresshook.h"
+#include "widgets/batchprogresswindow.h"
 #include "widgets/busyhint.h"
+#include "widgets/busyhintwindow.h"
 #include "widgets/commandregistry.h"
+#include "widgets/datetimepickerdialog.h"
 
 namespace {
 // The logic libraries reach the shared busy hint and progress window through
 // hooks; point them at the real windows.
 void InstallSharedWindows() {
-  InstallMyHint();
+  InstallBusyHintWindow();
   SetBusyHintHook([](bool visible, const QString &text) {
     if (visible)
       ShowBusyHint(text);
@@ -25,10 +25,10 @@ void InstallSharedWindows() {
       HideBusyHint();
   });
   ProgressHook progress;
-  progress.start = [](int count) { Form_Importprocess()->Start(count); };
-  progress.step = [] { Form_Importprocess()->Step(); };
-  progress.text = [](const QString &text) { Form_Importprocess()->Label1->setText(text); };
-  progress.finish = [] { Form_Importprocess()->Finish(); };
+  progress.start = [](int count) { TheBatchProgressWindow()->Start(count); };
+  progress.step = [] { TheBatchProgressWindow()->Step(); };
+  progress.text = [](const QString &text) { TheBatchProgressWindow()->SetMessage(text); };
+  progress.finish = [] { TheBatchProgressWindow()->Finish(); };
   SetProgressHook(progress);
 }
 }  // namespace
@@ -36,18 +36,18 @@ void InstallSharedWindows() {
 void RegisterAdminScreens() {
   InstallSharedWindows();
   RegisterAction(QStringLiteral("公司信息"), [](QWidget *mainWindow) {
-    TFrm_Company dialog(mainWindow);
+    CompanyDialog dialog(mainWindow);
     dialog.OpenedFromMenu = true;
     dialog.exec();
     return dialog.Saved;
   });
   RegisterAction(QStringLiteral("我的设置"), [](QWidget *mainWindow) {
-    TForm_XT_MyConfig dialog(mainWindow);
+    PersonalSettingsDialog dialog(mainWindow);
     dialog.exec();
     return false;
   });
   RegisterAction(QStringLiteral("关于..."), [](QWidget *mainWindow) {
-    TFrm_About dialog(mainWindow);
+    AboutDialog dialog(mainWindow);
     dialog.exec();
     return false;
   });

@@ -12,15 +12,15 @@ class ClickLabel;
 
 enum LoginModes { LoginAtStart = 1, LoginChangeOperator = 2, LoginUnlock = 3 };
 
-class TForm_XT_UserLogin : public QDialog {
+class UserLoginDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm_XT_UserLogin(int loginMode, QWidget *parent = nullptr);
+  explicit UserLoginDialog(int loginMode, QWidget *parent = nullptr);
   int LoginMode() const { return loginMode_; }
 
  public slots:
-  void BitBtn1Click();  // OK
-  void BitBtn2Click();  // Cancel
+  void logIn();
+  void cancel();
 
  protected:
   void showEvent(QShowEvent *e) override;
@@ -29,7 +29,7 @@ class TForm_XT_UserLogin : public QDialog {
   void reject() override;
 
  private:
-  void FormShow();
+  void fillForMode();
   void finish(bool ok);
 
   int loginMode_;
@@ -37,15 +37,15 @@ class TForm_XT_UserLogin : public QDialog {
   bool closingByButton_ = false;
   bool tokenMode_ = false;    // the password field holds the remembered login's filler
   QString rememberedName_;
-  QLabel *Image1;
-  QLabel *LB_Ver;
-  QComboBox *BoxOp;
-  QLineEdit *MaskEdit1;
-  QCheckBox *CheckBox1;
-  ClickLabel *Label4;
-  ClickLabel *Label5;
-  QPushButton *BitBtn1;
-  QPushButton *BitBtn2;
+  QLabel *bannerImage;
+  QLabel *versionLabel;
+  QComboBox *operatorBox;
+  QLineEdit *passwordEdit;
+  QCheckBox *rememberBox;
+  ClickLabel *rememberLabel;
+  ClickLabel *websiteLabel;
+  QPushButton *okButton;
+  QPushButton *cancelButton;
 };
 
 // Shows the login window modally in the given mode and returns CurrentSession().loggedIn. Once

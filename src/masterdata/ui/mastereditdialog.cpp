@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "data/messages.h"
-#include "masterdata/ui/form_aa_tree_select1.h"
+#include "masterdata/ui/categorydropdown.h"
 #include "masterdata/ui/masterlistview.h"
 
 MasterEditDialog::MasterEditDialog(const MasterKind &kind, const QString &objectName, const QString &title,
@@ -40,11 +40,11 @@ MasterEditDialog::MasterEditDialog(const MasterKind &kind, const QString &object
     w->setObjectName(f.objectName);
     Fields << w;
     if (i == 3) {
-      BoxType = new CategoryDropDown;
-      BoxType->setObjectName(QStringLiteral("BoxType"));
-      BoxType->SetTable(kind.typeTable, kind.typeKey);
-      BoxType->Box->installEventFilter(this);
-      form->addRow(QStringLiteral("类别："), BoxType);
+      categoryBox = new CategoryDropDown;
+      categoryBox->setObjectName(QStringLiteral("BoxType"));
+      categoryBox->SetTable(kind.typeTable, kind.typeKey);
+      categoryBox->Box->installEventFilter(this);
+      form->addRow(QStringLiteral("类别："), categoryBox);
     }
     form->addRow(f.label, w);
   }
@@ -53,28 +53,28 @@ MasterEditDialog::MasterEditDialog(const MasterKind &kind, const QString &object
   code->setToolTip(codeHint);
   if (kind.numberField >= 0) SetFieldText(kind.numberField, QStringLiteral("0"));
 
-  SpeedButton1 = new QPushButton(QStringLiteral("前一记录(&B)"));
-  SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-  SpeedButton2 = new QPushButton(QStringLiteral("后一记录(&N)"));
-  SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-  for (QPushButton *b : {SpeedButton1, SpeedButton2}) {
+  previousButton = new QPushButton(QStringLiteral("前一记录(&B)"));
+  previousButton->setObjectName(QStringLiteral("SpeedButton1"));
+  nextButton = new QPushButton(QStringLiteral("后一记录(&N)"));
+  nextButton->setObjectName(QStringLiteral("SpeedButton2"));
+  for (QPushButton *b : {previousButton, nextButton}) {
     b->setStyleSheet(QStringLiteral("color: blue;"));
     b->setAutoDefault(false);
   }
-  BitBtn1 = new QPushButton(QStringLiteral("保存新增(&S)"));
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn2 = new QPushButton(QStringLiteral("保存退出(&A)"));
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  BitBtn3 = new QPushButton(QStringLiteral("取消退出(&C)"));
-  BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-  for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3}) b->setAutoDefault(false);
+  saveNewButton = new QPushButton(QStringLiteral("保存新增(&S)"));
+  saveNewButton->setObjectName(QStringLiteral("BitBtn1"));
+  saveCloseButton = new QPushButton(QStringLiteral("保存退出(&A)"));
+  saveCloseButton->setObjectName(QStringLiteral("BitBtn2"));
+  cancelButton = new QPushButton(QStringLiteral("取消退出(&C)"));
+  cancelButton->setObjectName(QStringLiteral("BitBtn3"));
+  for (QPushButton *b : {saveNewButton, saveCloseButton, cancelButton}) b->setAutoDefault(false);
   auto *steps = new QHBoxLayout;
-  steps->addWidget(SpeedButton1);
-  steps->addWidget(SpeedButton2);
+  steps->addWidget(previousButton);
+  steps->addWidget(nextButton);
   auto *buttons = new QHBoxLayout;
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  buttons->addWidget(BitBtn3);
+  buttons->addWidget(saveNewButton);
+  buttons->addWidget(saveCloseButton);
+  buttons->addWidget(cancelButton);
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addStretch(1);
@@ -82,17 +82,17 @@ MasterEditDialog::MasterEditDialog(const MasterKind &kind, const QString &object
   layout->addLayout(buttons);
   setFixedSize(size);
 
-  connect(BoxType, &CategoryDropDown::CategoryChosen, this, [this] { Fields.at(3)->setFocus(); });
-  connect(SpeedButton1, &QPushButton::clicked, this, &MasterEditDialog::PreviousRecord);
-  connect(SpeedButton2, &QPushButton::clicked, this, &MasterEditDialog::NextRecord);
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { SaveData(true); });
-  connect(BitBtn2, &QPushButton::clicked, this, [this] {
+  connect(categoryBox, &CategoryDropDown::CategoryChosen, this, [this] { Fields.at(3)->setFocus(); });
+  connect(previousButton, &QPushButton::clicked, this, &MasterEditDialog::PreviousRecord);
+  connect(nextButton, &QPushButton::clicked, this, &MasterEditDialog::NextRecord);
+  connect(saveNewButton, &QPushButton::clicked, this, [this] { SaveData(true); });
+  connect(saveCloseButton, &QPushButton::clicked, this, [this] {
     if (SaveData(false)) {
       closing_ = true;
       done(QDialog::Accepted);
     }
   });
-  connect(BitBtn3, &QPushButton::clicked, this, [this] {
+  connect(cancelButton, &QPushButton::clicked, this, [this] {
     State.Cancelled = true;
     reject();
   });
@@ -117,7 +117,7 @@ QStringList MasterEditDialog::FieldValues() const {
   return values;
 }
 
-qint64 MasterEditDialog::TypeId() const { return BoxType->CategoryId(); }
+qint64 MasterEditDialog::TypeId() const { return categoryBox->CategoryId(); }
 
 void MasterEditDialog::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
@@ -130,19 +130,19 @@ void MasterEditDialog::showEvent(QShowEvent *event) {
 void MasterEditDialog::LoadFromList() {
   const int row = List ? List->CurrentRowIndex() : -1;
   if (State.ChangeMode && row >= 0) {
-    const MasterRow &data = List->Model()->Row(row);
+    const MasterRow &record = List->Model()->Row(row);
     QStringList values;
     for (int i = 0; i < Fields.size(); ++i) {
-      values << data.cells.value(kind_.ListColumnOfField(i));
+      values << record.cells.value(kind_.ListColumnOfField(i));
       SetFieldText(i, values.last());
     }
-    BoxType->SetCategoryId(data.typeId);
-    State.StartChange(data.key, values, data.typeId);
+    categoryBox->SetCategoryId(record.typeId);
+    State.StartChange(record.key, values, record.typeId);
   } else {
     for (int i = 0; i < Fields.size(); ++i) SetFieldText(i, i == kind_.numberField ? QStringLiteral("0") : QString());
-    BoxType->SetCategoryId(DefaultTypeId);
-    if (DefaultTypeId > 0 && BoxType->CategoryId() == 0) BoxType->Box->setText(DefaultTypeName);
-    State.StartNew(BoxType->CategoryId());
+    categoryBox->SetCategoryId(DefaultTypeId);
+    if (DefaultTypeId > 0 && categoryBox->CategoryId() == 0) categoryBox->Box->setText(DefaultTypeName);
+    State.StartNew(categoryBox->CategoryId());
   }
   auto *code = qobject_cast<QLineEdit *>(Fields.first());
   code->setFocus();
@@ -164,26 +164,26 @@ bool MasterEditDialog::SaveData(bool asNew) {
     Fields.value(result.focusField)->setFocus();
     return false;
   }
-  MasterRow data;
-  data.cells = values;
-  data.cells.insert(kind_.CategoryColumn(), BoxType->CategoryName());
-  data.key = change ? State.RecordId : key;
-  data.code = values.first();
-  data.typeId = typeId;
+  MasterRow saved;
+  saved.cells = values;
+  saved.cells.insert(kind_.CategoryColumn(), categoryBox->CategoryName());
+  saved.key = change ? State.RecordId : key;
+  saved.code = values.first();
+  saved.typeId = typeId;
   if (List) {
     if (change) {
-      List->Model()->SetRow(row, data);
+      List->Model()->SetRow(row, saved);
     } else {
-      List->Model()->AppendRow(data);
+      List->Model()->AppendRow(saved);
       List->SelectRow(List->Model()->rowCount() - 1);
     }
   }
   if (change) {
-    State.StartChange(data.key, values, typeId);
+    State.StartChange(saved.key, values, typeId);
   } else {
     for (int i = 0; i < Fields.size(); ++i) SetFieldText(i, i == kind_.numberField ? QStringLiteral("0") : QString());
-    BoxType->SetCategoryId(DefaultTypeId);
-    State.StartNew(BoxType->CategoryId());
+    categoryBox->SetCategoryId(DefaultTypeId);
+    State.StartNew(categoryBox->CategoryId());
     Fields.first()->setFocus();
   }
   return true;
@@ -193,7 +193,7 @@ bool MasterEditDialog::IsChanged() const { return State.IsChanged(FieldValues(),
 
 bool MasterEditDialog::CanClose() {
   if (!IsChanged()) return true;
-  QPushButton *save = State.ChangeMode ? BitBtn2 : BitBtn1;
+  QPushButton *save = State.ChangeMode ? saveCloseButton : saveNewButton;
   if (!save->isEnabled()) return true;
   switch (AskYesNoCancel(MasterMsg::AskSave)) {
     case MsgAnswer::Yes:
@@ -239,17 +239,17 @@ void MasterEditDialog::PreviousRecord() { Step(-1); }
 void MasterEditDialog::NextRecord() { Step(1); }
 
 void MasterEditDialog::MoveFocusAfter(QWidget *widget) {
-  if (widget == BoxType->Box) {
+  if (widget == categoryBox->Box) {
     Fields.at(3)->setFocus();
     return;
   }
   const int index = Fields.indexOf(widget);
   if (index == 2) {
-    BoxType->setFocus();
+    categoryBox->setFocus();
   } else if (index >= 0 && index + 1 < Fields.size()) {
     Fields.at(index + 1)->setFocus();
   } else {
-    for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3})
+    for (QPushButton *b : {saveNewButton, saveCloseButton, cancelButton})
       if (b->isEnabled()) {
         b->setFocus();
         break;
@@ -258,10 +258,10 @@ void MasterEditDialog::MoveFocusAfter(QWidget *widget) {
 }
 
 bool MasterEditDialog::eventFilter(QObject *watched, QEvent *event) {
-  if (!BoxType) return QDialog::eventFilter(watched, event);  // still being built
+  if (!categoryBox) return QDialog::eventFilter(watched, event);  // still being built
   QWidget *w = qobject_cast<QWidget *>(watched);
   // The combo's line edit stands for the combo.
-  if (w && !Fields.contains(w) && w != BoxType->Box && Fields.contains(w->parentWidget())) w = w->parentWidget();
+  if (w && !Fields.contains(w) && w != categoryBox->Box && Fields.contains(w->parentWidget())) w = w->parentWidget();
   if (w && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

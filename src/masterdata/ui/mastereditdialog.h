@@ -14,7 +14,7 @@ class CategoryDropDown;
 class MasterListView;
 
 struct MasterFieldSetup {
-  QString objectName;  // Edit1 …
+  QString objectName;  // "Edit1" …
   QString label;       // 房号： …
   int maxLength = 50;
   bool combo = false;  // an editable combo box (单位) instead of an edit
@@ -34,12 +34,12 @@ class MasterEditDialog : public QDialog {
   QString DefaultTypeName;
 
   QList<QWidget *> Fields;  // QLineEdit, or QComboBox for a combo field
-  CategoryDropDown *BoxType = nullptr;
-  QPushButton *SpeedButton1;
-  QPushButton *SpeedButton2;
-  QPushButton *BitBtn1;
-  QPushButton *BitBtn2;
-  QPushButton *BitBtn3;
+  CategoryDropDown *categoryBox = nullptr;
+  QPushButton *previousButton;
+  QPushButton *nextButton;
+  QPushButton *saveNewButton;
+  QPushButton *saveCloseButton;
+  QPushButton *cancelButton;
 
   void SetChangeMode(bool change) { State.ChangeMode = change; }
   QString FieldText(int field) const;

@@ -16,14 +16,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "widgets/importprocess.h"
 #include "data/messages.h"
 #include "masterdata/ui/categorytreeview.h"
-#include "masterdata/ui/form_aa_tree.h"
+#include "masterdata/ui/categorywindow.h"
 #include "masterdata/ui/masterlistview.h"
-#include "widgets/showbillinfo.h"
-#include "widgets/viewexport.h"
+#include "widgets/batchprogresswindow.h"
 #include "widgets/busyhint.h"
+#include "widgets/failurelistdialog.h"
+#include "widgets/viewexport.h"
 
 namespace {
 QPushButton *Button(const QString &name, const QString &text) {
@@ -49,120 +49,120 @@ MasterListWindow::MasterListWindow(const MasterKind &kind, const MasterListSetup
 
   auto *label6 = new QLabel(QStringLiteral("字段名："));
   label6->setObjectName(QStringLiteral("Label6"));
-  ComboBox1 = new QComboBox;
-  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  for (const MasterSearchItem &item : kind.searches) ComboBox1->addItem(item.caption);
-  ComboBox1->setMaxVisibleItems(ComboBox1->count());
+  searchFieldBox = new QComboBox;
+  searchFieldBox->setObjectName(QStringLiteral("ComboBox1"));
+  for (const MasterSearchItem &item : kind.searches) searchFieldBox->addItem(item.caption);
+  searchFieldBox->setMaxVisibleItems(searchFieldBox->count());
   auto *label7 = new QLabel(QStringLiteral("条件："));
   label7->setObjectName(QStringLiteral("Label7"));
-  Edit1 = new QLineEdit;
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  SpeedButton3 = Button(QStringLiteral("SpeedButton3"), QStringLiteral("查询"));
-  SpBtAdd = Button(QStringLiteral("SpBtAdd"), QStringLiteral("新增"));
-  SpBtEdit = Button(QStringLiteral("SpBtEdit"), QStringLiteral("修改"));
-  SpBtDelete = Button(QStringLiteral("SpBtDelete"), QStringLiteral("删除"));
-  SpBtClose = Button(QStringLiteral("SpBtClose"), QStringLiteral("退出"));
+  searchEdit = new QLineEdit;
+  searchEdit->setObjectName(QStringLiteral("Edit1"));
+  searchButton = Button(QStringLiteral("SpeedButton3"), QStringLiteral("查询"));
+  addButton = Button(QStringLiteral("SpBtAdd"), QStringLiteral("新增"));
+  editButton = Button(QStringLiteral("SpBtEdit"), QStringLiteral("修改"));
+  deleteButton = Button(QStringLiteral("SpBtDelete"), QStringLiteral("删除"));
+  closeButton_ = Button(QStringLiteral("SpBtClose"), QStringLiteral("退出"));
   auto *top = new QHBoxLayout;
   top->addWidget(label6);
-  top->addWidget(ComboBox1);
+  top->addWidget(searchFieldBox);
   top->addWidget(label7);
-  top->addWidget(Edit1, 1);
-  top->addWidget(SpeedButton3);
+  top->addWidget(searchEdit, 1);
+  top->addWidget(searchButton);
   top->addStretch(1);
-  for (QPushButton *b : {SpBtAdd, SpBtEdit, SpBtDelete, SpBtClose}) top->addWidget(b);
+  for (QPushButton *b : {addButton, editButton, deleteButton, closeButton_}) top->addWidget(b);
 
-  TreeView1 = new QTreeWidget;
-  TreeView1->setObjectName(QStringLiteral("TreeView1"));
-  TreeView1->setHeaderHidden(true);
-  TreeView1->setToolTip(QStringLiteral("单击右键刷新类别"));
-  TreeView1->setContextMenuPolicy(Qt::ActionsContextMenu);
-  TreeRefresh = Action(this, setup.treeRefreshName, QStringLiteral("刷新类别"));
-  TreeView1->addAction(TreeRefresh);
+  categoryTree = new QTreeWidget;
+  categoryTree->setObjectName(QStringLiteral("TreeView1"));
+  categoryTree->setHeaderHidden(true);
+  categoryTree->setToolTip(QStringLiteral("单击右键刷新类别"));
+  categoryTree->setContextMenuPolicy(Qt::ActionsContextMenu);
+  refreshTreeAction_ = Action(this, setup.treeRefreshName, QStringLiteral("刷新类别"));
+  categoryTree->addAction(refreshTreeAction_);
   auto *pages = new QTabWidget;
-  pages->addTab(TreeView1, QStringLiteral("类别"));
+  pages->addTab(categoryTree, QStringLiteral("类别"));
 
   QList<bool> numbers;
   for (int c = 0; c < kind.ColumnCount(); ++c) numbers << kind.IsNumberColumn(c);
-  ListView1 = new MasterListView(kind.headers, kind.widths, numbers);
-  ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+  listView = new MasterListView(kind.headers, kind.widths, numbers);
+  listView->setContextMenuPolicy(Qt::CustomContextMenu);
 
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  MenuItem1 = Action(this, QStringLiteral("MenuItem1"), QStringLiteral("刷新"));
-  MenuItem1->setShortcut(QKeySequence(Qt::Key_F5));
-  MenuItem1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  addAction(MenuItem1);
-  N2 = Action(this, QStringLiteral("N2"), QStringLiteral("全选"));
-  N3 = Action(this, QStringLiteral("N3"), QStringLiteral("全清"));
-  N13 = Action(this, QStringLiteral("N13"), QStringLiteral("反选"));
-  UpdateAction = Action(this, setup.updateName, setup.updateCaption);
-  MenuItem3 = Action(this, QStringLiteral("MenuItem3"), QStringLiteral("导出Excel"));
-  PopupMenu1->addActions({MenuItem1, N2, N3, N13});
-  PopupMenu1->addSeparator();
+  contextMenu_ = new QMenu(this);
+  contextMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+  refreshAction = Action(this, QStringLiteral("MenuItem1"), QStringLiteral("刷新"));
+  refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
+  refreshAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(refreshAction);
+  tickAllAction = Action(this, QStringLiteral("N2"), QStringLiteral("全选"));
+  untickAllAction = Action(this, QStringLiteral("N3"), QStringLiteral("全清"));
+  invertTicksAction = Action(this, QStringLiteral("N13"), QStringLiteral("反选"));
+  updateCategoryAction_ = Action(this, setup.updateName, setup.updateCaption);
+  exportAction = Action(this, QStringLiteral("MenuItem3"), QStringLiteral("导出Excel"));
+  contextMenu_->addActions({refreshAction, tickAllAction, untickAllAction, invertTicksAction});
+  contextMenu_->addSeparator();
   if (!setup.copyCaption.isEmpty()) {
-    CopyAction = Action(this, QStringLiteral("N10"), setup.copyCaption);
-    PopupMenu1->addAction(CopyAction);
+    copyAction_ = Action(this, QStringLiteral("N10"), setup.copyCaption);
+    contextMenu_->addAction(copyAction_);
   }
-  PopupMenu1->addAction(UpdateAction);
-  PopupMenu1->addSeparator();
-  PopupMenu1->addAction(MenuItem3);
+  contextMenu_->addAction(updateCategoryAction_);
+  contextMenu_->addSeparator();
+  contextMenu_->addAction(exportAction);
 
-  StatusBar1 = new QStatusBar;
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(false);
-  Panel1 = new QLabel;
-  Panel2 = new QLabel;
-  Panel3 = new QLabel;
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel2->setObjectName(QStringLiteral("Panel2"));
-  Panel3->setObjectName(QStringLiteral("Panel3"));
-  Panel1->setFixedWidth(105);
-  Panel2->setFixedWidth(105);
-  Panel3->setFixedWidth(setup.tickPanelWidth);
-  StatusBar1->addWidget(Panel1);
-  StatusBar1->addWidget(Panel2);
-  StatusBar1->addWidget(Panel3);
+  statusBar_ = new QStatusBar;
+  statusBar_->setObjectName(QStringLiteral("StatusBar1"));
+  statusBar_->setSizeGripEnabled(false);
+  totalPanel = new QLabel;
+  currentRowPanel = new QLabel;
+  tickedPanel = new QLabel;
+  totalPanel->setObjectName(QStringLiteral("Panel1"));
+  currentRowPanel->setObjectName(QStringLiteral("Panel2"));
+  tickedPanel->setObjectName(QStringLiteral("Panel3"));
+  totalPanel->setFixedWidth(105);
+  currentRowPanel->setFixedWidth(105);
+  tickedPanel->setFixedWidth(setup.tickPanelWidth);
+  statusBar_->addWidget(totalPanel);
+  statusBar_->addWidget(currentRowPanel);
+  statusBar_->addWidget(tickedPanel);
 
   auto *split = new QSplitter;
   split->addWidget(pages);
-  split->addWidget(ListView1);
+  split->addWidget(listView);
   split->setStretchFactor(1, 1);
   split->setSizes({180, 800});
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addLayout(top);
   layout->addWidget(split, 1);
-  layout->addWidget(StatusBar1);
+  layout->addWidget(statusBar_);
 
-  LoadCategoryTree(TreeView1, true, kind.typeTable, kind.typeKey);
+  LoadCategoryTree(categoryTree, true, kind.typeTable, kind.typeKey);
 
-  connect(TreeRefresh, &QAction::triggered, this,
-          [this] { LoadCategoryTree(TreeView1, true, kind_.typeTable, kind_.typeKey); });
-  connect(TreeView1, &QTreeWidget::itemClicked, this, &MasterListWindow::TreeClicked);
-  connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this, &MasterListWindow::ComboChanged);
-  ComboBox1->installEventFilter(this);
-  connect(SpeedButton3, &QPushButton::clicked, this, &MasterListWindow::Search);
-  connect(Edit1, &QLineEdit::returnPressed, this, &MasterListWindow::Search);
-  connect(SpBtAdd, &QPushButton::clicked, this, &MasterListWindow::AddRecord);
-  connect(SpBtEdit, &QPushButton::clicked, this, &MasterListWindow::EditRecord);
-  connect(SpBtDelete, &QPushButton::clicked, this, &MasterListWindow::DeleteBatch);
-  connect(SpBtClose, &QPushButton::clicked, this, &QWidget::close);
-  connect(ListView1, &MasterListView::RowActivated, this, &MasterListWindow::EditRecord);
-  if (CopyAction) connect(CopyAction, &QAction::triggered, this, &MasterListWindow::EditRecord);
-  connect(MenuItem1, &QAction::triggered, this, &MasterListWindow::LoadList);
-  connect(N2, &QAction::triggered, this, [this] { ListView1->Model()->TickAll(); });
-  connect(N3, &QAction::triggered, this, [this] { ListView1->Model()->UntickAll(); });
-  connect(N13, &QAction::triggered, this, [this] { ListView1->Model()->InvertTicks(); });
-  connect(UpdateAction, &QAction::triggered, this, &MasterListWindow::ChooseCategoryAndUpdate);
-  connect(MenuItem3, &QAction::triggered, this,
-          [this] { ExportViewToExcel(ListView1, ListView1->horizontalHeader()); });
-  connect(ListView1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint &pos) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(pos)); });
-  connect(ListView1, &MasterListView::CountsChanged, this, &MasterListWindow::RefreshPanels);
+  connect(refreshTreeAction_, &QAction::triggered, this,
+          [this] { LoadCategoryTree(categoryTree, true, kind_.typeTable, kind_.typeKey); });
+  connect(categoryTree, &QTreeWidget::itemClicked, this, &MasterListWindow::CategoryClicked);
+  connect(searchFieldBox, QOverload<int>::of(&QComboBox::activated), this, &MasterListWindow::SearchFieldChanged);
+  searchFieldBox->installEventFilter(this);
+  connect(searchButton, &QPushButton::clicked, this, &MasterListWindow::Search);
+  connect(searchEdit, &QLineEdit::returnPressed, this, &MasterListWindow::Search);
+  connect(addButton, &QPushButton::clicked, this, &MasterListWindow::AddRecord);
+  connect(editButton, &QPushButton::clicked, this, &MasterListWindow::EditRecord);
+  connect(deleteButton, &QPushButton::clicked, this, &MasterListWindow::DeleteBatch);
+  connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
+  connect(listView, &MasterListView::RowActivated, this, &MasterListWindow::EditRecord);
+  if (copyAction_) connect(copyAction_, &QAction::triggered, this, &MasterListWindow::EditRecord);
+  connect(refreshAction, &QAction::triggered, this, &MasterListWindow::LoadList);
+  connect(tickAllAction, &QAction::triggered, this, [this] { listView->Model()->TickAll(); });
+  connect(untickAllAction, &QAction::triggered, this, [this] { listView->Model()->UntickAll(); });
+  connect(invertTicksAction, &QAction::triggered, this, [this] { listView->Model()->InvertTicks(); });
+  connect(updateCategoryAction_, &QAction::triggered, this, &MasterListWindow::ChooseCategoryAndUpdate);
+  connect(exportAction, &QAction::triggered, this,
+          [this] { ExportViewToExcel(listView, listView->horizontalHeader()); });
+  connect(listView, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &pos) { contextMenu_->popup(listView->viewport()->mapToGlobal(pos)); });
+  connect(listView, &MasterListView::CountsChanged, this, &MasterListWindow::RefreshPanels);
   RefreshPanels();
 }
 
-int MasterListWindow::TickCount() const { return ListView1->Model()->TickCount(); }
+int MasterListWindow::TickCount() const { return listView->Model()->TickCount(); }
 
 void MasterListWindow::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
@@ -170,15 +170,15 @@ void MasterListWindow::showEvent(QShowEvent *event) {
   shown_ = true;
   ListCondition = AllRowsFilter();
   LoadList();
-  ComboBox1->setCurrentIndex(0);
-  Edit1->setFocus();
+  searchFieldBox->setCurrentIndex(0);
+  searchEdit->setFocus();
 }
 
 bool MasterListWindow::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == ComboBox1 && event->type() == QEvent::KeyPress) {
+  if (watched == searchFieldBox && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      Edit1->setFocus();
+      searchEdit->setFocus();
       return true;
     }
   }
@@ -194,63 +194,63 @@ void MasterListWindow::keyPressEvent(QKeyEvent *event) {
 }
 
 void MasterListWindow::RefreshPanels() {
-  const int row = ListView1->CurrentRowIndex();
+  const int row = listView->CurrentRowIndex();
   CurrentRow = row + 1;
-  CurrentId = row >= 0 ? ListView1->Model()->Row(row).key : 0;
-  Panel1->setText(QStringLiteral("总记录：%1").arg(ListView1->Model()->rowCount()));
-  Panel2->setText(QStringLiteral("当前行：%1").arg(CurrentRow));
-  Panel3->setText(QStringLiteral("已勾选：%1").arg(TickCount()));
+  CurrentId = row >= 0 ? listView->Model()->Row(row).key : 0;
+  totalPanel->setText(QStringLiteral("总记录：%1").arg(listView->Model()->rowCount()));
+  currentRowPanel->setText(QStringLiteral("当前行：%1").arg(CurrentRow));
+  tickedPanel->setText(QStringLiteral("已勾选：%1").arg(TickCount()));
 }
 
 void MasterListWindow::LoadList() {
   ShowBusyHint(QStringLiteral("正在加载数据，请稍候......"));
   CurrentId = 0;
   QVector<MasterRow> rows;
-  if (LoadMasterRows(kind_, ListCondition, &rows)) ListView1->SetRows(std::move(rows));
+  if (LoadMasterRows(kind_, ListCondition, &rows)) listView->SetRows(std::move(rows));
   RefreshPanels();
   HideBusyHint();
 }
 
 QString MasterListWindow::SelectedLevelCode() const {
-  const QTreeWidgetItem *item = SelectedCategoryItem(TreeView1);
+  const QTreeWidgetItem *item = SelectedCategoryItem(categoryTree);
   if (!item) return QString();
-  const CategoryNodeData data = CategoryDataOf(item);
-  return data.IsRoot() ? QString() : data.levelcode;
+  const CategoryNodeData node = CategoryDataOf(item);
+  return node.IsRoot() ? QString() : node.levelcode;
 }
 
-void MasterListWindow::TreeClicked() {
-  if (!SelectedCategoryItem(TreeView1)) return;
+void MasterListWindow::CategoryClicked() {
+  if (!SelectedCategoryItem(categoryTree)) return;
   ListCondition = CategoryFilter(kind_, SelectedLevelCode());
   LoadList();
 }
 
-void MasterListWindow::ComboChanged() {
-  if (ComboBox1->currentIndex() == kind_.searches.size() - 1) {
+void MasterListWindow::SearchFieldChanged() {
+  if (searchFieldBox->currentIndex() == kind_.searches.size() - 1) {
     ListCondition = CategoryFilter(kind_, SelectedLevelCode());
     LoadList();
   }
-  Edit1->setFocus();
+  searchEdit->setFocus();
 }
 
 void MasterListWindow::Search() {
-  const int item = ComboBox1->currentIndex();
-  const QString text = Edit1->text();
+  const int item = searchFieldBox->currentIndex();
+  const QString text = searchEdit->text();
   // "显示全部" searches nothing; an empty text lists the whole category.
   if (!text.isEmpty() && kind_.searches.value(item).columns.isEmpty()) return;
   ListCondition = SearchFilter(kind_, item, text, SelectedLevelCode());
   LoadList();
-  Edit1->setFocus();
-  Edit1->end(false);
+  searchEdit->setFocus();
+  searchEdit->end(false);
 }
 
 void MasterListWindow::AddRecord() {
   qint64 id = 0;
   QString name;
-  if (const QTreeWidgetItem *item = SelectedCategoryItem(TreeView1)) {
-    const CategoryNodeData data = CategoryDataOf(item);
-    if (!data.IsRoot()) {
-      id = data.id;
-      name = data.name;
+  if (const QTreeWidgetItem *item = SelectedCategoryItem(categoryTree)) {
+    const CategoryNodeData node = CategoryDataOf(item);
+    if (!node.IsRoot()) {
+      id = node.id;
+      name = node.name;
     }
   }
   OpenDialog(false, id, name);
@@ -258,19 +258,19 @@ void MasterListWindow::AddRecord() {
 }
 
 void MasterListWindow::EditRecord() {
-  if (ListView1->CurrentRowIndex() < 0) return;
+  if (listView->CurrentRowIndex() < 0) return;
   OpenDialog(true, 0, QString());
   RefreshPanels();
 }
 
 QList<int> MasterListWindow::ConcernedRows(bool lastFirst) const {
   QList<int> rows;
-  MasterListModel *model = ListView1->Model();
+  MasterListModel *model = listView->Model();
   if (model->TickCount() > 0) {
     for (int r = 0; r < model->rowCount(); ++r)
       if (model->IsTicked(r)) rows << r;
-  } else if (ListView1->CurrentRowIndex() >= 0) {
-    rows << ListView1->CurrentRowIndex();
+  } else if (listView->CurrentRowIndex() >= 0) {
+    rows << listView->CurrentRowIndex();
   }
   if (lastFirst) std::reverse(rows.begin(), rows.end());
   return rows;
@@ -280,8 +280,8 @@ void MasterListWindow::DeleteBatch() {
   const QList<int> rows = ConcernedRows(true);
   if (rows.isEmpty()) return;
   if (!AskYesNo(MasterMsg::AskDelete)) return;
-  MasterListModel *model = ListView1->Model();
-  TForm_Importprocess *progress = Form_Importprocess();
+  MasterListModel *model = listView->Model();
+  BatchProgressWindow *progress = TheBatchProgressWindow();
   progress->Start(rows.size());
   QString failures;
   QList<int> deleted;
@@ -294,17 +294,17 @@ void MasterListWindow::DeleteBatch() {
     progress->Step();
   }
   model->RemoveRows(deleted);
-  if (model->rowCount() > 0) ListView1->SelectRow(0);
+  if (model->rowCount() > 0) listView->SelectRow(0);
   RefreshPanels();
   progress->Finish();
-  if (!failures.isEmpty()) TForm_AA_ShowBillInfo::Execute(this, failures);
+  if (!failures.isEmpty()) FailureListDialog::Execute(this, failures);
 }
 
 void MasterListWindow::UpdateCategoryBatch(qint64 typeId) {
   const QList<int> rows = ConcernedRows(false);
   if (rows.isEmpty()) return;
-  MasterListModel *model = ListView1->Model();
-  TForm_Importprocess *progress = Form_Importprocess();
+  MasterListModel *model = listView->Model();
+  BatchProgressWindow *progress = TheBatchProgressWindow();
   progress->Start(rows.size());
   QString failures;
   for (int r : rows) {
@@ -319,14 +319,14 @@ void MasterListWindow::UpdateCategoryBatch(qint64 typeId) {
   }
   progress->Finish();
   if (!failures.isEmpty())
-    TForm_AA_ShowBillInfo::Execute(this, failures);
+    FailureListDialog::Execute(this, failures);
   else
     ShowHint(MasterMsg::Updated);
 }
 
 void MasterListWindow::ChooseCategoryAndUpdate() {
-  if (ListView1->Model()->rowCount() == 0) return;
-  if (TickCount() == 0 && ListView1->CurrentRowIndex() < 0) return;
+  if (listView->Model()->rowCount() == 0) return;
+  if (TickCount() == 0 && listView->CurrentRowIndex() < 0) return;
   CategoryNodeData chosen;
   if (!ChooseCategory(this, kind_.typeTable, kind_.typeKey, setup_.typeCaption, &chosen)) return;
   UpdateCategoryBatch(chosen.id > 0 ? chosen.id : 0);

@@ -18,12 +18,12 @@ class QTreeWidget;
 class MasterListView;
 
 struct MasterListSetup {
-  QString objectName;      // TForm_AA_Goods
+  QString objectName;      // "TForm_AA_Goods"
   QString title;           // 房间目录
   QString typeCaption;     // caption of the category window in choose mode
   QString treeRefreshName; // object name of the tree's 刷新类别 command
   QString copyCaption;     // "复制商品", empty: no copy command
-  QString updateName;      // N1
+  QString updateName;      // "N1"
   QString updateCaption;   // 更新商品类别
   int tickPanelWidth = 105;
 };
@@ -40,28 +40,22 @@ class MasterListWindow : public QWidget {
   qint64 CurrentId = 0;
   int TickCount() const;
 
-  QComboBox *ComboBox1;
-  QLineEdit *Edit1;
-  QPushButton *SpeedButton3;
-  QPushButton *SpBtAdd;
-  QPushButton *SpBtEdit;
-  QPushButton *SpBtDelete;
-  QPushButton *SpBtClose;
-  QTreeWidget *TreeView1;
-  MasterListView *ListView1;
-  QStatusBar *StatusBar1;
-  QLabel *Panel1;
-  QLabel *Panel2;
-  QLabel *Panel3;
-  QMenu *PopupMenu1;
-  QAction *MenuItem1;  // 刷新
-  QAction *N2;         // 全选
-  QAction *N3;         // 全清
-  QAction *N13;        // 反选
-  QAction *CopyAction = nullptr;
-  QAction *UpdateAction;
-  QAction *MenuItem3;  // 导出Excel
-  QAction *TreeRefresh;
+  QComboBox *searchFieldBox;
+  QLineEdit *searchEdit;
+  QPushButton *searchButton;
+  QPushButton *addButton;
+  QPushButton *editButton;
+  QPushButton *deleteButton;
+  QTreeWidget *categoryTree;
+  MasterListView *listView;
+  QLabel *totalPanel;
+  QLabel *currentRowPanel;
+  QLabel *tickedPanel;
+  QAction *refreshAction;      // 刷新
+  QAction *tickAllAction;      // 全选
+  QAction *untickAllAction;    // 全清
+  QAction *invertTicksAction;  // 反选
+  QAction *exportAction;       // 导出Excel
 
   void LoadList();
   void Search();
@@ -85,8 +79,8 @@ class MasterListWindow : public QWidget {
 
  private:
   void RefreshPanels();
-  void TreeClicked();
-  void ComboChanged();
+  void CategoryClicked();
+  void SearchFieldChanged();
   // The rows a batch works on, last to first or first to last: the ticked
   // rows, or the selected row when none is ticked.
   QList<int> ConcernedRows(bool lastFirst) const;
@@ -94,4 +88,10 @@ class MasterListWindow : public QWidget {
   const MasterKind &kind_;
   MasterListSetup setup_;
   bool shown_ = false;
+  QPushButton *closeButton_;
+  QStatusBar *statusBar_;
+  QMenu *contextMenu_;
+  QAction *copyAction_ = nullptr;
+  QAction *updateCategoryAction_;
+  QAction *refreshTreeAction_;
 };

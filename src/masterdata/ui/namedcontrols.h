@@ -4,7 +4,7 @@
 #include <QAction>
 #include <QToolButton>
 
-inline QToolButton *SpeedButton(QWidget *parent, const char *name, const QString &text) {
+inline QToolButton *FlatToolButton(QWidget *parent, const char *name, const QString &text) {
   auto *b = new QToolButton(parent);
   b->setObjectName(QLatin1String(name));
   b->setText(text);

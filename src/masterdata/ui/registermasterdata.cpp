@@ -7,16 +7,15 @@
 #include "masterdata/categorystore.h"
 #include "masterdata/masterrecord.h"
 #include "masterdata/namecode.h"
-#include "masterdata/ui/form_aa_company.h"
-#include "masterdata/ui/form_aa_company_edit1.h"
-#include "masterdata/ui/form_aa_company_select1.h"
-#include "masterdata/ui/form_aa_goods.h"
-#include "masterdata/ui/form_aa_goods_edit1.h"
+#include "masterdata/ui/categoryeditdialog.h"
+#include "masterdata/ui/categorywindow.h"
+#include "masterdata/ui/customereditdialog.h"
+#include "masterdata/ui/customerlistwindow.h"
+#include "masterdata/ui/customerpickerdialog.h"
 #include "masterdata/ui/masterlistview.h"
-#include "masterdata/ui/form_aa_tree.h"
-#include "masterdata/ui/form_aa_tree_edit1.h"
+#include "masterdata/ui/roomeditdialog.h"
+#include "masterdata/ui/roomlistwindow.h"
 #include "widgets/commandregistry.h"
-
 
 void RegisterMasterdataScreens() {
   RegisterAction(QStringLiteral("房间分类"), [](QWidget *mainWindow) {
@@ -30,6 +29,6 @@ void RegisterMasterdataScreens() {
     return false;
   });
 
-  RegisterChild(QStringLiteral("房间目录"), [] { return new TForm_AA_Goods; });
-  RegisterChild(QStringLiteral("客户目录"), [] { return new TForm_AA_Company; });
+  RegisterChild(QStringLiteral("房间目录"), [] { return new RoomListWindow; });
+  RegisterChild(QStringLiteral("客户目录"), [] { return new CustomerListWindow; });
 }

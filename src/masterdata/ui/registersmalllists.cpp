@@ -5,9 +5,9 @@
 #include "data/sharedm.h"
 #include "masterdata/namecode.h"
 #include "masterdata/smalllist.h"
-#include "masterdata/ui/smalllistform.h"
 #include "masterdata/ui/smalllistview.h"
-#include "masterdata/ui/staffform.h"
+#include "masterdata/ui/smalllistwindow.h"
+#include "masterdata/ui/stafflistwindow.h"
 #include "widgets/commandregistry.h"
 
 namespace {
@@ -22,8 +22,8 @@ CommandAction ShowModal() {
 }  // namespace
 
 void RegisterSmallListsScreens() {
-  RegisterAction(QStringLiteral("收费单位"), ShowModal<TForm_AA_Unit>());
-  RegisterAction(QStringLiteral("收款方式"), ShowModal<TForm_AA_Chargetype>());
-  RegisterAction(QStringLiteral("收据备注"), ShowModal<TForm_AA_Remark>());
-  RegisterChild(QStringLiteral("员工目录"), [] { return new TForm_AA_Staff; });
+  RegisterAction(QStringLiteral("收费单位"), ShowModal<UnitListWindow>());
+  RegisterAction(QStringLiteral("收款方式"), ShowModal<PaymentMethodListWindow>());
+  RegisterAction(QStringLiteral("收据备注"), ShowModal<RemarkListWindow>());
+  RegisterChild(QStringLiteral("员工目录"), [] { return new StaffListWindow; });
 }

@@ -12,31 +12,31 @@
 SmallListEditBase::SmallListEditBase(QTreeWidget *list, bool changeMode, QWidget *parent)
     : QDialog(parent), List(list), ChangeMode(changeMode) {
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  SpeedButton1 = new QToolButton(this);
-  SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-  SpeedButton1->setText(QStringLiteral("前一记录(&B)"));
-  SpeedButton2 = new QToolButton(this);
-  SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-  SpeedButton2->setText(QStringLiteral("后一记录(&N)"));
-  for (QToolButton *b : {SpeedButton1, SpeedButton2}) {
+  previousButton = new QToolButton(this);
+  previousButton->setObjectName(QStringLiteral("SpeedButton1"));
+  previousButton->setText(QStringLiteral("前一记录(&B)"));
+  nextButton = new QToolButton(this);
+  nextButton->setObjectName(QStringLiteral("SpeedButton2"));
+  nextButton->setText(QStringLiteral("后一记录(&N)"));
+  for (QToolButton *b : {previousButton, nextButton}) {
     b->setAutoRaise(true);
     b->setStyleSheet(QStringLiteral("color: blue;"));
   }
-  BitBtn1 = new QPushButton(QStringLiteral("保存新增(&S)"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn2 = new QPushButton(QStringLiteral("保存退出(&A)"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  BitBtn3 = new QPushButton(QStringLiteral("取消退出(&C)"), this);
-  BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-  for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3}) b->setAutoDefault(false);
+  saveNewButton = new QPushButton(QStringLiteral("保存新增(&S)"), this);
+  saveNewButton->setObjectName(QStringLiteral("BitBtn1"));
+  saveCloseButton = new QPushButton(QStringLiteral("保存退出(&A)"), this);
+  saveCloseButton->setObjectName(QStringLiteral("BitBtn2"));
+  cancelButton = new QPushButton(QStringLiteral("取消退出(&C)"), this);
+  cancelButton->setObjectName(QStringLiteral("BitBtn3"));
+  for (QPushButton *b : {saveNewButton, saveCloseButton, cancelButton}) b->setAutoDefault(false);
 
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { Navigate(-1); });
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { Navigate(1); });
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { SaveData(true); });
-  connect(BitBtn2, &QPushButton::clicked, this, [this] {
+  connect(previousButton, &QToolButton::clicked, this, [this] { Navigate(-1); });
+  connect(nextButton, &QToolButton::clicked, this, [this] { Navigate(1); });
+  connect(saveNewButton, &QPushButton::clicked, this, [this] { SaveData(true); });
+  connect(saveCloseButton, &QPushButton::clicked, this, [this] {
     if (SaveData(false)) done(QDialog::Accepted);
   });
-  connect(BitBtn3, &QPushButton::clicked, this, [this] {
+  connect(cancelButton, &QPushButton::clicked, this, [this] {
     Cancelled = true;
     reject();
   });
@@ -44,12 +44,12 @@ SmallListEditBase::SmallListEditBase(QTreeWidget *list, bool changeMode, QWidget
 
 QHBoxLayout *SmallListEditBase::ButtonRow() {
   auto *row = new QHBoxLayout;
-  row->addWidget(SpeedButton1);
-  row->addWidget(SpeedButton2);
+  row->addWidget(previousButton);
+  row->addWidget(nextButton);
   row->addStretch(1);
-  row->addWidget(BitBtn1);
-  row->addWidget(BitBtn2);
-  row->addWidget(BitBtn3);
+  row->addWidget(saveNewButton);
+  row->addWidget(saveCloseButton);
+  row->addWidget(cancelButton);
   return row;
 }
 
@@ -73,7 +73,7 @@ bool SmallListEditBase::eventFilter(QObject *watched, QEvent *event) {
       if (at + 1 < chain_.size()) {
         chain_.at(at + 1)->setFocus();
       } else {
-        for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3}) {
+        for (QPushButton *b : {saveNewButton, saveCloseButton, cancelButton}) {
           if (b->isEnabled() && b->isVisible()) {
             b->setFocus();
             break;
@@ -116,7 +116,7 @@ void SmallListEditBase::Navigate(int step) {
 // Unsaved changes: Yes saves in the current mode, No lets go, Cancel stays.
 bool SmallListEditBase::CanLeave() {
   if (Cancelled || !IsChanged()) return true;
-  const QPushButton *saveButton = ChangeMode ? BitBtn2 : BitBtn1;
+  const QPushButton *saveButton = ChangeMode ? saveCloseButton : saveNewButton;
   if (!saveButton->isEnabled()) return true;
   switch (AskYesNoCancel(QStringLiteral("当前数据已更改，是否保存？"))) {
     case MsgAnswer::Yes:

@@ -21,11 +21,11 @@ class SmallListEditBase : public QDialog {
   bool ChangeMode;
   bool Cancelled = false;
 
-  QToolButton *SpeedButton1;  // 前一记录
-  QToolButton *SpeedButton2;  // 后一记录
-  QPushButton *BitBtn1;       // 保存新增
-  QPushButton *BitBtn2;       // 保存退出
-  QPushButton *BitBtn3;       // 取消退出
+  QToolButton *previousButton;   // 前一记录
+  QToolButton *nextButton;       // 后一记录
+  QPushButton *saveNewButton;    // 保存新增
+  QPushButton *saveCloseButton;  // 保存退出
+  QPushButton *cancelButton;     // 取消退出
 
   // Saves as a new record (asNew) or in the current mode; on success the
   // list is updated and the dialog reloads (emptied after a new record).

@@ -14,7 +14,7 @@ namespace {
 PrintOutputs DefaultOutputs() {
   PrintOutputs o;
   o.preview = [](const report::PreparedReport &r, QWidget *parent) {
-    TForm_PR_Preview preview(r, parent);
+    ReportPreviewDialog preview(r, parent);
     preview.exec();
   };
   o.print = [](const report::PreparedReport &r, QString *error) { return PrintWithoutDialog(r, error); };

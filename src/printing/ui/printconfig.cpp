@@ -48,7 +48,7 @@ void EnterMovesTo(QLineEdit *from, QWidget *to) {
 
 // ---------------------------------------------------------------- style list
 
-TForm_PR_PrintConfig::TForm_PR_PrintConfig(QWidget *parent) : QDialog(parent) {
+PrintStyleListDialog::PrintStyleListDialog(QWidget *parent) : QDialog(parent) {
   setObjectName("TForm_PR_PrintConfig");
   setWindowTitle(QStringLiteral("打印配置"));
   grid_ = new QTableWidget(0, 4, this);
@@ -70,15 +70,15 @@ TForm_PR_PrintConfig::TForm_PR_PrintConfig(QWidget *parent) : QDialog(parent) {
   struct Spec {
     const char *name;
     QString caption;
-    void (TForm_PR_PrintConfig::*slot)();
+    void (PrintStyleListDialog::*slot)();
   };
-  const Spec specs[] = {{"BitBtn1", QStringLiteral("编辑打印样式"), &TForm_PR_PrintConfig::BitBtn1Click},
-                        {"BitBtn2", QStringLiteral("新增样式"), &TForm_PR_PrintConfig::BitBtn2Click},
-                        {"BitBtn8", QStringLiteral("修改抬头"), &TForm_PR_PrintConfig::BitBtn8Click},
-                        {"BitBtn11", QStringLiteral("导入收据"), &TForm_PR_PrintConfig::BitBtn11Click},
-                        {"BitBtn4", QStringLiteral("导出样式"), &TForm_PR_PrintConfig::BitBtn4Click},
-                        {"BitBtn9", QStringLiteral("恢复默认样式"), &TForm_PR_PrintConfig::BitBtn9Click},
-                        {"BitBtn7", QStringLiteral("删除样式"), &TForm_PR_PrintConfig::BitBtn7Click}};
+  const Spec specs[] = {{"BitBtn1", QStringLiteral("编辑打印样式"), &PrintStyleListDialog::designStyle},
+                        {"BitBtn2", QStringLiteral("新增样式"), &PrintStyleListDialog::addStyle},
+                        {"BitBtn8", QStringLiteral("修改抬头"), &PrintStyleListDialog::editStyle},
+                        {"BitBtn11", QStringLiteral("导入收据"), &PrintStyleListDialog::importStyle},
+                        {"BitBtn4", QStringLiteral("导出样式"), &PrintStyleListDialog::exportStyle},
+                        {"BitBtn9", QStringLiteral("恢复默认样式"), &PrintStyleListDialog::restoreDefaultStyle},
+                        {"BitBtn7", QStringLiteral("删除样式"), &PrintStyleListDialog::deleteStyle}};
   for (const Spec &s : specs) {
     QPushButton *b = Button(this, s.name, s.caption);
     connect(b, &QPushButton::clicked, this, s.slot);
@@ -96,7 +96,7 @@ TForm_PR_PrintConfig::TForm_PR_PrintConfig(QWidget *parent) : QDialog(parent) {
   reload();
 }
 
-void TForm_PR_PrintConfig::reload() {
+void PrintStyleListDialog::reload() {
   const int keep = current() ? current()->recId : 0;
   rows_ = LoadPrintStyles();
   grid_->setRowCount(rows_.size());
@@ -110,12 +110,12 @@ void TForm_PR_PrintConfig::reload() {
   if (select >= 0) grid_->selectRow(select);
 }
 
-const StyleRow *TForm_PR_PrintConfig::current() const {
+const StyleRow *PrintStyleListDialog::current() const {
   const int r = grid_->currentRow();
   return r >= 0 && r < rows_.size() ? &rows_[r] : nullptr;
 }
 
-void TForm_PR_PrintConfig::BitBtn1Click() {
+void PrintStyleListDialog::designStyle() {
   const StyleRow *s = current();
   if (!s) return;
   if (s->printFile.isEmpty()) {
@@ -129,29 +129,29 @@ void TForm_PR_PrintConfig::BitBtn1Click() {
   PrintBill(true, 0, QString(), s->recId, 1, this);
 }
 
-void TForm_PR_PrintConfig::BitBtn2Click() {
-  TForm_PR_PrintConfig_Edit1 edit(nullptr, QString(), this);
+void PrintStyleListDialog::addStyle() {
+  PrintStyleEditDialog edit(nullptr, QString(), this);
   edit.exec();
   reload();
 }
 
-void TForm_PR_PrintConfig::BitBtn8Click() {
+void PrintStyleListDialog::editStyle() {
   const StyleRow *s = current();
   if (!s) return;
-  TForm_PR_PrintConfig_Edit1 edit(s, QString(), this);
+  PrintStyleEditDialog edit(s, QString(), this);
   edit.exec();
   reload();
 }
 
-void TForm_PR_PrintConfig::BitBtn11Click() {
+void PrintStyleListDialog::importStyle() {
   const QString file = ChooseOpenFile(this, QStringLiteral("导入收据"), QStringLiteral("*.fr3 *.FR3"));
   if (file.isEmpty()) return;
-  TForm_PR_PrintConfig_Edit1 edit(nullptr, file, this);
+  PrintStyleEditDialog edit(nullptr, file, this);
   edit.exec();
   reload();
 }
 
-void TForm_PR_PrintConfig::BitBtn4Click() {
+void PrintStyleListDialog::exportStyle() {
   const StyleRow *s = current();
   if (!s) return;
   const QString target = ChooseSaveFile(this, QStringLiteral("导出样式"), QDir::home().filePath(s->stylename + ".fr3"),
@@ -161,14 +161,14 @@ void TForm_PR_PrintConfig::BitBtn4Click() {
   else ShowHint(QStringLiteral("导出失败！"));
 }
 
-void TForm_PR_PrintConfig::BitBtn9Click() {
+void PrintStyleListDialog::restoreDefaultStyle() {
   const StyleRow *s = current();
   if (!s) return;
   if (!AskYesNo(QStringLiteral("是否确定恢复默认样式？"))) return;
   ShowHint(RestoreStyleTemplate(s->printFile));
 }
 
-void TForm_PR_PrintConfig::BitBtn7Click() {
+void PrintStyleListDialog::deleteStyle() {
   const StyleRow *s = current();
   if (!s) return;
   if (!AskYesNo(QStringLiteral("是否确定删除？"))) return;
@@ -178,7 +178,7 @@ void TForm_PR_PrintConfig::BitBtn7Click() {
 
 // ---------------------------------------------------------------- edit dialog
 
-TForm_PR_PrintConfig_Edit1::TForm_PR_PrintConfig_Edit1(const StyleRow *row, const QString &importPath, QWidget *parent)
+PrintStyleEditDialog::PrintStyleEditDialog(const StyleRow *row, const QString &importPath, QWidget *parent)
     : QDialog(parent), modify_(row != nullptr), importPath_(importPath) {
   if (row) row_ = *row;
   setObjectName("TForm_PR_PrintConfig_Edit1");
@@ -253,12 +253,12 @@ TForm_PR_PrintConfig_Edit1::TForm_PR_PrintConfig_Edit1(const StyleRow *row, cons
   EnterMovesTo(name_, title_);
   EnterMovesTo(title_, file_);
   EnterMovesTo(file_, save);
-  connect(save, &QPushButton::clicked, this, &TForm_PR_PrintConfig_Edit1::BitBtn2Click);
+  connect(save, &QPushButton::clicked, this, &PrintStyleEditDialog::save);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(calibrate, &QPushButton::clicked, this, &TForm_PR_PrintConfig_Edit1::printCalibrationPage);
+  connect(calibrate, &QPushButton::clicked, this, &PrintStyleEditDialog::printCalibrationPage);
 }
 
-bool TForm_PR_PrintConfig_Edit1::typedOffset(QPointF *mm) {
+bool PrintStyleEditDialog::typedOffset(QPointF *mm) {
   double x = 0, y = 0;
   for (QLineEdit *e : {offsetX_, offsetY_}) {
     if (!ParseOffset(e->text(), e == offsetX_ ? &x : &y)) {
@@ -272,7 +272,7 @@ bool TForm_PR_PrintConfig_Edit1::typedOffset(QPointF *mm) {
   return true;
 }
 
-void TForm_PR_PrintConfig_Edit1::printCalibrationPage() {
+void PrintStyleEditDialog::printCalibrationPage() {
   QPointF offset;
   if (!typedOffset(&offset)) return;
   // The page has the size of the style's form (the source's for a new style).
@@ -293,14 +293,14 @@ void TForm_PR_PrintConfig_Edit1::printCalibrationPage() {
                 QStringLiteral("打印失败！") + (error.isEmpty() ? QString() : QStringLiteral("\n") + error));
 }
 
-void TForm_PR_PrintConfig_Edit1::showEvent(QShowEvent *e) {
+void PrintStyleEditDialog::showEvent(QShowEvent *e) {
   QDialog::showEvent(e);
   name_->setFocus();
   name_->deselect();
   name_->end(false);
 }
 
-void TForm_PR_PrintConfig_Edit1::BitBtn2Click() {
+void PrintStyleEditDialog::save() {
   QPointF offset;
   if (!typedOffset(&offset)) return;
   const QString name = name_->text();
@@ -324,7 +324,7 @@ void TForm_PR_PrintConfig_Edit1::BitBtn2Click() {
 
 // ---------------------------------------------------------------- blank receipts
 
-TForm_SS_PrintNullBill::TForm_SS_PrintNullBill(QWidget *parent) : QDialog(parent) {
+BlankReceiptPrintDialog::BlankReceiptPrintDialog(QWidget *parent) : QDialog(parent) {
   setObjectName("TForm_SS_PrintNullBill");
   setWindowTitle(QStringLiteral("打印空白单据"));
   styles_ = new QComboBox(this);
@@ -356,12 +356,12 @@ TForm_SS_PrintNullBill::TForm_SS_PrintNullBill(QWidget *parent) : QDialog(parent
     if (!ok || n < 1) copies_->setText(QStringLiteral("1"));
   });
   EnterMovesTo(copies_, print);
-  connect(print, &QPushButton::clicked, this, &TForm_SS_PrintNullBill::BitBtn2Click);
+  connect(print, &QPushButton::clicked, this, &BlankReceiptPrintDialog::print);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   copies_->setFocus();
 }
 
-void TForm_SS_PrintNullBill::BitBtn2Click() {
+void BlankReceiptPrintDialog::print() {
   if (styles_->currentIndex() < 0) {
     ShowHint(QStringLiteral("请先新增打印样式！"));
     return;

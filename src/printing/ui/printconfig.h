@@ -11,33 +11,33 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-class TForm_PR_PrintConfig : public QDialog {
+class PrintStyleListDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm_PR_PrintConfig(QWidget *parent = nullptr);
+  explicit PrintStyleListDialog(QWidget *parent = nullptr);
   void reload();
   // The current row's style; nullptr while the list is empty.
   const StyleRow *current() const;
 
-  void BitBtn1Click();   // 编辑打印样式
-  void BitBtn2Click();   // 新增样式
-  void BitBtn8Click();   // 修改抬头
-  void BitBtn11Click();  // 导入收据
-  void BitBtn4Click();   // 导出样式
-  void BitBtn9Click();   // 恢复默认样式
-  void BitBtn7Click();   // 删除样式
+  void designStyle();          // 编辑打印样式
+  void addStyle();             // 新增样式
+  void editStyle();            // 修改抬头
+  void importStyle();          // 导入收据
+  void exportStyle();          // 导出样式
+  void restoreDefaultStyle();  // 恢复默认样式
+  void deleteStyle();          // 删除样式
 
  private:
   QTableWidget *grid_ = nullptr;
   QList<StyleRow> rows_;
 };
 
-class TForm_PR_PrintConfig_Edit1 : public QDialog {
+class PrintStyleEditDialog : public QDialog {
   Q_OBJECT
  public:
   // New mode when row is nullptr (importPath: the chosen file of an import).
-  TForm_PR_PrintConfig_Edit1(const StyleRow *row, const QString &importPath, QWidget *parent = nullptr);
-  void BitBtn2Click();  // 保存(&S)
+  PrintStyleEditDialog(const StyleRow *row, const QString &importPath, QWidget *parent = nullptr);
+  void save();                  // 保存(&S)
   void printCalibrationPage();  // 打印校准页
 
  protected:
@@ -56,11 +56,11 @@ class TForm_PR_PrintConfig_Edit1 : public QDialog {
   QLineEdit *offsetX_ = nullptr, *offsetY_ = nullptr;
 };
 
-class TForm_SS_PrintNullBill : public QDialog {
+class BlankReceiptPrintDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm_SS_PrintNullBill(QWidget *parent = nullptr);
-  void BitBtn2Click();  // 打印(&P)
+  explicit BlankReceiptPrintDialog(QWidget *parent = nullptr);
+  void print();  // 打印(&P)
 
  private:
   QComboBox *styles_ = nullptr;

@@ -13,7 +13,7 @@
 
 void RegisterPrintingScreens() {
   RegisterAction(QStringLiteral("打印配置"), [](QWidget *mainWindow) {
-    TForm_PR_PrintConfig window(mainWindow);
+    PrintStyleListDialog window(mainWindow);
     window.exec();
     return false;
   });

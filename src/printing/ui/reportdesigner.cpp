@@ -67,7 +67,7 @@ QComboBox *Combo(const char *name, const QStringList &items, QWidget *parent) {
 
 }  // namespace
 
-TForm_PR_Designer::TForm_PR_Designer(QWidget *parent) : QDialog(parent) {
+ReportDesignerDialog::ReportDesignerDialog(QWidget *parent) : QDialog(parent) {
   setObjectName("TForm_PR_Designer");
   setWindowTitle(QStringLiteral("报表设计"));
   FitToScreen(this, QSize(1280, 820));
@@ -182,14 +182,14 @@ TForm_PR_Designer::TForm_PR_Designer(QWidget *parent) : QDialog(parent) {
   layout->addLayout(bar2);
   layout->addWidget(split, 1);
 
-  connect(save, &QPushButton::clicked, this, &TForm_PR_Designer::saveFile);
+  connect(save, &QPushButton::clicked, this, &ReportDesignerDialog::saveFile);
   // The usual keys of an editor; text fields keep their own undo and Delete.
   auto shortcut = [this](const QKeySequence &keys, const char *name) {
     auto *s = new QShortcut(keys, this);
     s->setObjectName(QLatin1String(name));
     return s;
   };
-  connect(shortcut(QKeySequence::Save, "keySave"), &QShortcut::activated, this, &TForm_PR_Designer::saveFile);
+  connect(shortcut(QKeySequence::Save, "keySave"), &QShortcut::activated, this, &ReportDesignerDialog::saveFile);
   connect(shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), "keyUndo"), &QShortcut::activated, undo_, &QPushButton::click);
   connect(shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), "keyRedo"), &QShortcut::activated, redo_, &QPushButton::click);
   connect(shortcut(QKeySequence(Qt::Key_Delete), "keyDelete"), &QShortcut::activated, remove, &QPushButton::click);
@@ -226,16 +226,16 @@ TForm_PR_Designer::TForm_PR_Designer(QWidget *parent) : QDialog(parent) {
     documentChanged();
   });
   connect(remove, &QPushButton::clicked, this, [this] { if (doc_.deleteSelected()) documentChanged(); });
-  connect(preview, &QPushButton::clicked, this, &TForm_PR_Designer::previewSample);
-  connect(close, &QPushButton::clicked, this, &TForm_PR_Designer::reject);
+  connect(preview, &QPushButton::clicked, this, &ReportDesignerDialog::previewSample);
+  connect(close, &QPushButton::clicked, this, &ReportDesignerDialog::reject);
   connect(grid_, &QComboBox::currentTextChanged, this, [this](const QString &t) { doc_.setGrid(t.toDouble()); });
   connect(zoom, &QComboBox::currentTextChanged, this,
           [this](const QString &t) { canvas_->setZoom(QString(t).remove('%').toDouble() / 100.0); });
-  connect(canvas_, &DesignCanvas::changed, this, &TForm_PR_Designer::documentChanged);
-  connect(canvas_, &DesignCanvas::selectionChanged, this, &TForm_PR_Designer::refreshPanel);
+  connect(canvas_, &DesignCanvas::changed, this, &ReportDesignerDialog::documentChanged);
+  connect(canvas_, &DesignCanvas::selectionChanged, this, &ReportDesignerDialog::refreshPanel);
 }
 
-void TForm_PR_Designer::buildPanel(QWidget *panel) {
+void ReportDesignerDialog::buildPanel(QWidget *panel) {
   auto *layout = new QVBoxLayout(panel);
 
   objectBox_ = new QGroupBox(QStringLiteral("对象"), panel);
@@ -401,7 +401,7 @@ void TForm_PR_Designer::buildPanel(QWidget *panel) {
     background_[i] = MmSpin(backgroundNames[i], i < 2 ? -500 : 0, 3000, pageBox);
     pageForm->addRow(backgroundCaptions[i], background_[i]);
   }
-  connect(chooseBackground, &QPushButton::clicked, this, &TForm_PR_Designer::chooseBackground);
+  connect(chooseBackground, &QPushButton::clicked, this, &ReportDesignerDialog::chooseBackground);
   connect(clearBackground, &QPushButton::clicked, this, [this] {
     if (doc_.page().background.isEmpty()) return;
     if (doc_.editPage([](ReportPage &p) {
@@ -529,7 +529,7 @@ void TForm_PR_Designer::buildPanel(QWidget *panel) {
 }
 
 template <typename F>
-void TForm_PR_Designer::editObject(const QString &key, F change) {
+void ReportDesignerDialog::editObject(const QString &key, F change) {
   if (loading_) return;
   if (doc_.editSelected(change, key)) {
     canvas_->update();
@@ -539,7 +539,7 @@ void TForm_PR_Designer::editObject(const QString &key, F change) {
   }
 }
 
-bool TForm_PR_Designer::openFile(const QString &path, QString *error) {
+bool ReportDesignerDialog::openFile(const QString &path, QString *error) {
   if (!doc_.load(path, error)) return false;
   setWindowTitle(QStringLiteral("报表设计 - %1[*]").arg(QFileInfo(path).fileName()));
   canvas_->setZoom(canvas_->zoom());
@@ -547,7 +547,7 @@ bool TForm_PR_Designer::openFile(const QString &path, QString *error) {
   return true;
 }
 
-void TForm_PR_Designer::documentChanged() {
+void ReportDesignerDialog::documentChanged() {
   canvas_->updateGeometry();
   canvas_->resize(canvas_->sizeHint());
   canvas_->update();
@@ -555,7 +555,7 @@ void TForm_PR_Designer::documentChanged() {
   refreshPanel();
 }
 
-void TForm_PR_Designer::refreshPanel() {
+void ReportDesignerDialog::refreshPanel() {
   loading_ = true;
   const ReportObject *o = doc_.currentObject();
   const ReportBand *b = doc_.currentBand();
@@ -620,7 +620,7 @@ void TForm_PR_Designer::refreshPanel() {
   loading_ = false;
 }
 
-void TForm_PR_Designer::chooseBackground() {
+void ReportDesignerDialog::chooseBackground() {
   const QString file =
       ChooseOpenFile(this, QStringLiteral("选择扫描底图"), QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp)"));
   if (file.isEmpty()) return;
@@ -641,20 +641,20 @@ void TForm_PR_Designer::chooseBackground() {
     documentChanged();
 }
 
-bool TForm_PR_Designer::selectObject(const QString &name) {
+bool ReportDesignerDialog::selectObject(const QString &name) {
   const bool found = doc_.selectByName(name);
   refreshPanel();
   canvas_->update();
   return found;
 }
 
-void TForm_PR_Designer::insertField(const QString &item) {
+void ReportDesignerDialog::insertField(const QString &item) {
   if (!doc_.currentObject()) return;
   text_->insertPlainText(QStringLiteral("[%1]").arg(item));
   text_->setFocus();
 }
 
-bool TForm_PR_Designer::saveFile() {
+bool ReportDesignerDialog::saveFile() {
   QString error;
   if (!doc_.save(&error)) {
     ShowMessage(MsgKind::Error, QStringLiteral("提示"), error);
@@ -664,7 +664,7 @@ bool TForm_PR_Designer::saveFile() {
   return true;
 }
 
-void TForm_PR_Designer::previewSample() {
+void ReportDesignerDialog::previewSample() {
   ReportEngine engine;
   engine.setTemplate(doc_.report());
   InstallReceiptFunctions(engine, nullptr, [] { return CurrentSettings().amtunit; });
@@ -673,11 +673,11 @@ void TForm_PR_Designer::previewSample() {
   engine.setDataSet(header);
   engine.setDataSet(lines);
   engine.prepare();
-  TForm_PR_Preview preview(engine.prepared(), this);
+  ReportPreviewDialog preview(engine.prepared(), this);
   preview.exec();
 }
 
-void TForm_PR_Designer::reject() {
+void ReportDesignerDialog::reject() {
   if (doc_.isModified()) {
     const MsgAnswer a = AskYesNoCancel(QStringLiteral("当前数据已更改，是否保存？"));
     if (a == MsgAnswer::Cancel) return;
@@ -687,7 +687,7 @@ void TForm_PR_Designer::reject() {
 }
 
 bool DesignReportFile(const QString &path, QWidget *parent) {
-  TForm_PR_Designer designer(parent);
+  ReportDesignerDialog designer(parent);
   QString error;
   if (!designer.openFile(path, &error)) {
     ShowMessage(MsgKind::Error, QStringLiteral("提示"), error);

@@ -18,10 +18,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 
-class TForm_PR_Designer : public QDialog {
+class ReportDesignerDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm_PR_Designer(QWidget *parent = nullptr);
+  explicit ReportDesignerDialog(QWidget *parent = nullptr);
 
   // Loads the template; false with a message in *error for a missing or
   // damaged file (the designer then must not be shown).

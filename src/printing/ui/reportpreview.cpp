@@ -91,7 +91,7 @@ bool PrintWithoutDialog(const report::PreparedReport &report, QString *error) {
   return report::PaintReport(report, &printer, error, report.paper);
 }
 
-TForm_PR_Preview::TForm_PR_Preview(const report::PreparedReport &report, QWidget *parent)
+ReportPreviewDialog::ReportPreviewDialog(const report::PreparedReport &report, QWidget *parent)
     : QDialog(parent), report_(report) {
   setObjectName("TForm_PR_Preview");
   setWindowTitle(QStringLiteral("打印预览"));
@@ -137,9 +137,9 @@ TForm_PR_Preview::TForm_PR_Preview(const report::PreparedReport &report, QWidget
   layout->addLayout(bar);
   layout->addWidget(scroll_, 1);
 
-  connect(print, &QPushButton::clicked, this, &TForm_PR_Preview::printReport);
-  connect(pdf, &QPushButton::clicked, this, &TForm_PR_Preview::exportPdf);
-  connect(png, &QPushButton::clicked, this, &TForm_PR_Preview::exportPng);
+  connect(print, &QPushButton::clicked, this, &ReportPreviewDialog::printReport);
+  connect(pdf, &QPushButton::clicked, this, &ReportPreviewDialog::exportPdf);
+  connect(png, &QPushButton::clicked, this, &ReportPreviewDialog::exportPng);
   connect(first, &QPushButton::clicked, this, [this] { showPage(0); });
   connect(prev, &QPushButton::clicked, this, [this] { showPage(page_ - 1); });
   connect(next, &QPushButton::clicked, this, [this] { showPage(page_ + 1); });
@@ -150,20 +150,20 @@ TForm_PR_Preview::TForm_PR_Preview(const report::PreparedReport &report, QWidget
   refresh();
 }
 
-void TForm_PR_Preview::setZoom(double zoom) {
+void ReportPreviewDialog::setZoom(double zoom) {
   zoom_ = qBound(0.1, zoom, 5.0);
   const int i = zoomBox_->findData(zoom_);
   if (i >= 0 && i != zoomBox_->currentIndex()) zoomBox_->setCurrentIndex(i);
   refresh();
 }
 
-void TForm_PR_Preview::showPage(int index) {
+void ReportPreviewDialog::showPage(int index) {
   if (report_.pages.isEmpty()) return;
   page_ = qBound(0, index, pageCount() - 1);
   refresh();
 }
 
-void TForm_PR_Preview::keyPressEvent(QKeyEvent *e) {
+void ReportPreviewDialog::keyPressEvent(QKeyEvent *e) {
   switch (e->key()) {
     case Qt::Key_PageDown: showPage(page_ + 1); return;
     case Qt::Key_PageUp: showPage(page_ - 1); return;
@@ -173,7 +173,7 @@ void TForm_PR_Preview::keyPressEvent(QKeyEvent *e) {
   }
 }
 
-void TForm_PR_Preview::refresh() {
+void ReportPreviewDialog::refresh() {
   if (report_.pages.isEmpty()) {
     pageLabel_->setText(QStringLiteral("无页面"));
     pageView_->setText(QStringLiteral("没有可预览的页面"));
@@ -184,7 +184,7 @@ void TForm_PR_Preview::refresh() {
   pageView_->setPixmap(QPixmap::fromImage(image));
 }
 
-void TForm_PR_Preview::printReport() {
+void ReportPreviewDialog::printReport() {
   if (report_.pages.isEmpty()) return;
   QPrinter printer(QPrinter::HighResolution);
   if (QPrinterInfo::availablePrinterNames().contains(report_.paper.printerName))
@@ -202,7 +202,7 @@ void TForm_PR_Preview::printReport() {
   if (!report::PaintReport(chosen, &printer, &error, report_.paper)) ShowMessage(MsgKind::Error, QStringLiteral("提示"), error);
 }
 
-void TForm_PR_Preview::exportPdf() {
+void ReportPreviewDialog::exportPdf() {
   if (report_.pages.isEmpty()) return;
   const QString path = ChooseSaveFile(this, QStringLiteral("导出PDF"), QDir::home().filePath(exportName_ + ".pdf"),
                                       QStringLiteral("PDF 文件 (*.pdf)"));
@@ -212,7 +212,7 @@ void TForm_PR_Preview::exportPdf() {
   else ShowHint(QStringLiteral("导出成功！"));
 }
 
-void TForm_PR_Preview::exportPng() {
+void ReportPreviewDialog::exportPng() {
   if (report_.pages.isEmpty()) return;
   const QString path = ChooseSaveFile(this, QStringLiteral("导出图片"), QDir::home().filePath(exportName_ + ".png"),
                                       QStringLiteral("PNG 图片 (*.png)"));

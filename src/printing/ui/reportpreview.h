@@ -32,10 +32,10 @@ PrinterSetup SetPrinterSetup(PrinterSetup setup);
 // is not installed is an error.
 bool PrintWithoutDialog(const report::PreparedReport &report, QString *error);
 
-class TForm_PR_Preview : public QDialog {
+class ReportPreviewDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm_PR_Preview(const report::PreparedReport &report, QWidget *parent = nullptr);
+  explicit ReportPreviewDialog(const report::PreparedReport &report, QWidget *parent = nullptr);
 
   int currentPage() const { return page_; }
   int pageCount() const { return report_.pages.size(); }

@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 
 #include "core/systemsettings.h"
+#include "data/gridconfig.h"
 #include "receipts/entrylists.h"
 #include "receipts/receiptcalc.h"
 #include "receipts/receiptload.h"
-#include "widgets/datetimeselect.h"
 #include "receipts/ui/entrywidgets.h"
-#include "data/gridconfig.h"
+#include "widgets/datetimepickerdialog.h"
 
 namespace {
 const QStringList kDefaultColumns = {QStringLiteral("序"),    EntryColumn::Room,  EntryColumn::InDate,
@@ -33,7 +33,7 @@ QLabel *plainLabel(const QString &text, QWidget *parent) {
 }
 }  // namespace
 
-TFrame_SS_Sale_ShowDetail1::TFrame_SS_Sale_ShowDetail1(QWidget *parent) : EntryFrameBase(0, parent) {
+DetailEntryFrame::DetailEntryFrame(QWidget *parent) : EntryFrameBase(0, parent) {
   setObjectName(QStringLiteral("Frame_SS_Sale_ShowDetail1"));
   auto *root = new QVBoxLayout(this);
   root->setContentsMargins(4, 4, 4, 4);
@@ -41,39 +41,39 @@ TFrame_SS_Sale_ShowDetail1::TFrame_SS_Sale_ShowDetail1(QWidget *parent) : EntryF
 
   // Top bar.
   auto *top = new QHBoxLayout;
-  Label25 = new QLabel(QStringLiteral("单据录入"), this);
-  Label25->setObjectName(QStringLiteral("Label25"));
-  Label25->setStyleSheet(QStringLiteral("font-size:18px;font-weight:bold;"));
-  top->addWidget(Label25);
+  modeTitleLabel = new QLabel(QStringLiteral("单据录入"), this);
+  modeTitleLabel->setObjectName(QStringLiteral("Label25"));
+  modeTitleLabel->setStyleSheet(QStringLiteral("font-size:18px;font-weight:bold;"));
+  top->addWidget(modeTitleLabel);
   top->addStretch(1);
   top->addWidget(plainLabel(QStringLiteral("开单日期："), this));
-  top->addWidget(DateTimePicker1);
+  top->addWidget(billDateEdit);
   top->addWidget(plainLabel(QStringLiteral("单据编号："), this));
-  top->addWidget(Edit1);
+  top->addWidget(billCodeEdit);
   top->addWidget(plainLabel(QStringLiteral("开单人："), this));
-  top->addWidget(EditOP);
+  top->addWidget(operatorEdit);
   root->addLayout(top);
 
   // Header, four fields a row, laid out by layoutHeader().
-  Panel6 = new QWidget(this);
-  Panel6->setObjectName(QStringLiteral("Panel6"));
-  Panel6->setMinimumHeight(90);
+  headerPanel_ = new QWidget(this);
+  headerPanel_->setObjectName(QStringLiteral("Panel6"));
+  headerPanel_->setMinimumHeight(90);
   const QList<QPair<QString, QWidget *>> fields = {
-      {QStringLiteral("客户名称"), BoxCompany}, {QStringLiteral("联系人"), Edit7},
-      {QStringLiteral("联系电话"), Edit8},     {QStringLiteral("地址"), Edit2},
-      {QStringLiteral("证件号码"), edIdcard},  {QStringLiteral("主管"), BoxZG},
-      {QStringLiteral("会计"), BoxKJ},         {QStringLiteral("收款人"), BoxSKR},
-      {QStringLiteral("收款方式"), BoxSKFS},   {QStringLiteral("备注"), Edit9}};
+      {QStringLiteral("客户名称"), customerBox}, {QStringLiteral("联系人"), contactEdit},
+      {QStringLiteral("联系电话"), phoneEdit},     {QStringLiteral("地址"), addressEdit},
+      {QStringLiteral("证件号码"), idCardEdit_},  {QStringLiteral("主管"), supervisorBox},
+      {QStringLiteral("会计"), accountantBox_},         {QStringLiteral("收款人"), payeeBox},
+      {QStringLiteral("收款方式"), paymentMethodBox},   {QStringLiteral("备注"), remarkBox}};
   for (const auto &f : fields) {
-    QLabel *l = addLabel(f.first, Panel6, f.first == QLatin1String("客户名称"));
-    f.second->setParent(Panel6);
+    QLabel *l = addLabel(f.first, headerPanel_, f.first == QLatin1String("客户名称"));
+    f.second->setParent(headerPanel_);
     headerFields_.append({l, f.second});
   }
-  root->addWidget(Panel6);
+  root->addWidget(headerPanel_);
 
   // Line grid.
   auto *table = new QTableWidget(this);
-  StringGrid1 = table;
+  lineGrid = table;
   table->setObjectName(QStringLiteral("StringGrid1"));
   table->setToolTip(QStringLiteral("单击右键可删除当前行数据"));
   table->verticalHeader()->hide();
@@ -86,40 +86,40 @@ TFrame_SS_Sale_ShowDetail1::TFrame_SS_Sale_ShowDetail1(QWidget *parent) : EntryF
   table->setItemDelegate(delegate_);
   root->addWidget(table, 1);
 
-  BoxGoods = new DropBox(QStringLiteral("BoxGoods"), table->viewport());
-  BoxInDate = new DropBox(QStringLiteral("BoxInDate"), table->viewport());
-  BoxOutDate = new DropBox(QStringLiteral("BoxOutDate"), table->viewport());
-  BoxUnit = new NameBox(QStringLiteral("BoxUnit"), table->viewport());
-  BoxRemark = new NameBox(QStringLiteral("BoxRemark"), table->viewport());
-  for (QComboBox *b : {static_cast<QComboBox *>(BoxGoods), static_cast<QComboBox *>(BoxInDate),
-                       static_cast<QComboBox *>(BoxOutDate), static_cast<QComboBox *>(BoxUnit),
-                       static_cast<QComboBox *>(BoxRemark)})
+  roomBox = new DropBox(QStringLiteral("BoxGoods"), table->viewport());
+  checkInBox = new DropBox(QStringLiteral("BoxInDate"), table->viewport());
+  checkOutBox = new DropBox(QStringLiteral("BoxOutDate"), table->viewport());
+  unitBox = new NameBox(QStringLiteral("BoxUnit"), table->viewport());
+  lineRemarkBox_ = new NameBox(QStringLiteral("BoxRemark"), table->viewport());
+  for (QComboBox *b : {static_cast<QComboBox *>(roomBox), static_cast<QComboBox *>(checkInBox),
+                       static_cast<QComboBox *>(checkOutBox), static_cast<QComboBox *>(unitBox),
+                       static_cast<QComboBox *>(lineRemarkBox_)})
     b->hide();
 
-  PopupMenu2 = new QMenu(this);
-  PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-  QAction *clear = PopupMenu2->addAction(QStringLiteral("清空当前行数据"));
+  lineMenu_ = new QMenu(this);
+  lineMenu_->setObjectName(QStringLiteral("PopupMenu2"));
+  QAction *clear = lineMenu_->addAction(QStringLiteral("清空当前行数据"));
   connect(clear, &QAction::triggered, this, [this] { ClearCurrentLine(); });
   table->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(table, &QWidget::customContextMenuRequested, this,
-          [this, table](const QPoint &p) { PopupMenu2->popup(table->viewport()->mapToGlobal(p)); });
+          [this, table](const QPoint &p) { lineMenu_->popup(table->viewport()->mapToGlobal(p)); });
 
   // Footer.
-  Panel10 = new QWidget(this);
-  Panel10->setObjectName(QStringLiteral("Panel10"));
-  auto *foot = new QHBoxLayout(Panel10);
+  footerPanel_ = new QWidget(this);
+  footerPanel_->setObjectName(QStringLiteral("Panel10"));
+  auto *foot = new QHBoxLayout(footerPanel_);
   foot->setContentsMargins(0, 0, 0, 0);
   const QList<QPair<QString, QLineEdit *>> amounts = {
-      {QStringLiteral("其它费用"), edOther}, {QStringLiteral("押金"), Edit11},
-      {QStringLiteral("优惠金额"), Edit12},  {QStringLiteral("应收金额"), edReceivable},
-      {QStringLiteral("实收金额"), Edit14},  {QStringLiteral("大写金额"), edCapitals}};
+      {QStringLiteral("其它费用"), otherChargesEdit}, {QStringLiteral("押金"), depositEdit},
+      {QStringLiteral("优惠金额"), discountEdit},  {QStringLiteral("应收金额"), receivableEdit},
+      {QStringLiteral("实收金额"), receivedEdit},  {QStringLiteral("大写金额"), capitalsEdit}};
   for (const auto &a : amounts) {
-    foot->addWidget(addLabel(a.first, Panel10, a.first == QLatin1String("实收金额")));
-    foot->addWidget(a.second, a.second == edCapitals ? 3 : 1);
+    foot->addWidget(addLabel(a.first, footerPanel_, a.first == QLatin1String("实收金额")));
+    foot->addWidget(a.second, a.second == capitalsEdit ? 3 : 1);
   }
-  root->addWidget(Panel10);
-  root->addWidget(LB_Hint);
-  root->addWidget(BottomBar);
+  root->addWidget(footerPanel_);
+  root->addWidget(hintLabel_);
+  root->addWidget(bottomBar_);
 
   connect(table, &QTableWidget::currentCellChanged, this,
           [this](int row, int col) { onCurrentCellChanged(row, col); });
@@ -129,53 +129,53 @@ TFrame_SS_Sale_ShowDetail1::TFrame_SS_Sale_ShowDetail1(QWidget *parent) : EntryF
   });
   connect(delegate_, &LineCellDelegate::enterPressed, this, [this] { moveNextCell(); });
 
-  connect(BoxGoods->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) {
+  connect(roomBox->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) {
     SetCell(boxRow_, EntryColumn::Room, t);
     searchRooms(false);
   });
-  connect(BoxGoods, &DropBox::dropDown, this, [this] { searchRooms(true); });
-  connect(GoodsDB, &PickList::picked, this, [this] { PickRoom(); });
-  connect(BoxUnit->lineEdit(), &QLineEdit::textEdited, this,
+  connect(roomBox, &DropBox::dropDown, this, [this] { searchRooms(true); });
+  connect(roomList, &PickList::picked, this, [this] { PickRoom(); });
+  connect(unitBox->lineEdit(), &QLineEdit::textEdited, this,
           [this](const QString &t) { SetCell(boxRow_, EntryColumn::Unit, t); });
-  connect(BoxUnit, QOverload<int>::of(&QComboBox::activated), this,
-          [this] { SetCell(boxRow_, EntryColumn::Unit, BoxUnit->text()); });
-  connect(BoxRemark->lineEdit(), &QLineEdit::textEdited, this,
+  connect(unitBox, QOverload<int>::of(&QComboBox::activated), this,
+          [this] { SetCell(boxRow_, EntryColumn::Unit, unitBox->text()); });
+  connect(lineRemarkBox_->lineEdit(), &QLineEdit::textEdited, this,
           [this](const QString &t) { SetCell(boxRow_, EntryColumn::Remark, t); });
-  connect(BoxRemark, QOverload<int>::of(&QComboBox::activated), this,
-          [this] { SetCell(boxRow_, EntryColumn::Remark, BoxRemark->text()); });
-  connect(BoxInDate->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) {
+  connect(lineRemarkBox_, QOverload<int>::of(&QComboBox::activated), this,
+          [this] { SetCell(boxRow_, EntryColumn::Remark, lineRemarkBox_->text()); });
+  connect(checkInBox->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) {
     SetCell(boxRow_, EntryColumn::InDate, t);
     DaysToQty(boxRow_);
   });
-  connect(BoxOutDate->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) {
+  connect(checkOutBox->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) {
     SetCell(boxRow_, EntryColumn::OutDate, t);
     DaysToQty(boxRow_);
   });
-  connect(BoxInDate, &DropBox::dropDown, this, [this] { pickDateTime(BoxInDate, 0); });
-  connect(BoxOutDate, &DropBox::dropDown, this, [this] { pickDateTime(BoxOutDate, 1); });
+  connect(checkInBox, &DropBox::dropDown, this, [this] { pickDateTime(checkInBox, 0); });
+  connect(checkOutBox, &DropBox::dropDown, this, [this] { pickDateTime(checkOutBox, 1); });
 
-  setEnterChain({DateTimePicker1, Edit1, EditOP, BoxCompany, Edit7, Edit8, Edit2, edIdcard, BoxZG, BoxKJ, BoxSKR,
-                 BoxSKFS, Edit9, edOther, Edit11, Edit12, edReceivable, Edit14, edCapitals, BitBtn1, BitBtn2});
+  setEnterChain({billDateEdit, billCodeEdit, operatorEdit, customerBox, contactEdit, phoneEdit, addressEdit, idCardEdit_, supervisorBox, accountantBox_, payeeBox,
+                 paymentMethodBox, remarkBox, otherChargesEdit, depositEdit, discountEdit, receivableEdit, receivedEdit, capitalsEdit, saveButton, previewButton});
   wireCommon();
   resize(1000, 560);
 }
 
-QTableWidget *TFrame_SS_Sale_ShowDetail1::grid() const { return static_cast<QTableWidget *>(StringGrid1); }
+QTableWidget *DetailEntryFrame::grid() const { return static_cast<QTableWidget *>(lineGrid); }
 
-QWidget *TFrame_SS_Sale_ShowDetail1::goodsBox() const { return BoxGoods; }
+QWidget *DetailEntryFrame::goodsBox() const { return roomBox; }
 
-void TFrame_SS_Sale_ShowDetail1::loadLineLists(const QStringList &units, const QStringList &remarks) {
-  BoxUnit->setNames(units);
-  BoxRemark->setNames(remarks);
+void DetailEntryFrame::loadLineLists(const QStringList &units, const QStringList &remarks) {
+  unitBox->setNames(units);
+  lineRemarkBox_->setNames(remarks);
 }
 
-void TFrame_SS_Sale_ShowDetail1::resizeEvent(QResizeEvent *e) {
+void DetailEntryFrame::resizeEvent(QResizeEvent *e) {
   EntryFrameBase::resizeEvent(e);
   layoutHeader();
 }
 
-void TFrame_SS_Sale_ShowDetail1::layoutHeader() {
-  const int fieldWidth = qMax(60, (Panel6->width() - 388) / 4);
+void DetailEntryFrame::layoutHeader() {
+  const int fieldWidth = qMax(60, (headerPanel_->width() - 388) / 4);
   const int left0 = 80;  // room for the widest label; the last column ends at the panel edge
   for (int i = 0; i < headerFields_.size(); ++i) {
     const int col = i % 4;
@@ -190,15 +190,15 @@ void TFrame_SS_Sale_ShowDetail1::layoutHeader() {
   }
 }
 
-int TFrame_SS_Sale_ShowDetail1::LineCount() const { return grid()->rowCount(); }
+int DetailEntryFrame::LineCount() const { return grid()->rowCount(); }
 
-QString TFrame_SS_Sale_ShowDetail1::Cell(int line, const QString &identity) const {
+QString DetailEntryFrame::Cell(int line, const QString &identity) const {
   const int c = ColumnOf(identity);
   const QTableWidgetItem *it = c >= 0 ? grid()->item(line, c) : nullptr;
   return it ? it->text() : QString();
 }
 
-void TFrame_SS_Sale_ShowDetail1::SetCell(int line, const QString &identity, const QString &text) {
+void DetailEntryFrame::SetCell(int line, const QString &identity, const QString &text) {
   const int c = ColumnOf(identity);
   if (c < 0 || line < 0 || line >= LineCount()) return;
   QTableWidgetItem *it = grid()->item(line, c);
@@ -210,7 +210,7 @@ void TFrame_SS_Sale_ShowDetail1::SetCell(int line, const QString &identity, cons
   delegate_->updateEditor(line, c, text);
 }
 
-void TFrame_SS_Sale_ShowDetail1::buildColumns() {
+void DetailEntryFrame::buildColumns() {
   QList<EntryGridColumn> config = EntryGridColumns();
   QStringList ids;
   for (const auto &c : config) ids << c.identity;
@@ -240,7 +240,7 @@ void TFrame_SS_Sale_ShowDetail1::buildColumns() {
   t->setHorizontalHeaderLabels(captions);
 }
 
-void TFrame_SS_Sale_ShowDetail1::growLines(int lines) {
+void DetailEntryFrame::growLines(int lines) {
   QTableWidget *t = grid();
   const int from = t->rowCount();
   if (lines <= from) return;
@@ -259,18 +259,18 @@ void TFrame_SS_Sale_ShowDetail1::growLines(int lines) {
   }
 }
 
-void TFrame_SS_Sale_ShowDetail1::ResetReceipt() {
+void DetailEntryFrame::ResetReceipt() {
   const bool ready = ready_;
   ready_ = false;
   curRow_ = 0;
   curCol_ = 1;
-  for (QComboBox *b : {static_cast<QComboBox *>(BoxGoods), static_cast<QComboBox *>(BoxInDate),
-                       static_cast<QComboBox *>(BoxOutDate), static_cast<QComboBox *>(BoxUnit),
-                       static_cast<QComboBox *>(BoxRemark)})
+  for (QComboBox *b : {static_cast<QComboBox *>(roomBox), static_cast<QComboBox *>(checkInBox),
+                       static_cast<QComboBox *>(checkOutBox), static_cast<QComboBox *>(unitBox),
+                       static_cast<QComboBox *>(lineRemarkBox_)})
     b->hide();
-  GoodsDB->hide();
-  CompanyDB->hide();
-  ChargetypeDB->hide();
+  roomList->hide();
+  customerList->hide();
+  paymentMethodList_->hide();
   captionLabels();
   layoutHeader();
   selecting_ = true;
@@ -292,12 +292,12 @@ void TFrame_SS_Sale_ShowDetail1::ResetReceipt() {
   takeSnapshot();
 }
 
-void TFrame_SS_Sale_ShowDetail1::fillFromStored(const Receipt &r, bool copy) {
+void DetailEntryFrame::fillFromStored(const Receipt &r, bool copy) {
   if (copy) {
     Receipt shown = r;
-    shown.billDate = DateTimePicker1->date();
-    shown.billCode = Edit1->text();
-    shown.opName = EditOP->text();
+    shown.billDate = billDateEdit->date();
+    shown.billCode = billCodeEdit->text();
+    shown.opName = operatorEdit->text();
     showCommon(shown);
   } else {
     showCommon(r);
@@ -324,7 +324,7 @@ void TFrame_SS_Sale_ShowDetail1::fillFromStored(const Receipt &r, bool copy) {
   if (copy) selectCellAt(0, 1);
 }
 
-Receipt TFrame_SS_Sale_ShowDetail1::Collect() const {
+Receipt DetailEntryFrame::Collect() const {
   Receipt r;
   collectCommon(&r);
   r.roomsTotal = roomsTotal_;
@@ -343,7 +343,7 @@ Receipt TFrame_SS_Sale_ShowDetail1::Collect() const {
   return r;
 }
 
-ReceiptCheck TFrame_SS_Sale_ShowDetail1::Check(const Receipt &r, int *lineCount) const {
+ReceiptCheck DetailEntryFrame::Check(const Receipt &r, int *lineCount) const {
   QMap<QString, QString> captions;
   for (int k = 0; k < colIds_.size(); ++k) {
     const QTableWidgetItem *h = grid()->horizontalHeaderItem(k);
@@ -352,7 +352,7 @@ ReceiptCheck TFrame_SS_Sale_ShowDetail1::Check(const Receipt &r, int *lineCount)
   return CheckDetailReceipt(r, modify_, {CurrentSettings().selectphone, CurrentSettings().editminus}, captions, lineCount);
 }
 
-void TFrame_SS_Sale_ShowDetail1::focusCheck(const ReceiptCheck &c) {
+void DetailEntryFrame::focusCheck(const ReceiptCheck &c) {
   if (c.line >= 0 && !c.column.isEmpty()) {
     SelectCell(c.line, c.column);
     if (c.recalculate) RecalcLine(c.line, EntryColumn::Amount);
@@ -361,23 +361,23 @@ void TFrame_SS_Sale_ShowDetail1::focusCheck(const ReceiptCheck &c) {
   EntryFrameBase::focusCheck(c);
 }
 
-void TFrame_SS_Sale_ShowDetail1::FocusFirstField() { focusEnd(BoxCompany); }
+void DetailEntryFrame::FocusFirstField() { focusEnd(customerBox); }
 
-QComboBox *TFrame_SS_Sale_ShowDetail1::boxForColumn(const QString &id) const {
-  if (id == EntryColumn::Room) return BoxGoods;
-  if (id == EntryColumn::InDate) return BoxInDate;
-  if (id == EntryColumn::OutDate) return BoxOutDate;
-  if (id == EntryColumn::Unit) return BoxUnit;
-  if (id == EntryColumn::Remark) return BoxRemark;
+QComboBox *DetailEntryFrame::boxForColumn(const QString &id) const {
+  if (id == EntryColumn::Room) return roomBox;
+  if (id == EntryColumn::InDate) return checkInBox;
+  if (id == EntryColumn::OutDate) return checkOutBox;
+  if (id == EntryColumn::Unit) return unitBox;
+  if (id == EntryColumn::Remark) return lineRemarkBox_;
   return nullptr;
 }
 
-void TFrame_SS_Sale_ShowDetail1::SelectCell(int line, const QString &identity) {
+void DetailEntryFrame::SelectCell(int line, const QString &identity) {
   const int c = ColumnOf(identity);
   if (c >= 0) selectCellAt(line, c);
 }
 
-void TFrame_SS_Sale_ShowDetail1::selectCellAt(int row, int col) {
+void DetailEntryFrame::selectCellAt(int row, int col) {
   if (row < 0 || row >= LineCount() || col < 1 || col >= colIds_.size()) return;
   QTableWidget *t = grid();
   if (t->currentRow() != row || t->currentColumn() != col) {
@@ -388,7 +388,7 @@ void TFrame_SS_Sale_ShowDetail1::selectCellAt(int row, int col) {
   onCurrentCellChanged(row, col);
 }
 
-void TFrame_SS_Sale_ShowDetail1::onCurrentCellChanged(int row, int col) {
+void DetailEntryFrame::onCurrentCellChanged(int row, int col) {
   if (selecting_ || row < 0 || col < 0) return;
   QTableWidget *t = grid();
   if (col == 0) {
@@ -413,21 +413,21 @@ void TFrame_SS_Sale_ShowDetail1::onCurrentCellChanged(int row, int col) {
   } else {
     t->setFocus();
   }
-  for (QComboBox *b : {static_cast<QComboBox *>(BoxGoods), static_cast<QComboBox *>(BoxInDate),
-                       static_cast<QComboBox *>(BoxOutDate), static_cast<QComboBox *>(BoxUnit),
-                       static_cast<QComboBox *>(BoxRemark)})
+  for (QComboBox *b : {static_cast<QComboBox *>(roomBox), static_cast<QComboBox *>(checkInBox),
+                       static_cast<QComboBox *>(checkOutBox), static_cast<QComboBox *>(unitBox),
+                       static_cast<QComboBox *>(lineRemarkBox_)})
     if (b != box) b->hide();
   if (id == EntryColumn::Room)
     placeGoodsList();
   else
-    GoodsDB->hide();
+    roomList->hide();
   if (!box && t->isVisible()) {
     if (QTableWidgetItem *it = t->item(row, col)) t->editItem(it);
   }
   RecalcLine(row, id);
 }
 
-void TFrame_SS_Sale_ShowDetail1::RecalcLine(int line, const QString &identity) {
+void DetailEntryFrame::RecalcLine(int line, const QString &identity) {
   if (!Cell(line, EntryColumn::Room).isEmpty() &&
       (identity == EntryColumn::Qty || identity == EntryColumn::Price || identity == EntryColumn::Amount)) {
     QString charge;
@@ -437,13 +437,13 @@ void TFrame_SS_Sale_ShowDetail1::RecalcLine(int line, const QString &identity) {
   RecalcTotals();
 }
 
-void TFrame_SS_Sale_ShowDetail1::RecalcTotals() {
+void DetailEntryFrame::RecalcTotals() {
   if (!ready_) return;
   roomsTotal_ = SumLineCharges(Collect().lines);
-  edReceivable->setText(ReceivableText(roomsTotal_, edOther->text(), Edit11->text(), Edit12->text()));
+  receivableEdit->setText(ReceivableText(roomsTotal_, otherChargesEdit->text(), depositEdit->text(), discountEdit->text()));
 }
 
-void TFrame_SS_Sale_ShowDetail1::DaysToQty(int line) {
+void DetailEntryFrame::DaysToQty(int line) {
   if (!ready_) return;
   QString qty;
   if (!StayQuantity(Cell(line, EntryColumn::InDate), Cell(line, EntryColumn::OutDate), CurrentSettings().calchours, &qty)) return;
@@ -452,7 +452,7 @@ void TFrame_SS_Sale_ShowDetail1::DaysToQty(int line) {
   if (!Cell(line, EntryColumn::Price).isEmpty()) RecalcLine(line, EntryColumn::Qty);
 }
 
-void TFrame_SS_Sale_ShowDetail1::pickDateTime(DropBox *box, int kind) {
+void DetailEntryFrame::pickDateTime(DropBox *box, int kind) {
   const QString chosen = PickDateTimeText(kind, box);
   if (!chosen.isEmpty()) {
     box->setText(chosen);
@@ -461,20 +461,20 @@ void TFrame_SS_Sale_ShowDetail1::pickDateTime(DropBox *box, int kind) {
   DaysToQty(boxRow_);
 }
 
-void TFrame_SS_Sale_ShowDetail1::searchRooms(bool toggle) {
-  if (toggle && GoodsDB->isVisible()) {
-    GoodsDB->hide();
+void DetailEntryFrame::searchRooms(bool toggle) {
+  if (toggle && roomList->isVisible()) {
+    roomList->hide();
     return;
   }
-  GoodsDB->setPages([text = BoxGoods->text()](int offset, int limit) { return SearchRooms(text, offset, limit); },
+  roomList->setPages([text = roomBox->text()](int offset, int limit) { return SearchRooms(text, offset, limit); },
                    kSearchPageRows);
   placeGoodsList();
-  GoodsDB->show();
-  GoodsDB->raise();
-  if (toggle) focusEnd(BoxGoods);
+  roomList->show();
+  roomList->raise();
+  if (toggle) focusEnd(roomBox);
 }
 
-void TFrame_SS_Sale_ShowDetail1::placeGoodsList() {
+void DetailEntryFrame::placeGoodsList() {
   QTableWidget *t = grid();
   const int col = ColumnOf(EntryColumn::Room);
   if (col < 0 || boxRow_ >= LineCount()) return;
@@ -482,35 +482,35 @@ void TFrame_SS_Sale_ShowDetail1::placeGoodsList() {
   const int top = cell.top();
   const int y = t->viewport()->height() - top <= 90 ? top - 120 : top + 22;
   const QPoint p = t->viewport()->mapTo(this, QPoint(cell.left(), y));
-  GoodsDB->setGeometry(p.x(), p.y(), 333, 120);
+  roomList->setGeometry(p.x(), p.y(), 333, 120);
 }
 
-void TFrame_SS_Sale_ShowDetail1::PickRoom() {
+void DetailEntryFrame::PickRoom() {
   const int line = boxRow_;
-  if (GoodsDB->isEmptyList()) {
+  if (roomList->isEmptyList()) {
     SetCell(line, EntryColumn::Price, QStringLiteral("0"));
     SetCell(line, EntryColumn::Qty, QStringLiteral("1"));
   } else {
-    const QVariantMap row = GoodsDB->selectedRow();
+    const QVariantMap row = roomList->selectedRow();
     SetCell(line, EntryColumn::Room, row.value(QStringLiteral("tablecode")).toString());
     SetCell(line, EntryColumn::InDate, EntryDateTimeText(QDateTime::currentDateTime()));
     SetCell(line, EntryColumn::Price, StoredAmountText(row.value(QStringLiteral("price")).toDouble()));
     SetCell(line, EntryColumn::Unit, row.value(QStringLiteral("unit_name")).toString());
     SetCell(line, EntryColumn::Qty, QStringLiteral("1"));
-    BoxGoods->setText(Cell(line, EntryColumn::Room));
+    roomBox->setText(Cell(line, EntryColumn::Room));
   }
   RecalcLine(line, EntryColumn::Amount);
-  GoodsDB->hide();
+  roomList->hide();
   moveNextCell();
 }
 
-void TFrame_SS_Sale_ShowDetail1::ClearCurrentLine() {
+void DetailEntryFrame::ClearCurrentLine() {
   for (int c = 1; c < colIds_.size(); ++c) SetCell(curRow_, colIds_[c], QString());
   selectCellAt(curRow_, curCol_);
   RecalcTotals();
 }
 
-void TFrame_SS_Sale_ShowDetail1::moveNextCell() {
+void DetailEntryFrame::moveNextCell() {
   const int last = colIds_.size() - 1;
   const int lastRow = LineCount() - 1;
   int row = curRow_;
@@ -535,21 +535,21 @@ void TFrame_SS_Sale_ShowDetail1::moveNextCell() {
   selectCellAt(row, c);
 }
 
-int TFrame_SS_Sale_ShowDetail1::lastShownColumn() const {
+int DetailEntryFrame::lastShownColumn() const {
   int c = colIds_.size() - 1;
   while (c > 1 && grid()->isColumnHidden(c)) --c;
   return c;
 }
 
-void TFrame_SS_Sale_ShowDetail1::movePreviousCell() {
+void DetailEntryFrame::movePreviousCell() {
   int row = curRow_;
   int c = curCol_ - 1;
   while (c >= 1 && grid()->isColumnHidden(c)) --c;
   if (c < 1) {
     if (row == 0) {
       // Before the first cell: back to the header's last field.
-      GoodsDB->hide();
-      focusField(Edit9);
+      roomList->hide();
+      focusField(remarkBox);
       return;
     }
     --row;
@@ -558,17 +558,17 @@ void TFrame_SS_Sale_ShowDetail1::movePreviousCell() {
   selectCellAt(row, c);
 }
 
-void TFrame_SS_Sale_ShowDetail1::leaveLines() {
-  GoodsDB->hide();
-  focusField(edOther);
+void DetailEntryFrame::leaveLines() {
+  roomList->hide();
+  focusField(otherChargesEdit);
 }
 
-bool TFrame_SS_Sale_ShowDetail1::keyIn(QWidget *w, QKeyEvent *k) {
+bool DetailEntryFrame::keyIn(QWidget *w, QKeyEvent *k) {
   const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
   const bool tab = k->key() == Qt::Key_Tab && mods == Qt::NoModifier;
   const bool backtab = k->key() == Qt::Key_Backtab || (k->key() == Qt::Key_Tab && mods == Qt::ShiftModifier);
-  if (w == StringGrid1 || StringGrid1->isAncestorOf(w)) {
+  if (w == lineGrid || lineGrid->isAncestorOf(w)) {
     // The grid lets go of the keyboard: Tab past its last cell and Shift+Tab
     // before its first leave it, Ctrl+Enter leaves it from anywhere.
     if (enter && mods == Qt::ControlModifier) {
@@ -587,58 +587,58 @@ bool TFrame_SS_Sale_ShowDetail1::keyIn(QWidget *w, QKeyEvent *k) {
   }
   // Tab from the header's last field and Shift+Tab from the footer's first
   // come into the grid at its near end.
-  if (tab && w == Edit9) {
+  if (tab && w == remarkBox) {
     selectCellAt(curRow_, qMax(1, ColumnOf(EntryColumn::Room)));
     return true;
   }
-  if (backtab && w == edOther) {
+  if (backtab && w == otherChargesEdit) {
     selectCellAt(LineCount() - 1, lastShownColumn());
     return true;
   }
   return false;
 }
 
-bool TFrame_SS_Sale_ShowDetail1::enterIn(QWidget *w) {
-  if (w == Edit14) {
-    moveFocusOn(edCapitals);  // the received amount is the last to type: on to the save button
+bool DetailEntryFrame::enterIn(QWidget *w) {
+  if (w == receivedEdit) {
+    moveFocusOn(capitalsEdit);  // the received amount is the last to type: on to the save button
     return true;
   }
-  if (w == Edit9) {
+  if (w == remarkBox) {
     selectCellAt(curRow_, qMax(1, ColumnOf(EntryColumn::Room)));
     return true;
   }
-  if (w == BoxGoods) {
-    if (GoodsDB->isVisible()) {
+  if (w == roomBox) {
+    if (roomList->isVisible()) {
       PickRoom();
-    } else if (BoxGoods->text().isEmpty()) {
+    } else if (roomBox->text().isEmpty()) {
       leaveLines();  // an empty line ends the lines: on to the footer
     } else {
       moveNextCell();
     }
     return true;
   }
-  if (w == BoxInDate || w == BoxOutDate || w == BoxUnit || w == BoxRemark || w == StringGrid1) {
+  if (w == checkInBox || w == checkOutBox || w == unitBox || w == lineRemarkBox_ || w == lineGrid) {
     moveNextCell();
     return true;
   }
   return false;
 }
 
-void TFrame_SS_Sale_ShowDetail1::afterCustomerPicked(bool emptyList) { focusEnd(emptyList ? static_cast<QWidget *>(Edit7) : BoxZG); }
+void DetailEntryFrame::afterCustomerPicked(bool emptyList) { focusEnd(emptyList ? static_cast<QWidget *>(contactEdit) : supervisorBox); }
 
-void TFrame_SS_Sale_ShowDetail1::leftField(QWidget *w) {
-  if (w == BoxGoods) {
+void DetailEntryFrame::leftField(QWidget *w) {
+  if (w == roomBox) {
     const int line = boxRow_;
     if (!Cell(line, EntryColumn::Room).isEmpty()) {
       if (Cell(line, EntryColumn::Price).isEmpty()) SetCell(line, EntryColumn::Price, QStringLiteral("0"));
       if (Cell(line, EntryColumn::Qty).isEmpty()) SetCell(line, EntryColumn::Qty, QStringLiteral("1"));
       RecalcLine(line, EntryColumn::Amount);
     }
-  } else if (w == BoxInDate || w == BoxOutDate) {
+  } else if (w == checkInBox || w == checkOutBox) {
     auto *box = static_cast<DropBox *>(w);
     if (!box->text().isEmpty() && !ParseEntryDateTime(box->text()).isValid()) {
       box->setText(QString());
-      SetCell(boxRow_, w == BoxInDate ? EntryColumn::InDate : EntryColumn::OutDate, QString());
+      SetCell(boxRow_, w == checkInBox ? EntryColumn::InDate : EntryColumn::OutDate, QString());
     }
   }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// TFrame_SS_Sale_ShowDetail1: receipt entry with a grid of room lines.
+// DetailEntryFrame: receipt entry with a grid of room lines.
 #include <QPointer>
 #include <QStringList>
 
@@ -9,10 +9,10 @@ class QMenu;
 class QTableWidget;
 class LineCellDelegate;
 
-class TFrame_SS_Sale_ShowDetail1 : public EntryFrameBase {
+class DetailEntryFrame : public EntryFrameBase {
   Q_OBJECT
  public:
-  explicit TFrame_SS_Sale_ShowDetail1(QWidget *parent = nullptr);
+  explicit DetailEntryFrame(QWidget *parent = nullptr);
 
   void ResetReceipt() override;
   Receipt Collect() const override;
@@ -35,15 +35,11 @@ class TFrame_SS_Sale_ShowDetail1 : public EntryFrameBase {
   void PickRoom();
   void ClearCurrentLine();
 
-  QWidget *StringGrid1 = nullptr;
-  DropBox *BoxGoods = nullptr;
-  DropBox *BoxInDate = nullptr;
-  DropBox *BoxOutDate = nullptr;
-  NameBox *BoxUnit = nullptr;
-  NameBox *BoxRemark = nullptr;
-  QWidget *Panel6 = nullptr;
-  QWidget *Panel10 = nullptr;
-  QMenu *PopupMenu2 = nullptr;
+  QWidget *lineGrid = nullptr;
+  DropBox *roomBox = nullptr;
+  DropBox *checkInBox = nullptr;
+  DropBox *checkOutBox = nullptr;
+  NameBox *unitBox = nullptr;
 
  protected:
   ReceiptCheck Check(const Receipt &r, int *lineCount) const override;
@@ -83,4 +79,8 @@ class TFrame_SS_Sale_ShowDetail1 : public EntryFrameBase {
   double roomsTotal_ = 0;
   LineCellDelegate *delegate_ = nullptr;
   QList<QPair<QLabel *, QWidget *>> headerFields_;
+  NameBox *lineRemarkBox_ = nullptr;
+  QWidget *headerPanel_ = nullptr;
+  QWidget *footerPanel_ = nullptr;
+  QMenu *lineMenu_ = nullptr;
 };

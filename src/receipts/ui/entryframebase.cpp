@@ -72,86 +72,86 @@ StoredReceiptNotice SetStoredReceiptNotice(StoredReceiptNotice notice) {
 
 EntryFrameBase::EntryFrameBase(int billType, QWidget *parent) : QWidget(parent), billType_(billType) {
   const bool detail = billType == 0;
-  DateTimePicker1 = new QDateEdit(QDate::currentDate(), this);
-  DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-  DateTimePicker1->setDisplayFormat(kPickerStyle);
-  DateTimePicker1->setCalendarPopup(true);
-  Edit1 = lineEdit(QStringLiteral("Edit1"), this);
-  EditOP = lineEdit(QStringLiteral("EditOP"), this);
-  EditOP->setReadOnly(true);
+  billDateEdit = new QDateEdit(QDate::currentDate(), this);
+  billDateEdit->setObjectName(QStringLiteral("DateTimePicker1"));
+  billDateEdit->setDisplayFormat(kPickerStyle);
+  billDateEdit->setCalendarPopup(true);
+  billCodeEdit = lineEdit(QStringLiteral("Edit1"), this);
+  operatorEdit = lineEdit(QStringLiteral("EditOP"), this);
+  operatorEdit->setReadOnly(true);
 
-  BoxCompany = new DropBox(QStringLiteral("BoxCompany"), this);
-  BoxCompany->setToolTip(QStringLiteral("可输入客户编号/名称/助记码等进行快速查找"));
-  BoxCompany->lineEdit()->setPlaceholderText(QStringLiteral("可输入客户编号/名称/助记码等进行快速查找"));
-  Edit7 = lineEdit(QStringLiteral("Edit7"), this, 50);
-  Edit8 = lineEdit(QStringLiteral("Edit8"), this, 100);
-  Edit2 = lineEdit(QStringLiteral("Edit2"), this, 100);
-  edIdcard = lineEdit(detail ? QStringLiteral("Edit4") : QStringLiteral("Edit3"), this, 100);
-  BoxZG = new NameBox(QStringLiteral("BoxZG"), this);
-  BoxKJ = new NameBox(QStringLiteral("BoxKJ"), this);
-  BoxSKR = new NameBox(QStringLiteral("BoxSKR"), this);
-  BoxSKFS = new DropBox(QStringLiteral("BoxSKFS"), this);
-  Edit9 = new NameBox(QStringLiteral("Edit9"), this);
+  customerBox = new DropBox(QStringLiteral("BoxCompany"), this);
+  customerBox->setToolTip(QStringLiteral("可输入客户编号/名称/助记码等进行快速查找"));
+  customerBox->lineEdit()->setPlaceholderText(QStringLiteral("可输入客户编号/名称/助记码等进行快速查找"));
+  contactEdit = lineEdit(QStringLiteral("Edit7"), this, 50);
+  phoneEdit = lineEdit(QStringLiteral("Edit8"), this, 100);
+  addressEdit = lineEdit(QStringLiteral("Edit2"), this, 100);
+  idCardEdit_ = lineEdit(detail ? QStringLiteral("Edit4") : QStringLiteral("Edit3"), this, 100);
+  supervisorBox = new NameBox(QStringLiteral("BoxZG"), this);
+  accountantBox_ = new NameBox(QStringLiteral("BoxKJ"), this);
+  payeeBox = new NameBox(QStringLiteral("BoxSKR"), this);
+  paymentMethodBox = new DropBox(QStringLiteral("BoxSKFS"), this);
+  remarkBox = new NameBox(QStringLiteral("Edit9"), this);
 
-  edOther = lineEdit(detail ? QStringLiteral("Edit6") : QStringLiteral("Edit13"), this);
-  Edit11 = lineEdit(QStringLiteral("Edit11"), this);
-  Edit12 = lineEdit(QStringLiteral("Edit12"), this);
-  edReceivable = lineEdit(detail ? QStringLiteral("Edit3") : QStringLiteral("Edit4"), this);
-  edReceivable->setReadOnly(true);
-  edReceivable->setStyleSheet(QStringLiteral("QLineEdit{background:#e0e0e0;font-weight:bold;}"));
-  Edit14 = lineEdit(QStringLiteral("Edit14"), this);
-  Edit14->setStyleSheet(QStringLiteral("QLineEdit{color:red;font-weight:bold;}"));
-  edCapitals = lineEdit(detail ? QStringLiteral("Edit5") : QStringLiteral("Edit10"), this);
-  edCapitals->setReadOnly(true);
-  edCapitals->setStyleSheet(QStringLiteral("QLineEdit{font-weight:bold;font-family:'楷体','KaiTi';}"));
-  LB_Hint = new QLabel(QStringLiteral("*提示：双击实收金额输入框可自动将应收金额输入到实收金额中"), this);
-  LB_Hint->setObjectName(QStringLiteral("LB_Hint"));
+  otherChargesEdit = lineEdit(detail ? QStringLiteral("Edit6") : QStringLiteral("Edit13"), this);
+  depositEdit = lineEdit(QStringLiteral("Edit11"), this);
+  discountEdit = lineEdit(QStringLiteral("Edit12"), this);
+  receivableEdit = lineEdit(detail ? QStringLiteral("Edit3") : QStringLiteral("Edit4"), this);
+  receivableEdit->setReadOnly(true);
+  receivableEdit->setStyleSheet(QStringLiteral("QLineEdit{background:#e0e0e0;font-weight:bold;}"));
+  receivedEdit = lineEdit(QStringLiteral("Edit14"), this);
+  receivedEdit->setStyleSheet(QStringLiteral("QLineEdit{color:red;font-weight:bold;}"));
+  capitalsEdit = lineEdit(detail ? QStringLiteral("Edit5") : QStringLiteral("Edit10"), this);
+  capitalsEdit->setReadOnly(true);
+  capitalsEdit->setStyleSheet(QStringLiteral("QLineEdit{font-weight:bold;font-family:'楷体','KaiTi';}"));
+  hintLabel_ = new QLabel(QStringLiteral("*提示：双击实收金额输入框可自动将应收金额输入到实收金额中"), this);
+  hintLabel_->setObjectName(QStringLiteral("LB_Hint"));
 
-  // Bottom bar (Panel8).
-  BottomBar = new QWidget(this);
-  BottomBar->setObjectName(QStringLiteral("Panel8"));
-  auto *bar = new QHBoxLayout(BottomBar);
+  // Bottom bar ("Panel8").
+  bottomBar_ = new QWidget(this);
+  bottomBar_->setObjectName(QStringLiteral("Panel8"));
+  auto *bar = new QHBoxLayout(bottomBar_);
   bar->setContentsMargins(4, 2, 4, 2);
-  LabelPrintStyle = new QLabel(QStringLiteral("打印样式："), BottomBar);
-  BoxPrintStyle = new QComboBox(BottomBar);
-  BoxPrintStyle->setObjectName(QStringLiteral("BoxPrintStyle"));
-  BoxPrintStyle->setMinimumWidth(140);
-  SpeedButton1 = new QToolButton(BottomBar);
-  SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-  SpeedButton1->setText(QStringLiteral("刷新"));
-  SpeedButton1->setToolTip(QStringLiteral("刷新加载项"));
-  CheckBox1 = new QCheckBox(QStringLiteral("保存单据后直接打印预览"), BottomBar);
-  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-  CheckBox1->setToolTip(QStringLiteral("请在工具->我的设置中默认设置"));
-  BitBtn4 = new QPushButton(QStringLiteral("新单(&N)"), BottomBar);
-  BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-  BitBtn1 = new QPushButton(QStringLiteral("保存新增(&S)"), BottomBar);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn2 = new QPushButton(QStringLiteral("打印预览(&O)"), BottomBar);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  BitBtn3 = new QPushButton(QStringLiteral("取消(&C)"), BottomBar);
-  BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-  BitBtn3->hide();
-  bar->addWidget(LabelPrintStyle);
-  bar->addWidget(BoxPrintStyle);
-  bar->addWidget(SpeedButton1);
-  bar->addWidget(CheckBox1);
+  printStyleLabel_ = new QLabel(QStringLiteral("打印样式："), bottomBar_);
+  printStyleBox = new QComboBox(bottomBar_);
+  printStyleBox->setObjectName(QStringLiteral("BoxPrintStyle"));
+  printStyleBox->setMinimumWidth(140);
+  reloadListsButton_ = new QToolButton(bottomBar_);
+  reloadListsButton_->setObjectName(QStringLiteral("SpeedButton1"));
+  reloadListsButton_->setText(QStringLiteral("刷新"));
+  reloadListsButton_->setToolTip(QStringLiteral("刷新加载项"));
+  previewAfterSaveCheck = new QCheckBox(QStringLiteral("保存单据后直接打印预览"), bottomBar_);
+  previewAfterSaveCheck->setObjectName(QStringLiteral("CheckBox1"));
+  previewAfterSaveCheck->setToolTip(QStringLiteral("请在工具->我的设置中默认设置"));
+  newButton = new QPushButton(QStringLiteral("新单(&N)"), bottomBar_);
+  newButton->setObjectName(QStringLiteral("BitBtn4"));
+  saveButton = new QPushButton(QStringLiteral("保存新增(&S)"), bottomBar_);
+  saveButton->setObjectName(QStringLiteral("BitBtn1"));
+  previewButton = new QPushButton(QStringLiteral("打印预览(&O)"), bottomBar_);
+  previewButton->setObjectName(QStringLiteral("BitBtn2"));
+  cancelButton = new QPushButton(QStringLiteral("取消(&C)"), bottomBar_);
+  cancelButton->setObjectName(QStringLiteral("BitBtn3"));
+  cancelButton->hide();
+  bar->addWidget(printStyleLabel_);
+  bar->addWidget(printStyleBox);
+  bar->addWidget(reloadListsButton_);
+  bar->addWidget(previewAfterSaveCheck);
   bar->addStretch(1);
-  bar->addWidget(BitBtn4);
-  bar->addWidget(BitBtn1);
-  bar->addWidget(BitBtn2);
-  bar->addWidget(BitBtn3);
+  bar->addWidget(newButton);
+  bar->addWidget(saveButton);
+  bar->addWidget(previewButton);
+  bar->addWidget(cancelButton);
 
-  CompanyDB = new PickList(QStringLiteral("CompanyDB"),
+  customerList = new PickList(QStringLiteral("CompanyDB"),
                            {{QStringLiteral("tablecode"), QStringLiteral("编号"), 65},
                             {QStringLiteral("name"), QStringLiteral("客户名称"), 170},
                             {QStringLiteral("namecode"), QStringLiteral("助记码"), 70}},
                            this);
-  ChargetypeDB = new PickList(QStringLiteral("ChargetypeDB"),
+  paymentMethodList_ = new PickList(QStringLiteral("ChargetypeDB"),
                               {{QStringLiteral("name"), QStringLiteral("收款方式"), 220},
                                {QStringLiteral("namecode"), QStringLiteral("助记码"), 85}},
                               this);
-  GoodsDB = new PickList(QStringLiteral("GoodsDB"),
+  roomList = new PickList(QStringLiteral("GoodsDB"),
                          {{QStringLiteral("tablecode"), QStringLiteral("房号"), 100},
                           {QStringLiteral("name"), QStringLiteral("名称"), 105},
                           {QStringLiteral("price"), QStringLiteral("单价"), 100}},
@@ -173,17 +173,17 @@ void EntryFrameBase::wireCommon() {
   // control and every mouse button (which closes the shown lists).
   qApp->installEventFilter(this);
 
-  connect(BoxCompany->lineEdit(), &QLineEdit::textEdited, this, [this] { searchCustomers(false); });
-  connect(BoxCompany, &DropBox::dropDown, this, [this] { searchCustomers(true); });
-  connect(BoxSKFS->lineEdit(), &QLineEdit::textEdited, this, [this] { searchChargeTypes(false); });
-  connect(BoxSKFS, &DropBox::dropDown, this, [this] { searchChargeTypes(true); });
-  connect(CompanyDB, &PickList::picked, this, [this] { pickCustomer(); });
-  connect(ChargetypeDB, &PickList::picked, this, [this] { pickChargeType(); });
+  connect(customerBox->lineEdit(), &QLineEdit::textEdited, this, [this] { searchCustomers(false); });
+  connect(customerBox, &DropBox::dropDown, this, [this] { searchCustomers(true); });
+  connect(paymentMethodBox->lineEdit(), &QLineEdit::textEdited, this, [this] { searchChargeTypes(false); });
+  connect(paymentMethodBox, &DropBox::dropDown, this, [this] { searchChargeTypes(true); });
+  connect(customerList, &PickList::picked, this, [this] { pickCustomer(); });
+  connect(paymentMethodList_, &PickList::picked, this, [this] { pickChargeType(); });
 
-  for (QLineEdit *e : {edOther, Edit11, Edit12})
+  for (QLineEdit *e : {otherChargesEdit, depositEdit, discountEdit})
     connect(e, &QLineEdit::textChanged, this, [this] { RecalcTotals(); });
-  connect(Edit14, &QLineEdit::textChanged, this, [this] { receivedChanged(); });
-  for (QLineEdit *e : {edOther, Edit11, Edit12, Edit14})
+  connect(receivedEdit, &QLineEdit::textChanged, this, [this] { receivedChanged(); });
+  for (QLineEdit *e : {otherChargesEdit, depositEdit, discountEdit, receivedEdit})
     connect(e, &QLineEdit::editingFinished, this, [this, e] { amountLeft(e, QStringLiteral("0")); });
 
   // Ctrl+S saves from any field of the frame; Alt+S is the save button's own.
@@ -191,13 +191,13 @@ void EntryFrameBase::wireCommon() {
   save->setObjectName(QStringLiteral("SaveShortcut"));
   save->setContext(Qt::WidgetWithChildrenShortcut);
   connect(save, &QShortcut::activated, this, [this] { SaveReceipt(); });
-  setSelectOnEntry({edOther, Edit11, Edit12, Edit14});
+  setSelectOnEntry({otherChargesEdit, depositEdit, discountEdit, receivedEdit});
 
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { LoadLists(); });
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { SaveReceipt(); });
-  connect(BitBtn2, &QPushButton::clicked, this, [this] { PrintPreview(); });
-  connect(BitBtn4, &QPushButton::clicked, this, [this] { NewReceipt(); });
-  connect(BitBtn3, &QPushButton::clicked, this, [this] { emit closeHost(); });
+  connect(reloadListsButton_, &QToolButton::clicked, this, [this] { LoadLists(); });
+  connect(saveButton, &QPushButton::clicked, this, [this] { SaveReceipt(); });
+  connect(previewButton, &QPushButton::clicked, this, [this] { PrintPreview(); });
+  connect(newButton, &QPushButton::clicked, this, [this] { NewReceipt(); });
+  connect(cancelButton, &QPushButton::clicked, this, [this] { emit closeHost(); });
 }
 
 void EntryFrameBase::SetMode(bool modify, qint64 saleId) {
@@ -206,18 +206,18 @@ void EntryFrameBase::SetMode(bool modify, qint64 saleId) {
 }
 
 void EntryFrameBase::LoadLists() {
-  BoxZG->setNames(StaffNamesOfType(QStringLiteral("主管")));
-  BoxKJ->setNames(StaffNamesOfType(QStringLiteral("会计")));
+  supervisorBox->setNames(StaffNamesOfType(QStringLiteral("主管")));
+  accountantBox_->setNames(StaffNamesOfType(QStringLiteral("会计")));
   const QStringList payees = StaffNamesOfType(QStringLiteral("收款人"));
-  BoxSKR->setNames(payees);
+  payeeBox->setNames(payees);
   payeeIsOperator_ = payees.contains(CurrentSession().operatorName);
   const QStringList remarks = RemarkNames();
-  Edit9->setNames(remarks);
+  remarkBox->setNames(remarks);
   loadLineLists(UnitNames(), remarks);
-  const QString keep = BoxPrintStyle->currentText();
-  BoxPrintStyle->clear();
-  for (const StyleRow &s : LoadPrintStyles()) BoxPrintStyle->addItem(s.stylename, s.recId);
-  if (BoxPrintStyle->count() > 0) BoxPrintStyle->setCurrentIndex(qMax(0, BoxPrintStyle->findText(keep)));
+  const QString keep = printStyleBox->currentText();
+  printStyleBox->clear();
+  for (const StyleRow &s : LoadPrintStyles()) printStyleBox->addItem(s.stylename, s.recId);
+  if (printStyleBox->count() > 0) printStyleBox->setCurrentIndex(qMax(0, printStyleBox->findText(keep)));
 }
 
 void EntryFrameBase::captionLabels() {
@@ -226,69 +226,69 @@ void EntryFrameBase::captionLabels() {
 }
 
 void EntryFrameBase::applySwitchColours() {
-  Edit1->setReadOnly(!CurrentSettings().editbillcode);
-  Edit1->setStyleSheet(CurrentSettings().editbillcode ? QString() : QStringLiteral("QLineEdit{color:grey;}"));
-  Edit8->setStyleSheet(CurrentSettings().selectphone ? QStringLiteral("QLineEdit{color:red;}") : QString());
+  billCodeEdit->setReadOnly(!CurrentSettings().editbillcode);
+  billCodeEdit->setStyleSheet(CurrentSettings().editbillcode ? QString() : QStringLiteral("QLineEdit{color:grey;}"));
+  phoneEdit->setStyleSheet(CurrentSettings().selectphone ? QStringLiteral("QLineEdit{color:red;}") : QString());
   if (QLabel *l = labels_.value(QStringLiteral("联系电话")))
     l->setStyleSheet(CurrentSettings().selectphone ? QStringLiteral("color:red;") : QString());
 }
 
 void EntryFrameBase::applyModeToBar() {
-  LabelPrintStyle->setVisible(!modify_);
-  BoxPrintStyle->setVisible(!modify_);
-  SpeedButton1->setVisible(!modify_);
-  CheckBox1->setVisible(!modify_);
-  BitBtn4->setVisible(!modify_);
-  BitBtn2->setVisible(!modify_);
-  BitBtn3->setVisible(modify_);
-  BitBtn1->setText(modify_ ? QStringLiteral("保存修改(&S)") : QStringLiteral("保存新增(&S)"));
-  if (Label25) Label25->setText(modify_ ? QStringLiteral("修改单据") : QStringLiteral("单据录入"));
+  printStyleLabel_->setVisible(!modify_);
+  printStyleBox->setVisible(!modify_);
+  reloadListsButton_->setVisible(!modify_);
+  previewAfterSaveCheck->setVisible(!modify_);
+  newButton->setVisible(!modify_);
+  previewButton->setVisible(!modify_);
+  cancelButton->setVisible(modify_);
+  saveButton->setText(modify_ ? QStringLiteral("保存修改(&S)") : QStringLiteral("保存新增(&S)"));
+  if (modeTitleLabel) modeTitleLabel->setText(modify_ ? QStringLiteral("修改单据") : QStringLiteral("单据录入"));
 }
 
 void EntryFrameBase::showCommon(const Receipt &r) {
-  if (r.billDate.isValid()) DateTimePicker1->setDate(r.billDate);
-  Edit1->setText(r.billCode);
-  EditOP->setText(r.opName);
-  BoxCompany->setText(r.companyName);
-  Edit7->setText(r.linkman);
-  Edit8->setText(r.phone);
-  Edit2->setText(r.adr);
-  edIdcard->setText(r.idcard);
-  BoxZG->setText(r.zgName);
-  BoxKJ->setText(r.kjName);
-  BoxSKR->setText(r.skrName);
-  BoxSKFS->setText(r.skfsName);
-  Edit9->setText(r.remark);
-  edOther->setText(r.otherAmt);
-  Edit11->setText(r.yjAmt);
-  Edit12->setText(r.discAmt);
-  edReceivable->setText(r.totalAmt);
-  Edit14->setText(r.factAmt);
-  edCapitals->setText(r.cnAmt);
+  if (r.billDate.isValid()) billDateEdit->setDate(r.billDate);
+  billCodeEdit->setText(r.billCode);
+  operatorEdit->setText(r.opName);
+  customerBox->setText(r.companyName);
+  contactEdit->setText(r.linkman);
+  phoneEdit->setText(r.phone);
+  addressEdit->setText(r.adr);
+  idCardEdit_->setText(r.idcard);
+  supervisorBox->setText(r.zgName);
+  accountantBox_->setText(r.kjName);
+  payeeBox->setText(r.skrName);
+  paymentMethodBox->setText(r.skfsName);
+  remarkBox->setText(r.remark);
+  otherChargesEdit->setText(r.otherAmt);
+  depositEdit->setText(r.yjAmt);
+  discountEdit->setText(r.discAmt);
+  receivableEdit->setText(r.totalAmt);
+  receivedEdit->setText(r.factAmt);
+  capitalsEdit->setText(r.cnAmt);
 }
 
 void EntryFrameBase::collectCommon(Receipt *r) const {
   r->saleId = saleId_;
   r->billType = billType_;
-  r->billDate = DateTimePicker1->date();
-  r->billCode = Edit1->text();
-  r->opName = EditOP->text();
-  r->companyName = BoxCompany->text();
-  r->linkman = Edit7->text();
-  r->phone = Edit8->text();
-  r->adr = Edit2->text();
-  r->idcard = edIdcard->text();
-  r->zgName = BoxZG->text();
-  r->kjName = BoxKJ->text();
-  r->skrName = BoxSKR->text();
-  r->skfsName = BoxSKFS->text();
-  r->remark = Edit9->text();
-  r->otherAmt = edOther->text();
-  r->yjAmt = Edit11->text();
-  r->discAmt = Edit12->text();
-  r->totalAmt = edReceivable->text();
-  r->factAmt = Edit14->text();
-  r->cnAmt = edCapitals->text();
+  r->billDate = billDateEdit->date();
+  r->billCode = billCodeEdit->text();
+  r->opName = operatorEdit->text();
+  r->companyName = customerBox->text();
+  r->linkman = contactEdit->text();
+  r->phone = phoneEdit->text();
+  r->adr = addressEdit->text();
+  r->idcard = idCardEdit_->text();
+  r->zgName = supervisorBox->text();
+  r->kjName = accountantBox_->text();
+  r->skrName = payeeBox->text();
+  r->skfsName = paymentMethodBox->text();
+  r->remark = remarkBox->text();
+  r->otherAmt = otherChargesEdit->text();
+  r->yjAmt = depositEdit->text();
+  r->discAmt = discountEdit->text();
+  r->totalAmt = receivableEdit->text();
+  r->factAmt = receivedEdit->text();
+  r->cnAmt = capitalsEdit->text();
 }
 
 void EntryFrameBase::resetCommonNew() {
@@ -297,27 +297,27 @@ void EntryFrameBase::resetCommonNew() {
   const Receipt fresh = FreshReceipt(billType_);
   showCommon(fresh);
   auto single = [](NameBox *box) { box->setText(box->count() == 1 ? box->itemText(0) : QString()); };
-  single(BoxZG);
-  single(BoxKJ);
+  single(supervisorBox);
+  single(accountantBox_);
   if (payeeIsOperator_)
-    BoxSKR->setText(CurrentSession().operatorName);
+    payeeBox->setText(CurrentSession().operatorName);
   else
-    BoxSKR->setText(BoxSKR->count() > 0 ? BoxSKR->itemText(0) : QString());
-  BitBtn1->setEnabled(true);
-  CheckBox1->setChecked(CurrentSession().printAfterSave);
+    payeeBox->setText(payeeBox->count() > 0 ? payeeBox->itemText(0) : QString());
+  saveButton->setEnabled(true);
+  previewAfterSaveCheck->setChecked(CurrentSession().printAfterSave);
 }
 
 void EntryFrameBase::RenumberIfTaken() {
-  if (!SaveEnabled() || modify_ || !BillCodeTaken(Edit1->text())) return;
+  if (!SaveEnabled() || modify_ || !BillCodeTaken(billCodeEdit->text())) return;
   const bool unchanged = !IsChanged();
-  Edit1->setText(NextCode(4));
+  billCodeEdit->setText(NextCode(4));
   if (unchanged) takeSnapshot();
-  else snapshot_.billCode = Edit1->text();
+  else snapshot_.billCode = billCodeEdit->text();
 }
 
 void EntryFrameBase::takeSnapshot() { snapshot_ = Collect(); }
 
-bool EntryFrameBase::SaveEnabled() const { return BitBtn1->isEnabled(); }
+bool EntryFrameBase::SaveEnabled() const { return saveButton->isEnabled(); }
 
 bool EntryFrameBase::IsChanged() const { return SaveEnabled() && !sameReceipt(Collect(), snapshot_); }
 
@@ -362,17 +362,17 @@ void EntryFrameBase::CopyReceipt(qint64 saleId) {
     fillFromStored(r, true);
     ready_ = ready;
   }
-  focusEnd(BoxCompany);
+  focusEnd(customerBox);
 }
 
 void EntryFrameBase::focusCheck(const ReceiptCheck &c) { focusEnd(findChild<QWidget *>(c.field)); }
 
 bool EntryFrameBase::SaveReceipt() {
-  if (!BitBtn1->isEnabled()) return false;
+  if (!saveButton->isEnabled()) return false;
   // What leaving the amount fields and the focused field does, in case the
   // save came straight from a field that was never left (Ctrl+S, Alt+S).
   if (QWidget *c = controlOf(QApplication::focusWidget()); c && isAncestorOf(c)) fieldLeft(c);
-  for (QLineEdit *e : {edOther, Edit11, Edit12, Edit14}) amountLeft(e, QStringLiteral("0"));
+  for (QLineEdit *e : {otherChargesEdit, depositEdit, discountEdit, receivedEdit}) amountLeft(e, QStringLiteral("0"));
   Receipt r = Collect();
   int lineCount = 0;
   const ReceiptCheck c = Check(r, &lineCount);
@@ -398,13 +398,13 @@ bool EntryFrameBase::SaveReceipt() {
   }
   saleId_ = r.saleId;
   billNumber_ = r.billCode;
-  if (Edit1->text() != r.billCode) Edit1->setText(r.billCode);
+  if (billCodeEdit->text() != r.billCode) billCodeEdit->setText(r.billCode);
   if (!message.isEmpty()) ShowHint(message);  // the number shown was taken
-  BitBtn1->setEnabled(false);
+  saveButton->setEnabled(false);
   takeSnapshot();
   tellStored(QStringLiteral("已保存单据：") + r.billCode);
   if (SmsSendType == 1) QueueReceiptSms(saleId_, billNumber_);
-  if (CheckBox1->isChecked() && BoxPrintStyle->count() > 0) PrintPreview();
+  if (previewAfterSaveCheck->isChecked() && printStyleBox->count() > 0) PrintPreview();
   return true;
 }
 
@@ -415,8 +415,8 @@ void EntryFrameBase::PrintPreview() {
   }
   const int printedBefore = ReceiptPrintCount(saleId_);
   if (!CurrentSettings().repeatprint && printedBefore != 0) return;
-  if (BoxPrintStyle->count() == 0) return;
-  PrintBill(false, saleId_, billNumber_, BoxPrintStyle->currentData().toInt(), 1, this);
+  if (printStyleBox->count() == 0) return;
+  PrintBill(false, saleId_, billNumber_, printStyleBox->currentData().toInt(), 1, this);
   // Only a print that was recorded sends its SMS.
   if (SmsSendType == 2 && ReceiptPrintCount(saleId_) > printedBefore) QueueReceiptSms(saleId_, billNumber_);
 }
@@ -427,7 +427,7 @@ void EntryFrameBase::NewReceipt() {
   modify_ = false;
   ResetReceipt();
   modify_ = wasModify;
-  focusEnd(BoxCompany);
+  focusEnd(customerBox);
 }
 
 QWidget *EntryFrameBase::controlOf(QObject *o) const {
@@ -443,7 +443,7 @@ void EntryFrameBase::moveFocusOn(QWidget *from) {
   if (i < 0) return;
   for (int k = i + 1; k < enterChain_.size(); ++k) {
     QWidget *next = enterChain_[k];
-    if (next == BitBtn1 && !BitBtn1->isEnabled()) continue;  // then the print button
+    if (next == saveButton && !saveButton->isEnabled()) continue;  // then the print button
     if (!next->isVisible() || !next->isEnabled()) continue;
     focusField(next);
     return;
@@ -456,73 +456,73 @@ void EntryFrameBase::placeUnder(PickList *list, QWidget *box) {
   list->setGeometry(p.x(), p.y(), width, 160);
 }
 
-void EntryFrameBase::placeChargeList() { placeUnder(ChargetypeDB, BoxSKFS); }
+void EntryFrameBase::placeChargeList() { placeUnder(paymentMethodList_, paymentMethodBox); }
 
 void EntryFrameBase::searchCustomers(bool toggle) {
-  if (toggle && CompanyDB->isVisible()) {
-    CompanyDB->hide();
+  if (toggle && customerList->isVisible()) {
+    customerList->hide();
     return;
   }
-  CompanyDB->setPages(
-      [text = BoxCompany->text()](int offset, int limit) { return SearchCustomers(text, offset, limit); },
+  customerList->setPages(
+      [text = customerBox->text()](int offset, int limit) { return SearchCustomers(text, offset, limit); },
       kSearchPageRows);
-  placeUnder(CompanyDB, BoxCompany);
-  CompanyDB->show();
-  CompanyDB->raise();
-  if (toggle) focusEnd(BoxCompany);
+  placeUnder(customerList, customerBox);
+  customerList->show();
+  customerList->raise();
+  if (toggle) focusEnd(customerBox);
 }
 
 void EntryFrameBase::searchChargeTypes(bool toggle) {
-  if (toggle && ChargetypeDB->isVisible()) {
-    ChargetypeDB->hide();
+  if (toggle && paymentMethodList_->isVisible()) {
+    paymentMethodList_->hide();
     return;
   }
-  ChargetypeDB->setRows(SearchChargeTypes(BoxSKFS->text()));
+  paymentMethodList_->setRows(SearchChargeTypes(paymentMethodBox->text()));
   placeChargeList();
-  ChargetypeDB->show();
-  ChargetypeDB->raise();
-  if (toggle) focusEnd(BoxSKFS);
+  paymentMethodList_->show();
+  paymentMethodList_->raise();
+  if (toggle) focusEnd(paymentMethodBox);
 }
 
 void EntryFrameBase::pickCustomer() {
-  const bool empty = CompanyDB->isEmptyList();
+  const bool empty = customerList->isEmptyList();
   if (!empty) {
-    const QVariantMap row = CompanyDB->selectedRow();
-    BoxCompany->setText(row.value(QStringLiteral("name")).toString());
-    Edit7->setText(row.value(QStringLiteral("linkman")).toString());
-    Edit8->setText(row.value(QStringLiteral("phone")).toString());
-    Edit2->setText(row.value(QStringLiteral("adr")).toString());
-    edIdcard->setText(row.value(QStringLiteral("idcard")).toString());
+    const QVariantMap row = customerList->selectedRow();
+    customerBox->setText(row.value(QStringLiteral("name")).toString());
+    contactEdit->setText(row.value(QStringLiteral("linkman")).toString());
+    phoneEdit->setText(row.value(QStringLiteral("phone")).toString());
+    addressEdit->setText(row.value(QStringLiteral("adr")).toString());
+    idCardEdit_->setText(row.value(QStringLiteral("idcard")).toString());
   }
-  CompanyDB->hide();
+  customerList->hide();
   afterCustomerPicked(empty);
 }
 
 void EntryFrameBase::pickChargeType() {
-  if (!ChargetypeDB->isEmptyList())
-    BoxSKFS->setText(ChargetypeDB->selectedRow().value(QStringLiteral("name")).toString());
-  ChargetypeDB->hide();
-  focusEnd(Edit9);
+  if (!paymentMethodList_->isEmptyList())
+    paymentMethodBox->setText(paymentMethodList_->selectedRow().value(QStringLiteral("name")).toString());
+  paymentMethodList_->hide();
+  focusEnd(remarkBox);
 }
 
 void EntryFrameBase::receivedChanged() {
-  if (!ready_ || Edit14->text().isEmpty()) return;
+  if (!ready_ || receivedEdit->text().isEmpty()) return;
   // A text that is not (yet) a number leaves the capitals as they are.
   double v = 0;
-  if (ReadNumber(Edit14->text(), &v)) edCapitals->setText(AmtToCN(ReceivedAmount(v)));
+  if (ReadNumber(receivedEdit->text(), &v)) capitalsEdit->setText(AmtToCN(ReceivedAmount(v)));
 }
 
 void EntryFrameBase::amountLeft(QLineEdit *e, const QString &resetTo) {
   double v = 0;
   if (!ReadNumber(e->text(), &v))
     e->setText(resetTo);
-  else if (e == Edit14 && ReceivedAmount(v) != v)
+  else if (e == receivedEdit && ReceivedAmount(v) != v)
     e->setText(StoredAmountText(ReceivedAmount(v)));  // shows what the save stores
 }
 
 void EntryFrameBase::fieldLeft(QWidget *c) {
-  if ((c == BoxCompany || c == Edit7) && Edit7->text().isEmpty() && !BoxCompany->text().isEmpty())
-    Edit7->setText(BoxCompany->text());
+  if ((c == customerBox || c == contactEdit) && contactEdit->text().isEmpty() && !customerBox->text().isEmpty())
+    contactEdit->setText(customerBox->text());
   leftField(c);
 }
 
@@ -536,7 +536,7 @@ bool EntryFrameBase::eventFilter(QObject *watched, QEvent *event) {
       auto *w = qobject_cast<QWidget *>(watched);
       if (w) {
         const QList<QPair<PickList *, QWidget *>> lists = {
-            {CompanyDB, BoxCompany}, {ChargetypeDB, BoxSKFS}, {GoodsDB, goodsBox()}};
+            {customerList, customerBox}, {paymentMethodList_, paymentMethodBox}, {roomList, goodsBox()}};
         for (const auto &p : lists) {
           if (!p.first || !p.first->isVisible()) continue;
           if (p.first == w || p.first->isAncestorOf(w)) continue;
@@ -544,8 +544,8 @@ bool EntryFrameBase::eventFilter(QObject *watched, QEvent *event) {
           p.first->hide();
         }
       }
-      if (event->type() == QEvent::MouseButtonDblClick && watched == Edit14) {
-        Edit14->setText(edReceivable->text());
+      if (event->type() == QEvent::MouseButtonDblClick && watched == receivedEdit) {
+        receivedEdit->setText(receivableEdit->text());
         return true;
       }
       return false;
@@ -562,16 +562,16 @@ bool EntryFrameBase::eventFilter(QObject *watched, QEvent *event) {
       auto *k = static_cast<QKeyEvent *>(event);
       if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) {
         const int delta = k->key() == Qt::Key_Down ? 1 : -1;
-        if (c == BoxCompany && CompanyDB->isVisible()) {
-          CompanyDB->moveSelection(delta);
+        if (c == customerBox && customerList->isVisible()) {
+          customerList->moveSelection(delta);
           return true;
         }
-        if (c == BoxSKFS && ChargetypeDB->isVisible()) {
-          ChargetypeDB->moveSelection(delta);
+        if (c == paymentMethodBox && paymentMethodList_->isVisible()) {
+          paymentMethodList_->moveSelection(delta);
           return true;
         }
-        if (GoodsDB->isVisible() && c == goodsBox()) {
-          GoodsDB->moveSelection(delta);
+        if (roomList->isVisible() && c == goodsBox()) {
+          roomList->moveSelection(delta);
           return true;
         }
         return false;
@@ -584,11 +584,11 @@ bool EntryFrameBase::eventFilter(QObject *watched, QEvent *event) {
         return true;
       }
       if (enterIn(c)) return true;
-      if (c == BoxCompany && CompanyDB->isVisible()) {
+      if (c == customerBox && customerList->isVisible()) {
         pickCustomer();
         return true;
       }
-      if (c == BoxSKFS && ChargetypeDB->isVisible()) {
+      if (c == paymentMethodBox && paymentMethodList_->isVisible()) {
         pickChargeType();
         return true;
       }

@@ -60,7 +60,7 @@ class EntryFrameBase : public QWidget {
   // when the user cancels or the save fails.
   bool ConfirmLeave();
   bool SaveEnabled() const;
-  QLineEdit *BillCodeEdit() const { return Edit1; }
+  QLineEdit *BillCodeEdit() const { return billCodeEdit; }
   // An unsaved new receipt whose number another receipt took meanwhile gets
   // the next free number (not counted as an edit).
   void RenumberIfTaken();
@@ -108,7 +108,7 @@ class EntryFrameBase : public QWidget {
   virtual void afterCustomerPicked(bool emptyList) = 0;
   virtual void placeChargeList();
   virtual void loadLineLists(const QStringList &units, const QStringList &remarks) = 0;
-  // The room box whose list is GoodsDB.
+  // The room box whose list is roomList.
   virtual QWidget *goodsBox() const = 0;
   virtual void leftField(QWidget *w) { Q_UNUSED(w); }
   void moveFocusOn(QWidget *from);
@@ -136,40 +136,41 @@ class EntryFrameBase : public QWidget {
   QList<QWidget *> enterChain_;
   QList<QLineEdit *> selectOnEntry_;
   QMap<QString, QLabel *> labels_;   // default caption → label of header and footer
+  // Controls only the frames themselves use.
+  QLineEdit *idCardEdit_ = nullptr;  // "Edit4" (detail) / "Edit3" (no-detail)
+  NameBox *accountantBox_ = nullptr;
+  QLabel *hintLabel_ = nullptr;
+  QLabel *printStyleLabel_ = nullptr;
+  QToolButton *reloadListsButton_ = nullptr;
+  PickList *paymentMethodList_ = nullptr;
+  QWidget *bottomBar_ = nullptr;  // "Panel8"
 
  public:
-  // Controls, named as the screen names them.
-  QLabel *Label25 = nullptr;
-  QDateEdit *DateTimePicker1 = nullptr;
-  QLineEdit *Edit1 = nullptr;
-  QLineEdit *EditOP = nullptr;
-  DropBox *BoxCompany = nullptr;
-  QLineEdit *Edit7 = nullptr;
-  QLineEdit *Edit8 = nullptr;
-  QLineEdit *Edit2 = nullptr;
-  QLineEdit *edIdcard = nullptr;      // Edit4 (detail) / Edit3 (no-detail)
-  NameBox *BoxZG = nullptr;
-  NameBox *BoxKJ = nullptr;
-  NameBox *BoxSKR = nullptr;
-  DropBox *BoxSKFS = nullptr;
-  NameBox *Edit9 = nullptr;
-  QLineEdit *edOther = nullptr;       // Edit6 / Edit13
-  QLineEdit *Edit11 = nullptr;
-  QLineEdit *Edit12 = nullptr;
-  QLineEdit *edReceivable = nullptr;  // Edit3 / Edit4
-  QLineEdit *Edit14 = nullptr;
-  QLineEdit *edCapitals = nullptr;    // Edit5 / Edit10
-  QLabel *LB_Hint = nullptr;
-  QLabel *LabelPrintStyle = nullptr;
-  QComboBox *BoxPrintStyle = nullptr;
-  QToolButton *SpeedButton1 = nullptr;
-  QCheckBox *CheckBox1 = nullptr;
-  QPushButton *BitBtn4 = nullptr;
-  QPushButton *BitBtn1 = nullptr;
-  QPushButton *BitBtn2 = nullptr;
-  QPushButton *BitBtn3 = nullptr;
-  PickList *CompanyDB = nullptr;
-  PickList *ChargetypeDB = nullptr;
-  PickList *GoodsDB = nullptr;
-  QWidget *BottomBar = nullptr;       // Panel8
+  // Controls; their objectNames are the screen's own names.
+  QLabel *modeTitleLabel = nullptr;
+  QDateEdit *billDateEdit = nullptr;
+  QLineEdit *billCodeEdit = nullptr;
+  QLineEdit *operatorEdit = nullptr;
+  DropBox *customerBox = nullptr;
+  QLineEdit *contactEdit = nullptr;
+  QLineEdit *phoneEdit = nullptr;
+  QLineEdit *addressEdit = nullptr;
+  NameBox *supervisorBox = nullptr;
+  NameBox *payeeBox = nullptr;
+  DropBox *paymentMethodBox = nullptr;
+  NameBox *remarkBox = nullptr;
+  QLineEdit *otherChargesEdit = nullptr;  // "Edit6" / "Edit13"
+  QLineEdit *depositEdit = nullptr;
+  QLineEdit *discountEdit = nullptr;
+  QLineEdit *receivableEdit = nullptr;    // "Edit3" / "Edit4"
+  QLineEdit *receivedEdit = nullptr;
+  QLineEdit *capitalsEdit = nullptr;      // "Edit5" / "Edit10"
+  QComboBox *printStyleBox = nullptr;
+  QCheckBox *previewAfterSaveCheck = nullptr;
+  QPushButton *newButton = nullptr;
+  QPushButton *saveButton = nullptr;
+  QPushButton *previewButton = nullptr;
+  QPushButton *cancelButton = nullptr;
+  PickList *customerList = nullptr;
+  PickList *roomList = nullptr;
 };

@@ -11,12 +11,12 @@
 #include "core/session.h"
 #include "receipts/receipthooks.h"
 #include "receipts/receiptsave.h"
-#include "receipts/ui/billconfigform.h"
+#include "receipts/ui/systemsettingsdialog.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
-#include "receipts/ui/modifywindow.h"
-#include "receipts/ui/nodetailentryframe.h"
-#include "receipts/ui/saleentrywindow.h"
+#include "receipts/ui/receiptmodifydialog.h"
+#include "receipts/ui/singlelineentryframe.h"
+#include "receipts/ui/receiptentrywindow.h"
 #include "core/queryhooks.h"
 #include "widgets/commandregistry.h"
 #include "core/mainwindowservice.h"
@@ -27,7 +27,7 @@ namespace {
 void InstallQueryHooks() {
   ReceiptQueryHooks &hooks = QueryHooks();
   hooks.modifyReceipt = [](QWidget *parent, qint64 saleId, int billType) {
-    return TForm_SS_Edit1::Execute(parent, saleId, billType);
+    return ReceiptModifyDialog::Execute(parent, saleId, billType);
   };
   hooks.copyReceipt = [](qint64 saleId, int billType) {
     CurrentSession().receiptToCopy.saleId = saleId;
@@ -48,12 +48,12 @@ void RegisterReceiptsScreens() {
   });
   // Modal; the main window reloads the switches when this returns true.
   RegisterAction(QStringLiteral("系统设置"), [](QWidget *mainWindow) {
-    TForm_XT_Billconfig form(mainWindow);
+    SystemSettingsDialog form(mainWindow);
     form.exec();
     return form.saved();
   });
 
   // Templates that call AmtToCN write amounts in capitals with the receipts' routine.
   SetAmountCapitalsRoutine([](double amount) { return AmtToCN(amount); });
-  RegisterChild(QStringLiteral("单据录入"), [] { return new TForm_SS_Sale; });
+  RegisterChild(QStringLiteral("单据录入"), [] { return new ReceiptEntryWindow; });
 }

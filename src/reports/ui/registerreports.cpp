@@ -16,11 +16,11 @@
 #include "sms/smssettings.h"
 #include "data/gridconfig.h"
 #include "data/listexport.h"
-#include "reports/ui/detailform.h"
-#include "reports/ui/gridconfigform.h"
-#include "reports/ui/groupconditionform.h"
-#include "reports/ui/receiptqueryform.h"
-#include "reports/ui/summaryform.h"
+#include "reports/ui/detailreportwindow.h"
+#include "reports/ui/columnconfigdialog.h"
+#include "reports/ui/advancedquerydialog.h"
+#include "reports/ui/receiptquerywindow.h"
+#include "reports/ui/summaryreportwindow.h"
 #include "reports/ui/workbookpreview.h"
 #include "reports/summaryreport.h"
 #include "reports/ui/reportcriteriapanel.h"
@@ -49,7 +49,7 @@ void InstallPrintingHooks() {
         QApplication::activeWindow());
   };
   hooks.printBlankForms = [](QWidget *parent) {
-    TForm_SS_PrintNullBill dialog(parent);
+    BlankReceiptPrintDialog dialog(parent);
     dialog.exec();
   };
 }
@@ -60,12 +60,12 @@ void RegisterReportsScreens() {
   // The entry frames read their columns when they open, so the main window
   // has nothing to reload after a change.
   RegisterAction(QStringLiteral("表格列配置"), [](QWidget *mainWindow) {
-    TForm_XT_GridConfig::Execute(mainWindow, kGridEntryLines, QStringLiteral("单据录入"));
+    ColumnConfigDialog::Execute(mainWindow, kGridEntryLines, QStringLiteral("单据录入"));
     return false;
   });
 
-  RegisterChild(QStringLiteral("单据查询"), [] { return new TForm_SS_History; });
+  RegisterChild(QStringLiteral("单据查询"), [] { return new ReceiptQueryWindow; });
 
-  RegisterChild(QStringLiteral("单据汇总"), [] { return new TForm_SS_Total1; });
-  RegisterChild(QStringLiteral("单据明细"), [] { return new TForm_SS_Detail1; });
+  RegisterChild(QStringLiteral("单据汇总"), [] { return new SummaryReportWindow; });
+  RegisterChild(QStringLiteral("单据明细"), [] { return new DetailReportWindow; });
 }

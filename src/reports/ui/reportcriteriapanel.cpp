@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "data/sharedm.h"
-#include "reports/ui/groupconditionform.h"
+#include "reports/ui/advancedquerydialog.h"
 
 namespace {
 
@@ -45,24 +45,24 @@ FillOnceComboBox *combo(const QString &name, std::function<QStringList()> fill) 
 
 ReportCriteriaPanel::ReportCriteriaPanel(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ReportCriteriaPanel"));
-  DateTimePicker1 = dateEdit(QStringLiteral("DateTimePicker1"));
-  DateTimePicker2 = dateEdit(QStringLiteral("DateTimePicker2"));
-  DateTimePicker3 = dateEdit(QStringLiteral("DateTimePicker3"));
-  DateTimePicker4 = dateEdit(QStringLiteral("DateTimePicker4"));
-  DateTimePicker5 = dateEdit(QStringLiteral("DateTimePicker5"));
-  DateTimePicker6 = dateEdit(QStringLiteral("DateTimePicker6"));
-  Edit2 = new QLineEdit;
-  Edit2->setObjectName(QStringLiteral("Edit2"));
-  Edit1 = combo(QStringLiteral("Edit1"),
+  billDateFrom_ = dateEdit(QStringLiteral("DateTimePicker1"));
+  billDateTo_ = dateEdit(QStringLiteral("DateTimePicker2"));
+  inDateFrom_ = dateEdit(QStringLiteral("DateTimePicker3"));
+  inDateTo_ = dateEdit(QStringLiteral("DateTimePicker4"));
+  outDateFrom_ = dateEdit(QStringLiteral("DateTimePicker5"));
+  outDateTo_ = dateEdit(QStringLiteral("DateTimePicker6"));
+  billCodeEdit_ = new QLineEdit;
+  billCodeEdit_->setObjectName(QStringLiteral("Edit2"));
+  companyBox_ = combo(QStringLiteral("Edit1"),
                 namesOf(QStringLiteral("aa_company"), QStringLiteral("name"), QStringLiteral("tablecode asc")));
-  BoxKDR = combo(QStringLiteral("BoxKDR"),
+  operatorBox_ = combo(QStringLiteral("BoxKDR"),
                  namesOf(QStringLiteral("aa_staff"), QStringLiteral("name"), QStringLiteral("name asc")));
-  BoxZG = combo(QStringLiteral("BoxZG"), staffOfType(QStringLiteral("主管")));
-  BoxKJ = combo(QStringLiteral("BoxKJ"), staffOfType(QStringLiteral("会计")));
-  BoxSKR = combo(QStringLiteral("BoxSKR"), staffOfType(QStringLiteral("收款人")));
-  BoxSKFS = combo(QStringLiteral("BoxSKFS"),
+  supervisorBox_ = combo(QStringLiteral("BoxZG"), staffOfType(QStringLiteral("主管")));
+  accountantBox_ = combo(QStringLiteral("BoxKJ"), staffOfType(QStringLiteral("会计")));
+  cashierBox_ = combo(QStringLiteral("BoxSKR"), staffOfType(QStringLiteral("收款人")));
+  paymentBox_ = combo(QStringLiteral("BoxSKFS"),
                   namesOf(QStringLiteral("aa_chargetype"), QStringLiteral("name"), QStringLiteral("name asc")));
-  BoxGoods = combo(QStringLiteral("BoxGoods"), namesOf(QStringLiteral("aa_goods"), QStringLiteral("tablecode"),
+  roomBox_ = combo(QStringLiteral("BoxGoods"), namesOf(QStringLiteral("aa_goods"), QStringLiteral("tablecode"),
                                                        QStringLiteral("tablecode asc")));
 
   struct Row {
@@ -71,12 +71,12 @@ ReportCriteriaPanel::ReportCriteriaPanel(QWidget *parent) : QWidget(parent) {
     QWidget *to;
   };
   const Row rows[] = {
-      {"开单日期：", DateTimePicker1, DateTimePicker2}, {"入住日期：", DateTimePicker3, DateTimePicker4},
-      {"退房日期：", DateTimePicker5, DateTimePicker6}, {"单据编号：", Edit2, nullptr},
-      {"开单人：", BoxKDR, nullptr},                    {"客户名称：", Edit1, nullptr},
-      {"主管：", BoxZG, nullptr},                       {"会计：", BoxKJ, nullptr},
-      {"收款人：", BoxSKR, nullptr},                    {"收款方式：", BoxSKFS, nullptr},
-      {"入住房号：", BoxGoods, nullptr},
+      {"开单日期：", billDateFrom_, billDateTo_}, {"入住日期：", inDateFrom_, inDateTo_},
+      {"退房日期：", outDateFrom_, outDateTo_}, {"单据编号：", billCodeEdit_, nullptr},
+      {"开单人：", operatorBox_, nullptr},                    {"客户名称：", companyBox_, nullptr},
+      {"主管：", supervisorBox_, nullptr},                       {"会计：", accountantBox_, nullptr},
+      {"收款人：", cashierBox_, nullptr},                    {"收款方式：", paymentBox_, nullptr},
+      {"入住房号：", roomBox_, nullptr},
   };
   // Text criteria: check box and input on one line; a date range takes a
   // second line for its two pickers.
@@ -89,7 +89,7 @@ ReportCriteriaPanel::ReportCriteriaPanel(QWidget *parent) : QWidget(parent) {
   for (const Row &row : rows) {
     auto *box = new QCheckBox(QString::fromUtf8(row.caption));
     box->setObjectName(QStringLiteral("CheckBox%1").arg(++i));
-    CheckBoxes.append(box);
+    criterionTicks_.append(box);
     if (row.to) {
       grid->addWidget(box, line++, 0, 1, 2);
       auto *range = new QHBoxLayout;
@@ -106,9 +106,9 @@ ReportCriteriaPanel::ReportCriteriaPanel(QWidget *parent) : QWidget(parent) {
   layout->addLayout(grid);
   const QDate today = QDate::currentDate();
   const QDate first(today.year(), today.month(), 1);
-  for (QDateEdit *e : {DateTimePicker1, DateTimePicker3, DateTimePicker5}) e->setDate(first);
-  for (QDateEdit *e : {DateTimePicker2, DateTimePicker4, DateTimePicker6}) e->setDate(today);
-  CheckBoxes[0]->setChecked(true);
+  for (QDateEdit *e : {billDateFrom_, inDateFrom_, outDateFrom_}) e->setDate(first);
+  for (QDateEdit *e : {billDateTo_, inDateTo_, outDateTo_}) e->setDate(today);
+  criterionTicks_[0]->setChecked(true);
 
   extra_ = new QVBoxLayout;
   layout->addLayout(extra_);
@@ -117,38 +117,50 @@ ReportCriteriaPanel::ReportCriteriaPanel(QWidget *parent) : QWidget(parent) {
   all->setObjectName(QStringLiteral("BtnAll"));
   auto *none = new QPushButton(QStringLiteral("全清"));
   none->setObjectName(QStringLiteral("BtnNone"));
-  BtnQuery = new QPushButton(QStringLiteral("查询"));
-  BtnQuery->setObjectName(QStringLiteral("BtnQuery"));
-  BtnQuery->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+  queryButton_ = new QPushButton(QStringLiteral("查询"));
+  queryButton_->setObjectName(QStringLiteral("BtnQuery"));
+  queryButton_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
   auto *buttons = new QHBoxLayout;
   buttons->addWidget(all);
   buttons->addWidget(none);
-  buttons->addWidget(BtnQuery);
+  buttons->addWidget(queryButton_);
   layout->addLayout(buttons);
   layout->addStretch();
 
   connect(all, &QPushButton::clicked, this, [this] { TickAll(true); });
   connect(none, &QPushButton::clicked, this, [this] { TickAll(false); });
-  connect(BtnQuery, &QPushButton::clicked, this, &ReportCriteriaPanel::QueryClicked);
+  connect(queryButton_, &QPushButton::clicked, this, &ReportCriteriaPanel::QueryClicked);
 }
 
 void ReportCriteriaPanel::TickAll(bool ticked) {
-  for (QCheckBox *b : CheckBoxes) b->setChecked(ticked);
+  for (QCheckBox *b : criterionTicks_) b->setChecked(ticked);
+}
+
+void ReportCriteriaPanel::SetBillDates(const QDate &from, const QDate &to) {
+  billDateFrom_->setDate(from);
+  billDateTo_->setDate(to);
+}
+
+void ReportCriteriaPanel::SetStayDates(const QDate &from, const QDate &to) {
+  inDateFrom_->setDate(from);
+  outDateFrom_->setDate(from);
+  inDateTo_->setDate(to);
+  outDateTo_->setDate(to);
 }
 
 ReportCriteria ReportCriteriaPanel::Criteria() const {
   ReportCriteria k;
-  auto on = [this](int i) { return CheckBoxes[i]->isChecked(); };
-  k.billDate = {on(0), DateTimePicker1->date(), DateTimePicker2->date()};
-  k.inDate = {on(1), DateTimePicker3->date(), DateTimePicker4->date()};
-  k.outDate = {on(2), DateTimePicker5->date(), DateTimePicker6->date()};
-  k.billCode = {on(3), Edit2->text()};
-  k.opName = {on(4), BoxKDR->currentText()};
-  k.company = {on(5), Edit1->currentText()};
-  k.zgName = {on(6), BoxZG->currentText()};
-  k.kjName = {on(7), BoxKJ->currentText()};
-  k.skrName = {on(8), BoxSKR->currentText()};
-  k.skfsName = {on(9), BoxSKFS->currentText()};
-  k.room = {on(10), BoxGoods->currentText()};
+  auto on = [this](int i) { return criterionTicks_[i]->isChecked(); };
+  k.billDate = {on(0), billDateFrom_->date(), billDateTo_->date()};
+  k.inDate = {on(1), inDateFrom_->date(), inDateTo_->date()};
+  k.outDate = {on(2), outDateFrom_->date(), outDateTo_->date()};
+  k.billCode = {on(3), billCodeEdit_->text()};
+  k.opName = {on(4), operatorBox_->currentText()};
+  k.company = {on(5), companyBox_->currentText()};
+  k.zgName = {on(6), supervisorBox_->currentText()};
+  k.kjName = {on(7), accountantBox_->currentText()};
+  k.skrName = {on(8), cashierBox_->currentText()};
+  k.skfsName = {on(9), paymentBox_->currentText()};
+  k.room = {on(10), roomBox_->currentText()};
   return k;
 }

@@ -23,16 +23,20 @@ class ReportCriteriaPanel : public QWidget {
   // Room for a window's own controls between the criteria and the buttons.
   QVBoxLayout *ExtraLayout() const { return extra_; }
 
-  QList<QCheckBox *> CheckBoxes;  // in criteria order
-  QDateEdit *DateTimePicker1, *DateTimePicker2, *DateTimePicker3, *DateTimePicker4, *DateTimePicker5,
-      *DateTimePicker6;
-  QLineEdit *Edit2;
-  FillOnceComboBox *Edit1, *BoxKDR, *BoxZG, *BoxKJ, *BoxSKR, *BoxSKFS, *BoxGoods;
-  QPushButton *BtnQuery;
+  // The from/to dates of the bill-date criterion, and of the check-in and
+  // check-out criteria together.
+  void SetBillDates(const QDate &from, const QDate &to);
+  void SetStayDates(const QDate &from, const QDate &to);
 
  signals:
   void QueryClicked();
 
  private:
   QVBoxLayout *extra_;
+  QList<QCheckBox *> criterionTicks_;  // in criteria order
+  QDateEdit *billDateFrom_, *billDateTo_, *inDateFrom_, *inDateTo_, *outDateFrom_, *outDateTo_;
+  QLineEdit *billCodeEdit_;
+  FillOnceComboBox *companyBox_, *operatorBox_, *supervisorBox_, *accountantBox_, *cashierBox_, *paymentBox_,
+      *roomBox_;
+  QPushButton *queryButton_;
 };

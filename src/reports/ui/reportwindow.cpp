@@ -74,32 +74,32 @@ ReportWindow::ReportWindow(const QString &objectName, const QString &caption, QW
   setAttribute(Qt::WA_DeleteOnClose);
   setMinimumSize(835, 500);
 
-  Panel = new ReportCriteriaPanel;
+  criteria_ = new ReportCriteriaPanel;
   auto *scroll = new QScrollArea;
-  scroll->setWidget(Panel);
+  scroll->setWidget(criteria_);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setFixedWidth(320);
 
   model_ = new ReportTableModel(this);
-  ListView1 = new QTableView;
-  ListView1->setObjectName(QStringLiteral("ListView1"));
-  ListView1->setToolTip(QStringLiteral("单击右键操作"));
-  ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListView1->setShowGrid(true);
-  ListView1->setWordWrap(false);
-  ListView1->verticalHeader()->hide();
-  ListView1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  ListView1->verticalHeader()->setDefaultSectionSize(ListView1->fontMetrics().height() + 6);
-  ListView1->horizontalHeader()->setHighlightSections(false);
-  ListView1->horizontalHeader()->setSectionsClickable(true);
-  QPalette pal = ListView1->palette();
+  reportList_ = new QTableView;
+  reportList_->setObjectName(QStringLiteral("ListView1"));
+  reportList_->setToolTip(QStringLiteral("单击右键操作"));
+  reportList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  reportList_->setSelectionMode(QAbstractItemView::SingleSelection);
+  reportList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  reportList_->setShowGrid(true);
+  reportList_->setWordWrap(false);
+  reportList_->verticalHeader()->hide();
+  reportList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  reportList_->verticalHeader()->setDefaultSectionSize(reportList_->fontMetrics().height() + 6);
+  reportList_->horizontalHeader()->setHighlightSections(false);
+  reportList_->horizontalHeader()->setSectionsClickable(true);
+  QPalette pal = reportList_->palette();
   pal.setColor(QPalette::Highlight, QColor(Qt::cyan));
   pal.setColor(QPalette::HighlightedText, QColor(Qt::black));
-  ListView1->setPalette(pal);
-  ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+  reportList_->setPalette(pal);
+  reportList_->setContextMenuPolicy(Qt::CustomContextMenu);
 
   auto *exportButton = new QPushButton(QStringLiteral("导出"));
   exportButton->setObjectName(QStringLiteral("BtnExport"));
@@ -112,47 +112,47 @@ ReportWindow::ReportWindow(const QString &objectName, const QString &caption, QW
 
   auto *right = new QVBoxLayout;
   right->addLayout(top);
-  right->addWidget(ListView1, 1);
+  right->addWidget(reportList_, 1);
   auto *middle = new QHBoxLayout;
   middle->addWidget(scroll);
   middle->addLayout(right, 1);
 
-  auto *StatusBar1 = new QStatusBar;
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(false);
+  auto *statusBar = new QStatusBar;
+  statusBar->setObjectName(QStringLiteral("StatusBar1"));
+  statusBar->setSizeGripEnabled(false);
   for (int i = 0; i < 2; ++i) {
     panels_[i] = new QLabel;
     panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
     panels_[i]->setMinimumWidth(150);
-    StatusBar1->addWidget(panels_[i]);
+    statusBar->addWidget(panels_[i]);
   }
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(middle, 1);
-  layout->addWidget(StatusBar1);
+  layout->addWidget(statusBar);
 
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  QAction *refresh = PopupMenu1->addAction(QStringLiteral("刷新"), this, [this] { Run(); });
+  listMenu_ = new QMenu(this);
+  listMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+  QAction *refresh = listMenu_->addAction(QStringLiteral("刷新"), this, [this] { Run(); });
   refresh->setShortcut(QKeySequence(Qt::Key_F5));
   refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(refresh);
-  PopupMenu1->addAction(QStringLiteral("表格列配置"), this, [this] { ConfigureColumns(); });
+  listMenu_->addAction(QStringLiteral("表格列配置"), this, [this] { ConfigureColumns(); });
 
-  connect(Panel, &ReportCriteriaPanel::QueryClicked, this, [this] { QueryClick(); });
+  connect(criteria_, &ReportCriteriaPanel::QueryClicked, this, [this] { QueryClick(); });
   connect(exportButton, &QPushButton::clicked, this, [this] { ExportList(); });
   connect(quit, &QPushButton::clicked, this, &QWidget::close);
-  connect(ListView1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint &pos) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(pos)); });
-  connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { SortByColumn(c); });
+  connect(reportList_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &pos) { listMenu_->popup(reportList_->viewport()->mapToGlobal(pos)); });
+  connect(reportList_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { SortByColumn(c); });
   UseModel(model_);
 }
 
 void ReportWindow::UseModel(ReportViewModel *model) {
   view_ = model;
-  QItemSelectionModel *previous = ListView1->selectionModel();
-  ListView1->setModel(model);
+  QItemSelectionModel *previous = reportList_->selectionModel();
+  reportList_->setModel(model);
   delete previous;  // the view does not free it
-  connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+  connect(reportList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex &current) {
             currentRow_ = current.isValid() ? current.row() + 1 : 0;
             UpdatePanels();
@@ -183,15 +183,14 @@ void ReportWindow::FormShow() {
   shown_ = true;
   const QDate today = QDate::currentDate();
   const QDate first(today.year(), today.month(), 1);
-  Panel->DateTimePicker1->setDate(first);
-  Panel->DateTimePicker2->setDate(today);
+  criteria_->SetBillDates(first, today);
   SetFirstDates(first, today);
   condition_ = BillDateCondition(first, today);
   Run();
 }
 
 void ReportWindow::QueryClick() {
-  condition_ = ReportCondition(Panel->Criteria());
+  condition_ = ReportCondition(criteria_->Criteria());
   Run();
 }
 
@@ -200,9 +199,9 @@ void ReportWindow::Run() {
   currentRow_ = 0;
   Load(condition_);
   const QList<ReportColumn> &columns = view_->Columns();
-  for (int i = 0; i < columns.size(); ++i) ListView1->setColumnWidth(i, columns[i].width);
+  for (int i = 0; i < columns.size(); ++i) reportList_->setColumnWidth(i, columns[i].width);
   sortColumn_ = -1;
-  if (view_->rowCount() > 0) ListView1->selectRow(0);
+  if (view_->rowCount() > 0) reportList_->selectRow(0);
   currentRow_ = view_->rowCount() > 0 ? 1 : 0;
   UpdatePanels();
   BusyHintHide();
@@ -217,7 +216,7 @@ void ReportWindow::SortByColumn(int column) {
   // One flag for every column: cleared gives text Z→A and numbers small→large.
   const bool ascending = sortAsText_ ? sortFlip_ : !sortFlip_;
   view_->Sort(column, sortAsText_, ascending);
-  if (view_->rowCount() > 0) ListView1->selectRow(0);
+  if (view_->rowCount() > 0) reportList_->selectRow(0);
   currentRow_ = view_->rowCount() > 0 ? 1 : 0;
   UpdatePanels();
 }
@@ -227,7 +226,7 @@ void ReportWindow::ConfigureColumns() {
   if (OpenColumnConfig()) Run();
 }
 
-void ReportWindow::ExportList() { ExportViewToExcel(ListView1, ListView1->horizontalHeader()); }
+void ReportWindow::ExportList() { ExportViewToExcel(reportList_, reportList_->horizontalHeader()); }
 
 void ReportWindow::UpdatePanels() {
   panels_[0]->setText(QStringLiteral("总记录：") + QString::number(view_->rowCount()));

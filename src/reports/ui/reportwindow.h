@@ -52,10 +52,6 @@ class ReportWindow : public QWidget {
   int CurrentRow() const { return currentRow_; }
   ReportTableModel *Model() const { return model_; }
 
-  ReportCriteriaPanel *Panel = nullptr;
-  QTableView *ListView1 = nullptr;
-  QMenu *PopupMenu1 = nullptr;
-
  protected:
   ReportWindow(const QString &objectName, const QString &caption, QWidget *parent);
   // The report of a condition for the in-memory table model.
@@ -73,6 +69,8 @@ class ReportWindow : public QWidget {
   void showEvent(QShowEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
 
+  ReportCriteriaPanel *criteria_ = nullptr;
+
  private:
   void UpdatePanels();
 
@@ -85,4 +83,6 @@ class ReportWindow : public QWidget {
   bool sortAsText_ = true;
   bool sortFlip_ = true;
   QLabel *panels_[2] = {nullptr, nullptr};
+  QTableView *reportList_ = nullptr;
+  QMenu *listMenu_ = nullptr;
 };

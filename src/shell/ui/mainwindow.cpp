@@ -36,7 +36,7 @@
 #include "widgets/commandregistry.h"
 #include "widgets/toolicons.h"
 
-TForm_Main *CurrentMainWindow() { return dynamic_cast<TForm_Main *>(CurrentMainWindowService()); }
+MainWindow *CurrentMainWindow() { return dynamic_cast<MainWindow *>(CurrentMainWindowService()); }
 
 namespace {
 const QString kEntry = QStringLiteral("单据录入");
@@ -68,7 +68,7 @@ QWidget *entryPlaceholder() {
 
 // ---------------------------------------------------------------------------
 
-TPageControlEx::TPageControlEx(QWidget *parent) : QTabBar(parent) {
+ChildTabBar::ChildTabBar(QWidget *parent) : QTabBar(parent) {
   setObjectName(QStringLiteral("PageControlEx"));
   setToolTip(QStringLiteral("双击关闭"));
   setMovable(true);  // drag a tab to reorder
@@ -82,24 +82,24 @@ TPageControlEx::TPageControlEx(QWidget *parent) : QTabBar(parent) {
       "QTabBar::tab:selected { background: palette(highlight); color: blue; font-weight: bold; }"));
 }
 
-void TPageControlEx::mouseDoubleClickEvent(QMouseEvent *event) {
+void ChildTabBar::mouseDoubleClickEvent(QMouseEvent *event) {
   QTabBar::mouseDoubleClickEvent(event);
   emit doubleClicked();
 }
 
 // ---------------------------------------------------------------------------
 
-QString TForm_Main::TabPad() { return QStringLiteral("      "); }
+QString MainWindow::TabPad() { return QStringLiteral("      "); }
 
-QString TForm_Main::TabCaption(const QString &childCaption) {
+QString MainWindow::TabCaption(const QString &childCaption) {
   return childCaption == kEntry ? childCaption : childCaption + TabPad();
 }
 
-QString TForm_Main::ChildCaption(const QString &tabCaption) {
+QString MainWindow::ChildCaption(const QString &tabCaption) {
   return tabCaption == kEntry ? tabCaption : tabCaption.left(qMax(0, tabCaption.size() - TabPad().size()));
 }
 
-TForm_Main::TForm_Main(QWidget *parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
   SetMainWindowService(this);
   setObjectName(QStringLiteral("Form_Main"));
   setWindowTitle(QString::fromUtf8(kAppTitle));
@@ -117,7 +117,7 @@ TForm_Main::TForm_Main(QWidget *parent) : QMainWindow(parent) {
   auto *layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  tabs_ = new TPageControlEx(central);
+  tabs_ = new ChildTabBar(central);
   mdi_ = new QMdiArea(central);
   mdi_->setObjectName(QStringLiteral("MDIClient"));
   layout->addWidget(tabs_);
@@ -130,20 +130,21 @@ TForm_Main::TForm_Main(QWidget *parent) : QMainWindow(parent) {
   layout->addWidget(lockCover_, 1);
   setCentralWidget(central);
 
-  spdClose_ = new QToolButton(tabs_);
-  spdClose_->setObjectName(QStringLiteral("SpdClose"));
-  spdClose_->setText(QStringLiteral("X"));
-  spdClose_->setToolTip(QStringLiteral("关闭当前窗体"));
-  spdClose_->setAutoRaise(true);
-  spdClose_->setFixedSize(16, 16);
-  spdClose_->setStyleSheet(QStringLiteral("QToolButton { color: grey; font-weight: bold; border: none; }"
-                                          "QToolButton:hover { color: red; }"));
-  spdClose_->hide();
-  connect(spdClose_, &QToolButton::clicked, this, &TForm_Main::CloseActiveChild);
+  closeChildButton_ = new QToolButton(tabs_);
+  closeChildButton_->setObjectName(QStringLiteral("SpdClose"));
+  closeChildButton_->setText(QStringLiteral("X"));
+  closeChildButton_->setToolTip(QStringLiteral("关闭当前窗体"));
+  closeChildButton_->setAutoRaise(true);
+  closeChildButton_->setFixedSize(16, 16);
+  closeChildButton_->setStyleSheet(
+      QStringLiteral("QToolButton { color: grey; font-weight: bold; border: none; }"
+                     "QToolButton:hover { color: red; }"));
+  closeChildButton_->hide();
+  connect(closeChildButton_, &QToolButton::clicked, this, &MainWindow::CloseActiveChild);
 
-  connect(tabs_, &QTabBar::currentChanged, this, &TForm_Main::onTabChanged);
+  connect(tabs_, &QTabBar::currentChanged, this, &MainWindow::onTabChanged);
   connect(tabs_, &QTabBar::tabMoved, this, [this] { placeCloseButton(); });
-  connect(tabs_, &TPageControlEx::doubleClicked, this, &TForm_Main::CloseActiveChild);
+  connect(tabs_, &ChildTabBar::doubleClicked, this, &MainWindow::CloseActiveChild);
   tabs_->installEventFilter(this);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
     if (w) SyncChildTab(true, w->windowTitle());
@@ -153,24 +154,24 @@ TForm_Main::TForm_Main(QWidget *parent) : QMainWindow(parent) {
   connect(&SmsStatusHub::instance(), &SmsStatusHub::panelText, this,
           [this](int panel, const QString &text) { SetStatusText(panel, text); });
 
-  lockTM_ = new QTimer(this);
-  lockTM_->setObjectName(QStringLiteral("LockTM"));
-  lockTM_->setInterval(10000);
-  connect(lockTM_, &QTimer::timeout, this, &TForm_Main::CheckIdleLock);
+  idleLockTimer_ = new QTimer(this);
+  idleLockTimer_->setObjectName(QStringLiteral("LockTM"));
+  idleLockTimer_->setInterval(10000);
+  connect(idleLockTimer_, &QTimer::timeout, this, &MainWindow::CheckIdleLock);
   IdleMonitor::instance();
 
   upgrade_ = new UpgradeChecker(this);
-  connect(upgrade_, &UpgradeChecker::finished, this, &TForm_Main::onUpgradeFinished);
+  connect(upgrade_, &UpgradeChecker::finished, this, &MainWindow::onUpgradeFinished);
 }
 
-TForm_Main::~TForm_Main() {
+MainWindow::~MainWindow() {
   StopSmsWorker();
   // The children go after the tab strip: they must not reach back to it.
   for (QMdiSubWindow *child : mdi_->findChildren<QMdiSubWindow *>()) child->disconnect(this);
   if (CurrentMainWindowService() == this) SetMainWindowService(nullptr);
 }
 
-void TForm_Main::buildMenu() {
+void MainWindow::buildMenu() {
   QMenuBar *bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
   QMenu *menu = nullptr;
@@ -193,7 +194,7 @@ void TForm_Main::buildMenu() {
   }
 }
 
-void TForm_Main::buildToolBar() {
+void MainWindow::buildToolBar() {
   toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
   toolBar_->setObjectName(QStringLiteral("ToolBar1"));
   toolBar_->setMovable(false);
@@ -215,7 +216,7 @@ void TForm_Main::buildToolBar() {
   }
 }
 
-void TForm_Main::buildStatusBar() {
+void MainWindow::buildStatusBar() {
   QStatusBar *bar = statusBar();
   bar->setObjectName(QStringLiteral("StatusBar1"));
   bar->setSizeGripEnabled(false);
@@ -233,33 +234,33 @@ void TForm_Main::buildStatusBar() {
   panels_[0]->setText(QStringLiteral("就绪"));
 }
 
-void TForm_Main::layoutStatusPanels() {
+void MainWindow::layoutStatusPanels() {
   const int w = width();
   for (int i = 0; i < 7; ++i) panels_[i]->setFixedWidth(static_cast<int>(w * kPanelShare[i]));
   panels_[7]->setFixedWidth(kLastPanelWidth);
 }
 
-void TForm_Main::SetStatusText(int panel, const QString &text) {
+void MainWindow::SetStatusText(int panel, const QString &text) {
   if (panel < 0 || panel >= panels_.size()) return;
   QLabel *label = panels_[panel];
   // The SMS worker writes its state from its own thread.
   QMetaObject::invokeMethod(label, [label, text] { label->setText(text); }, Qt::AutoConnection);
 }
 
-QString TForm_Main::StatusText(int panel) const {
+QString MainWindow::StatusText(int panel) const {
   return panel >= 0 && panel < panels_.size() ? panels_[panel]->text() : QString();
 }
 
-// --- FormShow ---------------------------------------------------------------
+// --- First show -----------------------------------------------------------
 
-void TForm_Main::showEvent(QShowEvent *event) {
+void MainWindow::showEvent(QShowEvent *event) {
   QMainWindow::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  FormShow();
+  startUp();
 }
 
-void TForm_Main::FormShow() {
+void MainWindow::startUp() {
   LoadCompanyInfo();
   if (ReadConfigInt(QStringLiteral("Autoupdate"), 0) != 0) StartUpgradeCheck(false);
   ApplySystemSettings();
@@ -269,17 +270,17 @@ void TForm_Main::FormShow() {
                        WeekdayText(today) + QLatin1Char(' ') + LunarDateText(today));
   showOperatorPanels();
   IdleMonitor::instance().touch();
-  lockTM_->start();
+  idleLockTimer_->start();
   StartSmsWorker();
   CurrentSession().mainShown = true;
 }
 
-void TForm_Main::showOperatorPanels() {
+void MainWindow::showOperatorPanels() {
   SetStatusText(5, QStringLiteral("姓名：") + CurrentSession().operatorName);
   SetStatusText(6, QStringLiteral("类型：") + CurrentSession().operatorType);
 }
 
-void TForm_Main::LoadCompanyInfo() {
+void MainWindow::LoadCompanyInfo() {
   QSqlQuery q(ShareConn());
   if (q.exec(QStringLiteral("select username,linkman,zip,adr,phone,fax from xt_userinfo order by userinfoid desc")) &&
       q.next()) {
@@ -293,7 +294,7 @@ void TForm_Main::LoadCompanyInfo() {
   SetStatusText(0, QStringLiteral("就绪"));
 }
 
-void TForm_Main::ApplySystemSettings() {
+void MainWindow::ApplySystemSettings() {
   LoadSystemSettings();
   LoadSmsSettings();
   setWindowTitle(MainCaption());
@@ -304,7 +305,7 @@ void TForm_Main::ApplySystemSettings() {
 
 // --- Commands -----------------------------------------------------------------
 
-void TForm_Main::RunCommand(const QString &caption) {
+void MainWindow::RunCommand(const QString &caption) {
   const CommandDef *c = FindCommand(caption);
   if (!c) {
     ShowHint(notAvailableText(caption));
@@ -327,7 +328,7 @@ void TForm_Main::RunCommand(const QString &caption) {
   }
 }
 
-void TForm_Main::OpenChild(const QString &caption) {
+void MainWindow::OpenChild(const QString &caption) {
   if (ShowExistingChild(caption)) return;
   QWidget *widget = nullptr;
   if (ChildFactory factory = FindChild(caption)) widget = factory();
@@ -356,7 +357,7 @@ void TForm_Main::OpenChild(const QString &caption) {
   AddChildTab(child);
 }
 
-QMdiSubWindow *TForm_Main::FindChildWindow(const QString &caption) const {
+QMdiSubWindow *MainWindow::FindChildWindow(const QString &caption) const {
   for (QMdiSubWindow *w : mdi_->subWindowList())
     if (w->windowTitle() == caption) return w;
   return nullptr;
@@ -364,7 +365,7 @@ QMdiSubWindow *TForm_Main::FindChildWindow(const QString &caption) const {
 
 // A minimised child comes back maximised; another is shown with the MDI
 // area's redrawing held back so it doesn't flicker.
-void TForm_Main::BringForward(QMdiSubWindow *child) {
+void MainWindow::BringForward(QMdiSubWindow *child) {
   if (child->isMinimized()) {
     child->showMaximized();
   } else {
@@ -375,7 +376,7 @@ void TForm_Main::BringForward(QMdiSubWindow *child) {
   mdi_->setActiveSubWindow(child);
 }
 
-bool TForm_Main::ShowExistingChild(const QString &caption) {
+bool MainWindow::ShowExistingChild(const QString &caption) {
   QMdiSubWindow *child = FindChildWindow(caption);
   if (!child) return false;
   SyncChildTab(true, caption);
@@ -383,7 +384,7 @@ bool TForm_Main::ShowExistingChild(const QString &caption) {
   return true;
 }
 
-void TForm_Main::AddChildTab(QMdiSubWindow *child) {
+void MainWindow::AddChildTab(QMdiSubWindow *child) {
   const int index = tabs_->addTab(TabCaption(child->windowTitle()));
   syncing_ = true;
   tabs_->setCurrentIndex(index);
@@ -391,7 +392,7 @@ void TForm_Main::AddChildTab(QMdiSubWindow *child) {
   placeCloseButton();
 }
 
-void TForm_Main::SyncChildTab(bool activate, const QString &caption) {
+void MainWindow::SyncChildTab(bool activate, const QString &caption) {
   const QString text = TabCaption(caption);
   for (int i = 0; i < tabs_->count(); ++i) {
     if (tabs_->tabText(i) != text) continue;
@@ -406,7 +407,7 @@ void TForm_Main::SyncChildTab(bool activate, const QString &caption) {
   placeCloseButton();
 }
 
-void TForm_Main::onTabChanged(int index) {
+void MainWindow::onTabChanged(int index) {
   placeCloseButton();
   if (syncing_ || index < 0) return;
   QMdiSubWindow *child = FindChildWindow(ChildCaption(tabs_->tabText(index)));
@@ -414,19 +415,19 @@ void TForm_Main::onTabChanged(int index) {
   BringForward(child);
 }
 
-void TForm_Main::placeCloseButton() {
+void MainWindow::placeCloseButton() {
   const int index = tabs_->currentIndex();
   if (index < 0 || tabs_->tabText(index) == kEntry) {
-    spdClose_->hide();
+    closeChildButton_->hide();
     return;
   }
   const QRect r = tabs_->tabRect(index);
-  spdClose_->move(r.right() - 19, r.top() + 2);
-  spdClose_->show();
-  spdClose_->raise();
+  closeChildButton_->move(r.right() - 19, r.top() + 2);
+  closeChildButton_->show();
+  closeChildButton_->raise();
 }
 
-void TForm_Main::CloseActiveChild() {
+void MainWindow::CloseActiveChild() {
   QMdiSubWindow *child = mdi_->currentSubWindow();
   if (!child) {
     const int index = tabs_->currentIndex();
@@ -436,7 +437,7 @@ void TForm_Main::CloseActiveChild() {
   child->close();
 }
 
-bool TForm_Main::eventFilter(QObject *watched, QEvent *event) {
+bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
   if (watched == tabs_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
     QTimer::singleShot(0, this, [this] { placeCloseButton(); });
   } else if (event->type() == QEvent::Close && watched != tabs_) {
@@ -457,7 +458,7 @@ bool TForm_Main::eventFilter(QObject *watched, QEvent *event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm_Main::RunAction(const QString &caption) {
+void MainWindow::RunAction(const QString &caption) {
   if (caption == kLock || caption == kChangeOperator) {
     RunLockAction(caption);
     return;
@@ -482,13 +483,13 @@ void TForm_Main::RunAction(const QString &caption) {
 
 // The lock and the change of operator run with LockTM off; afterwards the
 // operator may be another one with other settings.
-void TForm_Main::RunLockAction(const QString &caption) {
+void MainWindow::RunLockAction(const QString &caption) {
   CommandAction action = FindAction(caption);
   if (!action) {
     ShowHint(notAvailableText(caption));
     return;
   }
-  lockTM_->stop();
+  idleLockTimer_->stop();
   {
     std::unique_ptr<LockCurtain> curtain;
     if (caption == kLock) curtain = std::make_unique<LockCurtain>(this, QList<QWidget *>{tabs_, mdi_}, lockCover_);
@@ -499,21 +500,21 @@ void TForm_Main::RunLockAction(const QString &caption) {
   ApplySystemSettings();
   showOperatorPanels();
   IdleMonitor::instance().touch();
-  lockTM_->start();
+  idleLockTimer_->start();
 }
 
-void TForm_Main::CheckIdleLock() {
+void MainWindow::CheckIdleLock() {
   if (!IdleMonitor::instance().idleFor(CurrentSession().idleMinutes)) return;
   // Nothing is locked until the lock screen is installed.
   if (!FindAction(kLock)) return;
   RunLockAction(kLock);
 }
 
-void TForm_Main::openOrSay(const QUrl &url) {
+void MainWindow::openOrSay(const QUrl &url) {
   if (!openUrl || !openUrl(url)) ShowHint(QStringLiteral("无法打开：") + url.toDisplayString());
 }
 
-QHash<QString, std::function<void()>> TForm_Main::builtinCommands() {
+QHash<QString, std::function<void()>> MainWindow::builtinCommands() {
   const QString home = QString::fromUtf8(kMakerWebAddress);
   const auto openHome = [this, home] { openOrSay(QUrl(home)); };
   return {
@@ -530,9 +531,9 @@ QHash<QString, std::function<void()>> TForm_Main::builtinCommands() {
   };
 }
 
-QStringList TForm_Main::BuiltinCommands() { return builtinCommands().keys(); }
+QStringList MainWindow::BuiltinCommands() { return builtinCommands().keys(); }
 
-void TForm_Main::RunBuiltin(const QString &caption) {
+void MainWindow::RunBuiltin(const QString &caption) {
   const auto handler = builtinCommands().value(caption);
   if (handler)
     handler();
@@ -540,7 +541,7 @@ void TForm_Main::RunBuiltin(const QString &caption) {
     ShowHint(QStringLiteral("“") + caption + QStringLiteral("”功能尚未提供，将在后续版本中开放。"));
 }
 
-void TForm_Main::openReadMe() {
+void MainWindow::openReadMe() {
   const QString file = AppFile(QStringLiteral("自述文件.txt"));
   if (!QFileInfo::exists(file)) {
     ShowHint(QStringLiteral("找不到自述文件：") + file);
@@ -549,7 +550,7 @@ void TForm_Main::openReadMe() {
   openOrSay(QUrl::fromLocalFile(file));
 }
 
-void TForm_Main::startCalculator() {
+void MainWindow::startCalculator() {
   const char *const programs[] = {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"};
   for (const char *name : programs) {
     const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
@@ -558,7 +559,7 @@ void TForm_Main::startCalculator() {
   ShowHint(QStringLiteral("没有找到计算器程序，请先安装一个计算器（例如 gnome-calculator）。"));
 }
 
-void TForm_Main::CopyReceiptToEntry(bool entryOpen) {
+void MainWindow::CopyReceiptToEntry(bool entryOpen) {
   if (!entryOpen) RunCommand(kEntry);
   QMdiSubWindow *child = mdi_->currentSubWindow();
   if (!child || !child->widget()) return;
@@ -573,20 +574,20 @@ void TForm_Main::CopyReceiptToEntry(bool entryOpen) {
 
 // --- Time and upgrade -----------------------------------------------------------
 
-void TForm_Main::SyncStandardTime() {
+void MainWindow::SyncStandardTime() {
   ShowBusyHint(QStringLiteral("正在同步时间，请稍候......"));
   const bool ok = ::SyncStandardTime(timeServer(), clockSetter);
   HideBusyHint();
   ShowHint(ok ? QStringLiteral("同步成功！") : QStringLiteral("同步失败！"));
 }
 
-void TForm_Main::StartUpgradeCheck(bool manual) {
+void MainWindow::StartUpgradeCheck(bool manual) {
   upgradeStarted_ = true;
   if (manual) manualUpgrade_ = true;
   upgrade_->start(upgradeInfoUrl());
 }
 
-void TForm_Main::onUpgradeFinished(const UpgradeInfo &info) {
+void MainWindow::onUpgradeFinished(const UpgradeInfo &info) {
   const bool manual = manualUpgrade_;
   manualUpgrade_ = false;
   if (manual) {
@@ -602,24 +603,24 @@ void TForm_Main::onUpgradeFinished(const UpgradeInfo &info) {
 
 // --- Resize and close --------------------------------------------------------------
 
-void TForm_Main::resizeEvent(QResizeEvent *event) {
+void MainWindow::resizeEvent(QResizeEvent *event) {
   QMainWindow::resizeEvent(event);
   if (width() < 835 || height() < 500) resize(qMax(width(), 835), qMax(height(), 500));
   layoutStatusPanels();
   clientSize_ = mdi_->viewport()->size();
 }
 
-void TForm_Main::closeEvent(QCloseEvent *event) {
-  lockTM_->stop();
+void MainWindow::closeEvent(QCloseEvent *event) {
+  idleLockTimer_->stop();
   if (!upgradeStarted_ && !AskYesNo(QStringLiteral("是否确定退出？"))) {
-    lockTM_->start();
+    idleLockTimer_->start();
     event->ignore();
     return;
   }
   // Every child may still refuse (unsaved receipt); then the program stays.
   for (QMdiSubWindow *child : mdi_->subWindowList()) {
     if (!child->close()) {
-      lockTM_->start();
+      idleLockTimer_->start();
       event->ignore();
       return;
     }
@@ -638,5 +639,5 @@ void TForm_Main::closeEvent(QCloseEvent *event) {
 }
 
 void SyncChildTab(bool activate, const QString &caption) {
-  if (TForm_Main *w = CurrentMainWindow()) w->SyncChildTab(activate, caption);
+  if (MainWindow *w = CurrentMainWindow()) w->SyncChildTab(activate, caption);
 }

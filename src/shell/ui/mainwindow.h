@@ -21,10 +21,10 @@ class QToolButton;
 class QToolBar;
 
 // The tab strip: a tab per MDI child; double-click closes the active child.
-class TPageControlEx : public QTabBar {
+class ChildTabBar : public QTabBar {
   Q_OBJECT
  public:
-  explicit TPageControlEx(QWidget *parent = nullptr);
+  explicit ChildTabBar(QWidget *parent = nullptr);
 
  signals:
   void doubleClicked();
@@ -33,11 +33,11 @@ class TPageControlEx : public QTabBar {
   void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
 
-class TForm_Main : public QMainWindow, public MainWindowService {
+class MainWindow : public QMainWindow, public MainWindowService {
   Q_OBJECT
  public:
-  explicit TForm_Main(QWidget *parent = nullptr);
-  ~TForm_Main() override;
+  explicit MainWindow(QWidget *parent = nullptr);
+  ~MainWindow() override;
 
   // Six blanks after a child caption leave room for the close button.
   static QString TabPad();
@@ -57,7 +57,7 @@ class TForm_Main : public QMainWindow, public MainWindowService {
   // Copies the receipt selected in the receipt query into receipt entry.
   void CopyReceiptToEntry(bool entryOpen) override;
 
-  // FormShow step 1: company information into the run-time values.
+  // First step of startUp: company information into the run-time values.
   void LoadCompanyInfo();
   // LoadSystemSettings and what the window shows of the settings.
   void ApplySystemSettings();
@@ -66,7 +66,7 @@ class TForm_Main : public QMainWindow, public MainWindowService {
 
   QMdiSubWindow *FindChildWindow(const QString &caption) const;
   QMdiArea *MdiArea() const { return mdi_; }
-  TPageControlEx *PageControlEx() const { return tabs_; }
+  ChildTabBar *ChildTabs() const { return tabs_; }
   QSize ClientSize() const { return clientSize_; }
 
   void SetStatusText(int panel, const QString &text) override;  // safe from any thread
@@ -75,7 +75,7 @@ class TForm_Main : public QMainWindow, public MainWindowService {
   bool UpgradeStarted() const { return upgradeStarted_; }
   // Starts the upgrade check; manual checks report the outcome.
   void StartUpgradeCheck(bool manual);
-  // LockTM's tick: locks the screen after CurrentSession().idleMinutes minutes without input.
+  // The idle-lock timer's tick: locks the screen after CurrentSession().idleMinutes minutes without input.
   void CheckIdleLock();
   // The command 同步标准时间.
   void SyncStandardTime();
@@ -101,7 +101,7 @@ class TForm_Main : public QMainWindow, public MainWindowService {
   void buildToolBar();
   void buildStatusBar();
   void layoutStatusPanels();
-  void FormShow();
+  void startUp();
   void OpenChild(const QString &caption);
   void AddChildTab(QMdiSubWindow *child);
   void RunAction(const QString &caption);
@@ -117,11 +117,11 @@ class TForm_Main : public QMainWindow, public MainWindowService {
   void showOperatorPanels();
 
   QMdiArea *mdi_ = nullptr;
-  TPageControlEx *tabs_ = nullptr;
-  QToolButton *spdClose_ = nullptr;
+  ChildTabBar *tabs_ = nullptr;
+  QToolButton *closeChildButton_ = nullptr;
   QToolBar *toolBar_ = nullptr;
   QList<QLabel *> panels_;
-  QTimer *lockTM_ = nullptr;
+  QTimer *idleLockTimer_ = nullptr;
   QWidget *lockCover_ = nullptr;
   UpgradeChecker *upgrade_ = nullptr;
   bool upgradeStarted_ = false;
@@ -132,7 +132,7 @@ class TForm_Main : public QMainWindow, public MainWindowService {
 };
 
 // The main window while it exists, else null.
-TForm_Main *CurrentMainWindow();
+MainWindow *CurrentMainWindow();
 
 // For children that keep their tab in step themselves.
 void SyncChildTab(bool activate, const QString &caption);

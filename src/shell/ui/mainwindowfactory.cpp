@@ -6,7 +6,7 @@
 #include "shell/ui/mainwindow.h"
 
 QWidget *CreateMainWindow() {
-  auto *w = new TForm_Main;
+  auto *w = new MainWindow;
   w->setAttribute(Qt::WA_DeleteOnClose);
   // Without a window manager (kiosk sessions, virtual displays) "maximised"
   // is only a wish; start with the whole work area so it looks the same.

@@ -12,8 +12,8 @@
 #include "sms/smsmessage.h"
 #include "sms/smssettings.h"
 #include "sms/ui/smsbatchdialog.h"
-#include "sms/ui/smsconfigdialog.h"
-#include "sms/ui/smsqueryform.h"
+#include "sms/ui/smssettingsdialog.h"
+#include "sms/ui/smsquerywindow.h"
 #include "sms/ui/smssenddialog.h"
 
 namespace {
@@ -41,27 +41,27 @@ bool QueryBalance(QWidget *mainWindow) {
 
 void RegisterSmsScreens() {
   RegisterAction(QStringLiteral("短信参数设置"), [](QWidget *mainWindow) {
-    TForm_SM_Config dialog(mainWindow);
+    SmsSettingsDialog dialog(mainWindow);
     dialog.exec();
     return dialog.Saved;
   });
   RegisterAction(QStringLiteral("发送短信"), [](QWidget *mainWindow) {
-    TForm_SM_Send1 dialog(mainWindow);
+    SmsSendDialog dialog(mainWindow);
     dialog.exec();
     return false;
   });
   RegisterAction(QStringLiteral("查询余额"), QueryBalance);
-  RegisterChild(QStringLiteral("短信查询"), [] { return new TForm_SM_Query1; });
+  RegisterChild(QStringLiteral("短信查询"), [] { return new SmsQueryWindow; });
 
   QueryHooks().sendSingleSms = [](QWidget *parent, qint64 saleId, const QString &billCode) {
-    TForm_SM_Send1 dialog(parent);
+    SmsSendDialog dialog(parent);
     dialog.ReceiptAttached = true;
     dialog.SaleId = saleId;
     dialog.BillCode = billCode;
     dialog.exec();
   };
   QueryHooks().sendBatchSms = [](QWidget *parent, const QList<ReceiptRef> &receipts) {
-    TForm_SM_Send2 dialog(parent);
+    SmsBatchDialog dialog(parent);
     for (const ReceiptRef &r : receipts) dialog.SaleIds << r.saleId;
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     dialog.exec();

@@ -12,28 +12,21 @@ class QTimer;
 class QPushButton;
 class QTreeWidget;
 
-class TForm_SM_Send2 : public QDialog {
+class SmsBatchDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm_SM_Send2(QWidget *parent = nullptr);
+  explicit SmsBatchDialog(QWidget *parent = nullptr);
   // The receipts to use (checked ones, or the selected one), set before showing.
   QList<qint64> SaleIds;
 
   void FormShow();
-  void SendClick();
+  // "发送短信": queues every listed message.
+  void QueueAll();
 
-  QTreeWidget *ListView1 = nullptr;
-  QLabel *StatusBar1 = nullptr;
-  QPushButton *SpBtSend = nullptr;
-  QPushButton *SpBtExport = nullptr;
-  QPushButton *SpBtClose = nullptr;
-  // What became of the queued batch: sent / failed / remaining, and a way to
-  // give up what is not sent yet.
-  QProgressBar *SendProgress = nullptr;
-  QLabel *SendProgressText = nullptr;
-  QPushButton *CancelSending = nullptr;
+  // Rereads what became of the queued batch.
   void RefreshProgress();
-  void CancelClick();
+  // "取消发送": gives up what is not sent yet.
+  void CancelRemaining();
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -43,4 +36,15 @@ class TForm_SM_Send2 : public QDialog {
   QList<qint64> queued_;  // keys of the rows the last "发送短信" queued
   QTimer *progressTimer_ = nullptr;
   bool shown_ = false;
+
+  QTreeWidget *messageList_ = nullptr;
+  QLabel *statusLabel_ = nullptr;
+  QPushButton *sendButton_ = nullptr;
+  QPushButton *exportButton_ = nullptr;
+  QPushButton *closeButton_ = nullptr;
+  // What became of the queued batch: sent / failed / remaining, and a way to
+  // give up what is not sent yet.
+  QProgressBar *progressBar_ = nullptr;
+  QLabel *progressLabel_ = nullptr;
+  QPushButton *cancelButton_ = nullptr;
 };

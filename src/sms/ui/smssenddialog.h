@@ -9,31 +9,18 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class TForm_SM_Send1 : public QDialog {
+class SmsSendDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm_SM_Send1(QWidget *parent = nullptr);
+  explicit SmsSendDialog(QWidget *parent = nullptr);
   // Set before showing.
   bool ReceiptAttached = false;
   qint64 SaleId = 0;
   QString BillCode;
 
   void FormShow();
-  void BitBtn4Click();  // send
-
-  QGroupBox *GroupBox1 = nullptr;
-  QPlainTextEdit *RichEdit1 = nullptr;
-  QPushButton *SpeedButton1 = nullptr;
-  QPushButton *SpeedButton4 = nullptr;
-  QPushButton *SpeedButton2 = nullptr;
-  QGroupBox *GroupBox2 = nullptr;
-  QLabel *LB_CharCnt = nullptr;
-  QPlainTextEdit *RichEdit2 = nullptr;
-  QPushButton *SpeedButton3 = nullptr;
-  QComboBox *BoxDefaulttemplet = nullptr;
-  QComboBox *BoxPhrase = nullptr;
-  QPushButton *BitBtn4 = nullptr;
-  QPushButton *BitBtn1 = nullptr;
+  // "发送(&S)": queues one message per recipient line.
+  void Send();
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -42,4 +29,18 @@ class TForm_SM_Send1 : public QDialog {
   void ImportText();
   void ImportCustomers();
   bool shown_ = false;
+
+  QGroupBox *recipientsBox_ = nullptr;
+  QPlainTextEdit *recipientsEdit_ = nullptr;
+  QPushButton *importCustomersButton_ = nullptr;
+  QPushButton *importTextButton_ = nullptr;
+  QPushButton *clearRecipientsButton_ = nullptr;
+  QGroupBox *contentBox_ = nullptr;
+  QLabel *charCountLabel_ = nullptr;
+  QPlainTextEdit *contentEdit_ = nullptr;
+  QPushButton *clearContentButton_ = nullptr;
+  QComboBox *templateBox_ = nullptr;
+  QComboBox *phraseBox_ = nullptr;
+  QPushButton *sendButton_ = nullptr;
+  QPushButton *closeButton_ = nullptr;
 };
