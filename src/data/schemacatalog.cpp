@@ -52,6 +52,14 @@ bool IndexExists(QSqlDatabase db, const QString &name, bool *exists, QString *er
   return firstInt(db, sql, {name}, &n, exists, error);
 }
 
+bool ColumnExists(QSqlDatabase db, const QString &table, const QString &column, bool *exists, QString *error) {
+  const QString sql = onServer(db) ? QStringLiteral("select 1 from information_schema.columns where "
+                                                    "table_schema=current_schema() and table_name=? and column_name=?")
+                                   : QStringLiteral("select 1 from pragma_table_info(?) where name=?");
+  qint64 n = 0;
+  return firstInt(db, sql, {table, column}, &n, exists, error);
+}
+
 bool ReadSchemaVersion(QSqlDatabase db, int *version, QString *error) {
   qint64 v = 0;
   bool found = false;

@@ -11,6 +11,7 @@
 bool CountProgramTables(QSqlDatabase db, int *count, QString *error);
 
 bool IndexExists(QSqlDatabase db, const QString &name, bool *exists, QString *error);
+bool ColumnExists(QSqlDatabase db, const QString &table, const QString &column, bool *exists, QString *error);
 
 // 0 when none is stored yet.
 bool ReadSchemaVersion(QSqlDatabase db, int *version, QString *error);

@@ -173,6 +173,11 @@ class TestServerStore : public QObject {
     QVERIFY(IndexExists(ShareConn(), kUniqueBillCodeIndex, &unique, &error));
     QVERIFY(unique);
 
+    bool column = false;
+    QVERIFY(ColumnExists(ShareConn(), "sm_sms", "senderror", &column, &error));
+    QVERIFY(column);
+    QVERIFY(ColumnExists(ShareConn(), "sm_sms", "nosuchcolumn", &column, &error));
+    QVERIFY(!column);
     RunSql("update xt_userinfo set username=? where 1=1", {"本店"});
     QVERIFY2(ShareDM1().OpenServer(target_, &error), qPrintable(error));
     QCOMPARE(QueryValue("select username from xt_userinfo").toString(), QStringLiteral("本店"));
