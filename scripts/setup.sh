@@ -9,6 +9,9 @@ PACKAGES=(
   qt6-translations-l10n qt6-qpa-plugins qt6-charts-dev libgl-dev
   fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai
   libxlsxwriter-dev libminizip-dev libpugixml-dev libfreexl-dev libzint-dev libsodium-dev libsqlite3-dev
+  # Several desks on one server: Qt's PostgreSQL driver, and the server
+  # itself, which the tests start as a throw-away cluster of their own.
+  postgresql libqt6sql6-psql
   poppler-utils xvfb xauth imagemagick unzip
   desktop-file-utils appstream
 )

@@ -33,6 +33,9 @@ bool BackupDatabaseTo(const QString &target, QString *error, const BackupProgres
 }
 
 bool MakeAutoBackup(const QDate &day, QString *error, const BackupProgress &progress) {
+  // Desks of a server don't each copy the shared database at every exit;
+  // the server's own backups keep it.
+  if (ShareDM1().Target().isServer()) return true;
   if (!BackupDatabaseTo(AutoBackupPath(day), error, progress)) return false;
   // Only a verified new backup lets older ones go.
   PruneAutoBackups(AutoBackupDir());

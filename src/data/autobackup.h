@@ -20,4 +20,5 @@ bool BackupDatabaseTo(const QString &target, QString *error = nullptr, const Bac
 // The backup of the given day, replacing an earlier one of the same day only
 // when the new one is verified; then older days are pruned by the rotation
 // (14 daily, 8 weekly, 12 monthly). Creates the folder when it is missing.
+// Nothing to do (and true) while a server database is open.
 bool MakeAutoBackup(const QDate &day, QString *error = nullptr, const BackupProgress &progress = {});

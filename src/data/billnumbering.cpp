@@ -82,9 +82,9 @@ QString NextCode(int rule) { return NextCode(rule, QDate::currentDate()); }
 
 QString NextCode(int rule, const QDate &today) {
   try {
-    QSqlQuery q = ExecSql(QStringLiteral("select billmark,codetype,separator,startno,tablename,dateseparator,notype "
-                                         "from xt_billconfig where billconfigid=?"),
-                          {rule});
+    const QString ruleSql = QStringLiteral("select billmark,codetype,separator,startno,tablename,dateseparator,notype "
+                                           "from xt_billconfig where billconfigid=?");
+    QSqlQuery q = ExecSql(OnServer() ? ruleSql + QStringLiteral(" for update") : ruleSql, {rule});
     if (!q.next()) return {};
     const QString mark = q.value(0).toString();
     const QString codetype = q.value(1).toString();
@@ -127,19 +127,40 @@ CodeShape RuleCodeShape(const QString &billmark, const QString &codetype, const 
   const QString datePart = CodeDatePart(codetype, dateseparator ? separator : QString(), today);
   if (notype || datePart.isEmpty()) {
     shape.fixedStart = shape.prefix;
+    shape.prefixRegex = RegexEscaped(shape.prefix);
     return shape;
   }
   // The serial runs on across days: the date digits may be any digits.
   shape.fixedStart = billmark + separator;
   QString datePattern;
-  for (QChar c : datePart)
+  QString dateRegex;
+  for (QChar c : datePart) {
     datePattern += c.isDigit() ? QStringLiteral("[0-9]") : globEscaped(QString(c));
+    dateRegex += c.isDigit() ? QStringLiteral("[0-9]") : RegexEscaped(QString(c));
+  }
   shape.prefixPattern = globEscaped(shape.fixedStart) + datePattern + globEscaped(separator);
+  shape.prefixRegex = RegexEscaped(shape.fixedStart) + dateRegex + RegexEscaped(separator);
   return shape;
 }
 
+void LockNumberingRule(int rule) {
+  if (OnServer()) QueryValue(QStringLiteral("select 1 from xt_billconfig where billconfigid=? for update"), {rule});
+}
+
 SerialQuery HighestSerialQuery(const QString &table, const QString &column, const CodeShape &shape) {
+  return HighestSerialQuery(table, column, shape, CurrentEngine());
+}
+
+SerialQuery HighestSerialQuery(const QString &table, const QString &column, const CodeShape &shape,
+                               SqlEngine engine) {
   SerialQuery q;
+  if (engine == SqlEngine::Postgres) {
+    // The prefix, then one to eighteen digits and nothing else.
+    q.sql = QStringLiteral("select max(cast(substr(%1,?) as bigint)) from %2 where %1 ~ ?").arg(column, table);
+    q.binds << shape.prefixLength + 1
+            << QStringLiteral("^") + shape.prefixRegex + QStringLiteral("[0-9]{1,%1}$").arg(kMaxSerialDigits);
+    return q;
+  }
   q.binds << shape.prefixLength + 1;
   QStringList where;
   if (!shape.fixedStart.isEmpty()) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "data/sqldialect.h"
+
 // The rules by billconfigid.
 enum BillRule { RuleRooms = 1, RuleCustomers = 2, RuleStaff = 3, RuleReceipts = 4 };
 
@@ -31,6 +33,7 @@ struct CodeShape {
   int prefixLength = 0;   // in characters; the same for every date
   QString fixedStart;     // the literal start every such code has
   QString prefixPattern;  // GLOB pattern of the prefix when its date varies, else empty
+  QString prefixRegex;    // the prefix as a regular expression (any date digits when they vary)
 };
 CodeShape RuleCodeShape(const QString &billmark, const QString &codetype, const QString &separator,
                         bool dateseparator, bool notype, const QDate &today);
@@ -44,7 +47,17 @@ struct SerialQuery {
   QString sql;
   QVariantList binds;
 };
+// On a server the same codes are found by a regular expression.
 SerialQuery HighestSerialQuery(const QString &table, const QString &column, const CodeShape &shape);
+SerialQuery HighestSerialQuery(const QString &table, const QString &column, const CodeShape &shape,
+                               SqlEngine engine);
+
+// Inside a save transaction, before a number of the rule is checked or
+// drawn: on a server, waits for and holds the rule's row lock until the
+// transaction ends, so desks saving at once draw their numbers one after the
+// other and each sees the numbers the others stored. Nothing to do in a data
+// file, whose writers are one at a time anyway. Throws DbError.
+void LockNumberingRule(int rule);
 
 // Next code of the rule for today / for `today`: the highest serial of the
 // stored codes that have the rule's shape, plus one. Codes of another shape
@@ -52,7 +65,8 @@ SerialQuery HighestSerialQuery(const QString &table, const QString &column, cons
 // become a serial. Reads the rule and the stored codes and writes nothing;
 // the caller stores the code, so two calls without a store in between give
 // the same code. Empty text when the rule can't be read. Never returns a
-// code already stored in the rule's table.
+// code already stored in the rule's table. On a server it takes the rule's
+// lock as LockNumberingRule does.
 QString NextCode(int rule);
 QString NextCode(int rule, const QDate &today);
 

@@ -5,6 +5,7 @@
 
 #include "data/passwordupgrade.h"
 #include "data/schema.h"
+#include "data/schemacatalog.h"
 #include "data/seeddata.h"
 
 namespace {
@@ -15,27 +16,12 @@ bool run(QSqlQuery &q, const QString &sql, QString *error) {
   return false;
 }
 
-bool indexExists(QSqlDatabase db, const QString &name, bool *exists, QString *error) {
-  QSqlQuery q(db);
-  if (!q.prepare(QStringLiteral("select 1 from sqlite_master where type='index' and name=?"))) {
-    if (error) *error = q.lastError().text();
-    return false;
-  }
-  q.addBindValue(name);
-  if (!q.exec()) {
-    if (error) *error = q.lastError().text();
-    return false;
-  }
-  *exists = q.next();
-  return true;
-}
-
 }  // namespace
 
 BillCodeIndex EnsureUniqueBillCodes(QSqlDatabase db, QStringList *repeated, QString *error, int limit) {
   constexpr auto Failed = BillCodeIndex::Failed;
   bool exists = false;
-  if (!indexExists(db, QString::fromLatin1(kUniqueBillCodeIndex), &exists, error)) return Failed;
+  if (!IndexExists(db, QString::fromLatin1(kUniqueBillCodeIndex), &exists, error)) return Failed;
   if (exists) return BillCodeIndex::Unique;
   QSqlQuery q(db);
   // Savepoint: a failing index creation must not end the caller's transaction.
@@ -83,11 +69,15 @@ BillCodeIndex EnsureUniqueBillCodes(QSqlDatabase db, QStringList *repeated, QStr
 
 bool UpgradeDataFile(QSqlDatabase db, QStringList *notes, QString *error) {
   QSqlQuery q(db);
-  if (!run(q, QStringLiteral("pragma user_version"), error) || !q.next()) return false;
-  const int version = q.value(0).toInt();
-  q.finish();
+  int version = 0;
+  if (!ReadSchemaVersion(db, &version, error)) return false;
   if (!db.transaction()) {
     if (error) *error = db.lastError().text();
+    return false;
+  }
+  // Desks of one server opening together upgrade one after the other.
+  if (!LockServerSchema(db, error)) {
+    db.rollback();
     return false;
   }
   QStringList repeated;
@@ -101,7 +91,7 @@ bool UpgradeDataFile(QSqlDatabase db, QStringList *notes, QString *error) {
   ok = ok && HashPlainPasswords(db, error, &hashed);
   ok = ok && RestoreMissingFirstRows(db, &restored, error);
   if (ok && version < kSchemaVersion)
-    ok = run(q, QStringLiteral("pragma user_version=%1").arg(kSchemaVersion), error);
+    ok = WriteSchemaVersion(db, kSchemaVersion, error);
   if (!ok) {
     db.rollback();
     return false;

@@ -3,6 +3,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "data/sqldialect.h"
+
 // The installed column sets. Each grid's `colname` is a field of the result
 // set the grid is filled from:
 //
@@ -157,6 +159,15 @@ bool RestoreMissingGridRows(QSqlDatabase db, QStringList *restored, QString *err
   if (!present.prepare(QStringLiteral("select count(*) from g_config where gridname=? and defaultcaption=?")))
     return failed(present, QStringLiteral("select"), error);
   if (!insert.prepare(QString::fromLatin1(kInsertRow))) return failed(insert, QStringLiteral("insert"), error);
+  // A data file gives a NULL key the next one itself; a server needs it named.
+  const bool server = EngineOf(db) == SqlEngine::Postgres;
+  qint64 lastRecid = 0;
+  if (server) {
+    QSqlQuery last(db);
+    if (!last.exec(QStringLiteral("select coalesce(max(recid),0) from g_config")) || !last.next())
+      return failed(last, QStringLiteral("select"), error);
+    lastRecid = last.value(0).toLongLong();
+  }
   for (const GridSeedRow &r : GridSeedRows()) {
     present.addBindValue(r.grid);
     present.addBindValue(r.caption);
@@ -164,7 +175,7 @@ bool RestoreMissingGridRows(QSqlDatabase db, QStringList *restored, QString *err
     const bool there = present.value(0).toInt() > 0;
     present.finish();
     if (there) continue;
-    bindRow(insert, QVariant(), r);  // a new key from SQLite
+    bindRow(insert, server ? QVariant(++lastRecid) : QVariant(), r);
     if (!insert.exec()) return failed(insert, r.grid, error);
     if (restored && !restored->contains(r.grid)) restored->append(r.grid);
   }

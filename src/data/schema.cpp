@@ -8,12 +8,15 @@
 #include "data/atomicrename.h"
 #include "data/ownerfiles.h"
 #include "data/passwordupgrade.h"
+#include "data/schemacatalog.h"
 #include "data/seeddata.h"
+#include "data/sqldialect.h"
 
 namespace {
 
 // Yes/no columns hold -1 (yes) and 0 (no); amounts are REAL; dates are text
-// "yyyy-MM-dd" or "yyyy-MM-dd hh:mm:ss".
+// "yyyy-MM-dd" or "yyyy-MM-dd hh:mm:ss". A server takes the same definitions
+// through ServerTableSql.
 const char *const kTables[] = {
     "create table xt_tablekey(tablename text primary key, maxkey integer not null default 0)",
     "create table xt_log(logid integer primary key, opname text, opdate text, opcontent text,"
@@ -95,17 +98,52 @@ bool run(QSqlQuery &q, const QString &sql, QString *error) {
 
 }  // namespace
 
-bool CreateSchema(QSqlDatabase db, QString *error) {
+// The tables, indexes and first rows, inside the caller's transaction.
+static bool createSchemaObjects(QSqlDatabase db, QString *error) {
   QSqlQuery q(db);
+  const bool server = EngineOf(db) == SqlEngine::Postgres;
+  bool ok = true;
+  for (const char *sql : kTables)
+    ok = ok && run(q, server ? ServerTableSql(QString::fromUtf8(sql)) : QString::fromUtf8(sql), error);
+  for (const char *sql : kIndexes) ok = ok && run(q, QString::fromUtf8(sql), error);
+  if (server)
+    for (const QString &sql : ServerOnlySchemaSql()) ok = ok && run(q, sql, error);
+  ok = ok && InsertSeedRows(db, error);
+  ok = ok && WriteSchemaVersion(db, kSchemaVersion, error);
+  return ok;
+}
+
+bool CreateSchema(QSqlDatabase db, QString *error) {
   if (!db.transaction()) {
     if (error) *error = db.lastError().text();
     return false;
   }
-  bool ok = true;
-  for (const char *sql : kTables) ok = ok && run(q, QString::fromUtf8(sql), error);
-  for (const char *sql : kIndexes) ok = ok && run(q, QString::fromUtf8(sql), error);
-  ok = ok && InsertSeedRows(db, error);
-  ok = ok && run(q, QStringLiteral("pragma user_version=%1").arg(kSchemaVersion), error);
+  if (!createSchemaObjects(db, error)) {
+    db.rollback();
+    return false;
+  }
+  if (!db.commit()) {
+    if (error) *error = db.lastError().text();
+    return false;
+  }
+  return true;
+}
+
+bool CreateServerSchemaIfMissing(QSqlDatabase db, bool *created, QString *error) {
+  if (created) *created = false;
+  if (!db.transaction()) {
+    if (error) *error = db.lastError().text();
+    return false;
+  }
+  // Desks starting together on an empty database: one creates, the others
+  // wait here and then find the tables.
+  bool ok = LockServerSchema(db, error);
+  int present = 0;
+  ok = ok && CountProgramTables(db, &present, error);
+  if (ok && present == 0) {
+    ok = createSchemaObjects(db, error);
+    if (ok && created) *created = true;
+  }
   if (!ok) {
     db.rollback();
     return false;
@@ -161,21 +199,15 @@ bool CreateDataFile(const QString &path, QString *error) {
 }
 
 bool CheckDataFile(QSqlDatabase db, QString *error) {
-  QSqlQuery q(db);
-  if (!q.exec(QStringLiteral("select count(*) from sqlite_master where type='table' and name in "
-                             "('xt_tablekey','xt_log','aa_staff','xt_userloginpwd','xt_userinfo','ss_sale')"))) {
-    if (error) *error = q.lastError().text();
-    return false;
-  }
-  if (!q.next() || q.value(0).toInt() != 6) {
+  int present = 0;
+  if (!CountProgramTables(db, &present, error)) return false;
+  if (present != 6) {
     if (error) *error = QStringLiteral("缺少必需的数据表");
     return false;
   }
-  if (!q.exec(QStringLiteral("pragma user_version")) || !q.next()) {
-    if (error) *error = q.lastError().text();
-    return false;
-  }
-  if (q.value(0).toInt() > kSchemaVersion) {
+  int version = 0;
+  if (!ReadSchemaVersion(db, &version, error)) return false;
+  if (version > kSchemaVersion) {
     if (error) *error = QStringLiteral("数据文件版本高于本程序，请升级程序");
     return false;
   }

@@ -1,10 +1,10 @@
 #pragma once
-// Creating and checking the SQLite data file.
+// Creating and checking the data file (or the server database).
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
-// Version kept in PRAGMA user_version; raise it together with a migration
+// Version kept in PRAGMA user_version (on a server: xt_schemaversion); raise it together with a migration
 // (UpgradeDataFile). 2: receipt numbers unique. 3: login passwords are
 // hashes (a plain text is never stored).
 inline constexpr int kSchemaVersion = 3;
@@ -16,8 +16,13 @@ inline constexpr char kUniqueBillCodeIndex[] = "ux_ss_sale_billcode";
 // Written to a temporary file and renamed, so a failure leaves no half file.
 bool CreateDataFile(const QString &path, QString *error);
 
-// Creates the tables and first rows on an open, empty database.
+// Creates the tables and first rows on an open, empty database (a data file
+// or a server database).
 bool CreateSchema(QSqlDatabase db, QString *error);
+
+// On a server database: creates the tables and first rows unless they are
+// there (*created says which). Safe when several desks start at once.
+bool CreateServerSchemaIfMissing(QSqlDatabase db, bool *created, QString *error);
 
 // True when the open database is a readable data file of this program.
 bool CheckDataFile(QSqlDatabase db, QString *error);

@@ -12,6 +12,7 @@
 #include "data/durability.h"
 #include "data/ownerfiles.h"
 #include "data/schema.h"
+#include "data/sqldialect.h"
 
 namespace {
 const char *kConnName = "ShareConn";
@@ -21,6 +22,10 @@ QString errorText(const QSqlError &e) {
   return t.isEmpty() ? QStringLiteral("数据库错误") : t;
 }
 
+DbError dbError(const QSqlError &e) { return DbError(errorText(e), e.nativeErrorCode()); }
+
+bool onServer(const QSqlDatabase &db) { return EngineOf(db) == SqlEngine::Postgres; }
+
 // Prepared statements of the open connection by their SQL text. A save runs
 // some thirty statements; preparing each anew cost more than running it.
 // The cache belongs to one connection: Close() empties it before the
@@ -28,6 +33,7 @@ QString errorText(const QSqlError &e) {
 struct StatementCache {
   const QSqlDriver *driver = nullptr;
   QHash<QString, QSqlQuery> queries;
+  QSqlQuery plain;  // the last transaction statement on a server
 };
 
 StatementCache &statementCache() {
@@ -38,6 +44,7 @@ StatementCache &statementCache() {
 void dropStatements() {
   StatementCache &c = statementCache();
   c.queries.clear();
+  c.plain = QSqlQuery();
   c.driver = nullptr;
 }
 
@@ -45,6 +52,12 @@ void dropStatements() {
 QSqlQuery &runCached(const QString &sql, const QVariantList &binds) {
   StatementCache &c = statementCache();
   QSqlDatabase db = ShareConn();
+  if (onServer(db) && IsTransactionControl(sql)) {
+    // The server prepares no transaction statements; they run as they are.
+    c.plain = QSqlQuery(db);
+    if (!c.plain.exec(sql)) throw dbError(c.plain.lastError());
+    return c.plain;
+  }
   if (c.driver != db.driver()) {
     dropStatements();
     c.driver = db.driver();
@@ -57,15 +70,15 @@ QSqlQuery &runCached(const QString &sql, const QVariantList &binds) {
     if (c.queries.size() >= kMostStatements) c.queries.clear();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DbError(errorText(q.lastError()));
+    if (!q.prepare(sql)) throw dbError(q.lastError());
     it = c.queries.insert(sql, std::move(q));
   }
   QSqlQuery &q = it.value();
   for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
   if (!q.exec()) {
-    const QString why = errorText(q.lastError());
+    const DbError why = dbError(q.lastError());
     q.finish();
-    throw DbError(why);
+    throw why;
   }
   return q;
 }
@@ -91,6 +104,7 @@ void TShareDM1::Close() {
   }
   if (QSqlDatabase::contains(QLatin1String(kConnName))) QSqlDatabase::removeDatabase(QLatin1String(kConnName));
   path_.clear();
+  target_ = DatabaseTarget();
   notes_.clear();
 }
 
@@ -140,16 +154,51 @@ bool TShareDM1::Open(const QString &path, QString *error) {
   // Deleted and overwritten values (old password hashes, removed guests) are
   // zeroed in the file instead of lingering in free pages.
   QSqlQuery(db).exec(QStringLiteral("pragma secure_delete=on"));
+  return finishOpen(db, QStringLiteral("数据文件“%1”").arg(path), notes);
+}
+
+bool TShareDM1::finishOpen(QSqlDatabase db, const QString &where, const QStringList &notes) {
+  QString why;
   // A file the update fails on (a damaged page, say) still opens, so that
   // its data can be read and "修复数据库" reached; the operator is told. A
   // password left in plain text by a failed update opens no login.
   QStringList shown;
   if (!UpgradeDataFile(db, &shown, &why))
-    shown << QStringLiteral("数据文件“%1”未能完成检查和更新：%2\n如数据文件已损坏，请使用“修复数据库”。").arg(path, why);
+    shown << QStringLiteral("%1未能完成检查和更新：%2\n如数据文件已损坏，请使用“修复数据库”。").arg(where, why);
   // What opening changed or found stays on record in the system log too.
   for (const QString &note : notes + shown) WriteLog(note, QString(), -1, 0);
   notes_ = shown;
   return true;
+}
+
+bool TShareDM1::OpenServer(const DatabaseTarget &target, QString *error) {
+  Close();
+  const QString where = target.describe();
+  if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+    if (error) *error = QStringLiteral("无法连接%1：未安装 PostgreSQL 数据库驱动（QPSQL）").arg(where);
+    return false;
+  }
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QLatin1String(kConnName));
+  ApplyDatabaseTarget(db, target);
+  auto fail = [&](const QString &text) {
+    if (error) *error = text;
+    db = QSqlDatabase();
+    Close();
+    return false;
+  };
+  if (!db.open()) return fail(QStringLiteral("无法连接%1：%2").arg(where, errorText(db.lastError())));
+  QString why;
+  bool created = false;
+  if (!CreateServerSchemaIfMissing(db, &created, &why))
+    return fail(QStringLiteral("无法在%1上建立数据表：%2").arg(where, why));
+  if (!CheckDataFile(db, &why))
+    return fail(QStringLiteral("%1上的数据库不是本程序的数据库或已损坏：%2").arg(where, why));
+  target_ = target;
+  return finishOpen(db, where, {});
+}
+
+bool TShareDM1::OpenTarget(const DatabaseTarget &target, const QString &path, QString *error) {
+  return target.isServer() ? OpenServer(target, error) : Open(path, error);
 }
 
 QSqlQuery NewQuery() { return QSqlQuery(ShareConn()); }
@@ -186,9 +235,9 @@ bool Transaction::Commit() {
 
 QSqlQuery ExecSql(const QString &sql, const QVariantList &binds) {
   QSqlQuery q = NewQuery();
-  if (!q.prepare(sql)) throw DbError(errorText(q.lastError()));
+  if (!q.prepare(sql)) throw dbError(q.lastError());
   for (const QVariant &v : binds) q.addBindValue(v);
-  if (!q.exec()) throw DbError(errorText(q.lastError()));
+  if (!q.exec()) throw dbError(q.lastError());
   return q;
 }
 
@@ -248,6 +297,18 @@ qint64 NextKey(const QString &table) { return NextKeys(table, 1); }
 
 qint64 NextKeys(const QString &table, int count) {
   if (count < 1) throw DbError(QStringLiteral("key count"));
+  if (OnServer()) {
+    // Desks drawing keys at once: the counter row stays locked until the
+    // drawing transaction ends, and a counter made by two desks at once
+    // becomes one row.
+    QSqlQuery &q = runCached(QStringLiteral("insert into xt_tablekey(tablename,maxkey)values(?,?) on conflict(tablename) "
+                                            "do update set maxkey=xt_tablekey.maxkey+excluded.maxkey returning maxkey"),
+                             {table, count});
+    if (!q.next()) throw DbError(QStringLiteral("key counter"));
+    const qint64 last = q.value(0).toLongLong();
+    q.finish();
+    return last - count + 1;
+  }
   // One statement moves the counter and reads it back.
   QSqlQuery &q = runCached(QStringLiteral("update xt_tablekey set maxkey=maxkey+? where tablename=? returning maxkey"),
                            {count, table});

@@ -11,11 +11,17 @@
 #include <QVariantList>
 #include <stdexcept>
 
-// A database error that a caller's transaction handling must see.
+#include "data/dbtarget.h"
+
+// A database error that a caller's transaction handling must see. sqlState
+// is the server's SQLSTATE (empty for a data file), so a save can tell a
+// serialization failure or a taken number from other errors.
 class DbError : public std::runtime_error {
  public:
-  explicit DbError(const QString &message) : std::runtime_error(message.toStdString()), text(message) {}
+  explicit DbError(const QString &message, const QString &state = QString())
+      : std::runtime_error(message.toStdString()), text(message), sqlState(state) {}
   QString text;
+  QString sqlState;
 };
 
 class TShareDM1 {
@@ -28,9 +34,19 @@ class TShareDM1 {
   // a readable message when the file can't be created or opened, or is not a
   // data file of this program.
   bool Open(const QString &path, QString *error);
+  // Opens the database of a PostgreSQL server, creating the tables and first
+  // rows when the database is empty, and brings it up to date like a data
+  // file. False with a readable message when the server can't be reached or
+  // the database is not one of this program.
+  bool OpenServer(const DatabaseTarget &target, QString *error);
+  // The store config.ini names: the server, or the data file at `path`.
+  bool OpenTarget(const DatabaseTarget &target, const QString &path, QString *error);
   void Close();
   bool IsOpen() const;
+  // The data file; empty while a server database is open.
   QString FilePath() const { return path_; }
+  // The store that is open (the SQLite target while a data file is).
+  DatabaseTarget Target() const { return target_; }
   // What the last Open found and the operator should read (receipt numbers
   // stored twice, first rows put back, an update that failed); empty when
   // all was in order.
@@ -39,7 +55,10 @@ class TShareDM1 {
   QSqlDatabase ShareConn() const;
 
  private:
+  bool finishOpen(QSqlDatabase db, const QString &where, const QStringList &notes);
+
   QString path_;
+  DatabaseTarget target_;
   QStringList notes_;
 };
 

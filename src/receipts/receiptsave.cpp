@@ -7,6 +7,7 @@
 
 #include "core/session.h"
 #include "data/sharedm.h"
+#include "data/sqldialect.h"
 #include "receipts/entryrules.h"
 #include "receipts/receiptcalc.h"
 
@@ -180,8 +181,10 @@ void insertLines(const Receipt &r, qint64 saleId, const Amounts &a) {
 void AddCustomerIfUnknown(const QString &name, const QString &linkman, const QString &phone, const QString &adr,
                           const QString &idcard) {
   if (nameKnown("aa_company", "name", name)) return;
-  const qint64 key = NextKey(QStringLiteral("aa_company"));
+  // Code before key, as the customer list saves them: desks of a server
+  // then take the rule's lock and the counter's in one order.
   const QString code = NextCode(2);
+  const qint64 key = NextKey(QStringLiteral("aa_company"));
   RunSql(QStringLiteral("insert into aa_company(tablecode,name,namecode,linkman,phone,adr,idcard,companyid)"
                          "values(?,?,?,?,?,?,?,?)"),
           {code, name, MakeNameCode(name), linkman, phone, adr, idcard, key});
@@ -219,40 +222,55 @@ void AddRoomIfUnknown(const QString &room, double price, const QString &unit, bo
 }
 
 bool StoreReceipt(Receipt &r, bool modify, QString *message) {
-  try {
-    Transaction t;
-    const Amounts a = headerAmounts(r);
-    qint64 saleId = r.saleId;
-    QString billCode = r.billCode;
-    if (modify) {
-      WriteLog(QStringLiteral("【修改】单据"), billCode, saleId, 1);
-      updateHeader(r, a);
-    } else {
-      // A number stored meanwhile (or typed) gives way to the next free one.
-      if (billCode.isEmpty() || QueryValue(QStringLiteral("select 1 from ss_sale where billcode=? limit 1"), {billCode})
-                                    .isValid())
-        billCode = NextCode(4);
-      if (billCode.isEmpty()) throw DbError(QStringLiteral("numbering rule unreadable"));
-      saleId = NextKey(QStringLiteral("ss_sale"));
-      WriteLog(QStringLiteral("【新增】单据"), billCode, saleId, 1);
-      insertHeader(r, saleId, billCode, a);
+  // On a server a save that ran into another desk's (a deadlock, a
+  // serialization failure, a new number stored meanwhile by a path that took
+  // no numbering lock) is rolled back and made again; a data file has one
+  // writer at a time and never retries.
+  constexpr int kMostAttempts = 8;
+  for (int attempt = 1;; ++attempt) {
+    try {
+      Transaction t;
+      const Amounts a = headerAmounts(r);
+      qint64 saleId = r.saleId;
+      QString billCode = r.billCode;
+      if (modify) {
+        WriteLog(QStringLiteral("【修改】单据"), billCode, saleId, 1);
+        updateHeader(r, a);
+      } else {
+        // Desks saving at once check and draw their numbers one after the other.
+        LockNumberingRule(RuleReceipts);
+        // A number stored meanwhile (or typed) gives way to the next free one.
+        if (billCode.isEmpty() ||
+            QueryValue(QStringLiteral("select 1 from ss_sale where billcode=? limit 1"), {billCode}).isValid())
+          billCode = NextCode(4);
+        if (billCode.isEmpty()) throw DbError(QStringLiteral("numbering rule unreadable"));
+        saleId = NextKey(QStringLiteral("ss_sale"));
+        WriteLog(QStringLiteral("【新增】单据"), billCode, saleId, 1);
+        insertHeader(r, saleId, billCode, a);
+      }
+      insertLines(r, saleId, a);
+      if (!t.Commit()) throw DbError(QStringLiteral("commit"));
+      if (message)
+        *message = !modify && !r.billCode.isEmpty() && billCode != r.billCode
+                       ? QStringLiteral("单据编号%1已被使用，本单已保存为%2。").arg(r.billCode, billCode)
+                       : QString();
+      r.saleId = saleId;
+      r.billCode = billCode;
+      r.roomsTotal = a.rooms;
+      return true;
+    } catch (const BillCodeTaken &taken) {
+      if (message) *message = QStringLiteral("单据编号%1已被其它单据使用，请换一个编号！").arg(taken.code);
+      return false;
+    } catch (const DbError &e) {
+      const bool again = IsRetryableState(e.sqlState) || (!modify && IsUniqueViolationState(e.sqlState));
+      if (again && attempt < kMostAttempts) continue;
+      if (!modify) r.saleId = 0;
+      if (message) *message = modify ? QStringLiteral("保存失败！") : QStringLiteral("保存新增失败！");
+      return false;
+    } catch (const std::exception &) {
+      if (!modify) r.saleId = 0;
+      if (message) *message = modify ? QStringLiteral("保存失败！") : QStringLiteral("保存新增失败！");
+      return false;
     }
-    insertLines(r, saleId, a);
-    if (!t.Commit()) throw DbError(QStringLiteral("commit"));
-    if (message)
-      *message = !modify && !r.billCode.isEmpty() && billCode != r.billCode
-                     ? QStringLiteral("单据编号%1已被使用，本单已保存为%2。").arg(r.billCode, billCode)
-                     : QString();
-    r.saleId = saleId;
-    r.billCode = billCode;
-    r.roomsTotal = a.rooms;
-    return true;
-  } catch (const BillCodeTaken &taken) {
-    if (message) *message = QStringLiteral("单据编号%1已被其它单据使用，请换一个编号！").arg(taken.code);
-    return false;
-  } catch (const std::exception &) {
-    if (!modify) r.saleId = 0;
-    if (message) *message = modify ? QStringLiteral("保存失败！") : QStringLiteral("保存新增失败！");
-    return false;
   }
 }

@@ -52,9 +52,9 @@ QString SummaryKeyField(int grouping) { return QString::fromLatin1(groupingOf(gr
 QString SummarySql(int grouping, const QString &condition) {
   const Grouping &g = groupingOf(grouping);
   QString sql = QStringLiteral(
-      "select ifnull(a.qty,0) as by_qty,ifnull(a.amt,0) as by_amt,ifnull(a.otheramt,0) as by_otheramt,"
-      "ifnull(a.yjamt,0) as by_yjamt,ifnull(a.discamt,0) as by_discamt,ifnull(a.totalamt,0) as by_totalamt,"
-      "ifnull(a.factamt,0) as by_factamt,");
+      "select coalesce(a.qty,0) as by_qty,coalesce(a.amt,0) as by_amt,coalesce(a.otheramt,0) as by_otheramt,"
+      "coalesce(a.yjamt,0) as by_yjamt,coalesce(a.discamt,0) as by_discamt,coalesce(a.totalamt,0) as by_totalamt,"
+      "coalesce(a.factamt,0) as by_factamt,");
   sql += QString::fromUtf8(g.outerKeys);
   sql += QStringLiteral(" from (select ") + QString::fromUtf8(g.innerKey);
   sql += QStringLiteral(

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "core/session.h"
+#include "data/schemacatalog.h"
 #include "data/sharedm.h"
 
 namespace {
@@ -40,11 +41,10 @@ const QString kBackToQueue = QStringLiteral("billstate=case when sendtimes>0 the
 }  // namespace
 
 bool EnsureSmsErrorColumn(const QSqlDatabase &db) {
+  bool exists = false;
+  if (!ColumnExists(db, QStringLiteral("sm_sms"), QStringLiteral("senderror"), &exists, nullptr)) return false;
+  if (exists) return true;
   QSqlQuery q(db);
-  if (!q.exec(QStringLiteral("pragma table_info(sm_sms)"))) return false;
-  while (q.next())
-    if (q.value(1).toString() == QLatin1String("senderror")) return true;
-  q.finish();
   return q.exec(QStringLiteral("alter table sm_sms add column senderror text"));
 }
 

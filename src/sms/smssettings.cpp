@@ -64,11 +64,11 @@ QString readAddress(int i) {
 namespace {
 // Inside the caller's transaction: the key's value, the key added when missing.
 void storeAddress(int i, const QString &address) {
-  const QSqlQuery q = ExecSql(QStringLiteral("update xt_accountset set cfgvalues=ifnull(?,'') where cfgkey=?"),
+  const QSqlQuery q = ExecSql(QStringLiteral("update xt_accountset set cfgvalues=coalesce(?,'') where cfgkey=?"),
                               {address, QLatin1String(kAddressKeys[i])});
   if (q.numRowsAffected() > 0) return;
   ExecSql(QStringLiteral("insert into xt_accountset(accountsetid,cfgkey,cfgvalues,name,remark,typeflag) "
-                         "select ifnull(max(accountsetid),0)+1,?,ifnull(?,''),?,?,1 from xt_accountset"),
+                         "select coalesce(max(accountsetid),0)+1,?,coalesce(?,''),?,?,1 from xt_accountset"),
           {QLatin1String(kAddressKeys[i]), address, QStringLiteral("短信网关%1地址").arg(i + 1),
            QStringLiteral("http://主机[:端口] 或 https://主机[:端口]")});
 }

@@ -180,6 +180,7 @@ class TestBillNumbering : public QObject {
     QFETCH(QString, column);
     QFETCH(bool, notype);
     TestAppDir dir;
+    if (OnServer()) QSKIP("the query plan checked here is the data file's");
     const SerialQuery search =
         HighestSerialQuery(table, column, RuleCodeShape("SJ", "年月日", "", false, notype, kDay));
     QSqlQuery plan = ExecSql("explain query plan " + search.sql, search.binds);

@@ -7,6 +7,7 @@
 #include "sms/smssettings.h"
 #include "core/session.h"
 #include "data/sharedm.h"
+#include "data/sqldialect.h"
 #include "receipts/receiptcalc.h"
 #include "receipts/receiptcheck.h"
 #include "receipts/receiptload.h"
@@ -270,8 +271,10 @@ class TestReceiptSave : public QObject {
              QString("KH0001/XKH/王五/13900000000"));
     QCOMPARE(QueryValue("select name||'/'||namecode from aa_chargetype").toString(), QString("微信/WX"));
     QCOMPARE(count("select count(*) from aa_remark"), 2);  // header remark and line remark
-    QCOMPARE(QueryValue("select group_concat(tablecode||':'||price) from aa_goods").toString(),
-             QString("8101:100.0,8102:80.0"));
+    QSqlQuery rooms = ExecSql("select tablecode,price from aa_goods order by goodsid");
+    QStringList roomPrices;
+    while (rooms.next()) roomPrices << rooms.value(0).toString() + ":" + QString::number(rooms.value(1).toDouble());
+    QCOMPARE(roomPrices, QStringList({"8101:100", "8102:80"}));
     QCOMPARE(QueryValue("select name||'/'||namecode from aa_unit").toString(), QString("晚/W"));
 
     // A second receipt with the same master data adds nothing and takes the
@@ -301,8 +304,15 @@ class TestReceiptSave : public QObject {
   void databaseErrorLeavesNothing() {
     TestAppDir dir;
     settings();
-    ExecSql("create trigger fail_lines before insert on ss_saledetail when new.tablecode='8102' "
-            "begin select raise(abort,'line refused'); end");
+    if (OnServer()) {
+      QVERIFY(NewQuery().exec("create function fail_lines() returns trigger language plpgsql as $$ begin "
+                              "if new.tablecode='8102' then raise exception 'line refused'; end if; return new; end $$"));
+      QVERIFY(NewQuery().exec("create trigger fail_lines before insert on ss_saledetail for each row "
+                              "execute function fail_lines()"));
+    } else {
+      ExecSql("create trigger fail_lines before insert on ss_saledetail when new.tablecode='8102' "
+              "begin select raise(abort,'line refused'); end");
+    }
     const QString keysBefore = QueryValue("select group_concat(tablename||maxkey) from xt_tablekey").toString();
     Receipt r = workedExample();
     const QString shown = r.billCode;
@@ -317,7 +327,7 @@ class TestReceiptSave : public QObject {
     QCOMPARE(QueryValue("select group_concat(tablename||maxkey) from xt_tablekey").toString(), keysBefore);
 
     // Once the fault is gone the same receipt saves with the keys unused before.
-    ExecSql("drop trigger fail_lines");
+    QVERIFY(NewQuery().exec(OnServer() ? "drop trigger fail_lines on ss_saledetail" : "drop trigger fail_lines"));
     QVERIFY(StoreReceipt(r, false, &message));
     QCOMPARE(r.saleId, 1);
     QCOMPARE(QueryValue("select min(saledetailid) from ss_saledetail").toInt(), 1);

@@ -3,12 +3,46 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <cstdlib>
+#include <memory>
 
 #include "app/logintoken.h"
 #include "core/session.h"
 #include "data/sharedm.h"
+#include "support/pgcluster.h"
 
 namespace {
+// With HOTEL_TEST_ENGINE=postgresql the tests run on a server: one
+// throw-away cluster per test program, a new database per TestAppDir.
+constexpr int kSkipExitCode = 77;
+
+bool onServerEngine() { return qgetenv("HOTEL_TEST_ENGINE") == "postgresql"; }
+
+std::unique_ptr<TestPgCluster> &serverCluster() {
+  static std::unique_ptr<TestPgCluster> cluster;
+  return cluster;
+}
+
+bool openServerDatabase(QString *error) {
+  std::unique_ptr<TestPgCluster> &cluster = serverCluster();
+  static int databases = 0;
+  if (!cluster) {
+    const QString why = TestPgCluster::Unavailable();
+    if (!why.isEmpty()) {
+      // ctest counts this exit code as a skip (SKIP_RETURN_CODE).
+      qWarning("SKIP: %s", qPrintable(why));
+      std::exit(kSkipExitCode);
+    }
+    cluster = std::make_unique<TestPgCluster>();
+    if (!cluster->Start(error)) return false;
+    // Stopped while the application still exists (QProcess needs it).
+    qAddPostRoutine([] { serverCluster().reset(); });
+  }
+  const DatabaseTarget target = cluster->CreateDatabase(QStringLiteral("test%1").arg(++databases), error);
+  if (!error->isEmpty()) return false;
+  return ShareDM1().OpenServer(target, error);
+}
+
 void copyTree(const QString &from, const QString &to) {
   QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
   while (it.hasNext()) {
@@ -34,7 +68,11 @@ TestAppDir::TestAppDir(bool openData) {
   CurrentSession().operatorType = QString();
   if (openData) {
     QString error;
-    if (!ShareDM1().Open(DataFilePath(), &error)) qFatal("cannot open test data file: %s", qPrintable(error));
+    if (onServerEngine()) {
+      if (!openServerDatabase(&error)) qFatal("cannot open test server database: %s", qPrintable(error));
+    } else if (!ShareDM1().Open(DataFilePath(), &error)) {
+      qFatal("cannot open test data file: %s", qPrintable(error));
+    }
   }
 }
 

@@ -20,6 +20,7 @@
 #include "core/session.h"
 #include "data/autobackup.h"
 #include "data/backuprotation.h"
+#include "data/dbtarget.h"
 #include "data/messages.h"
 #include "data/sharedm.h"
 #include "data/writeprobe.h"
@@ -69,30 +70,45 @@ int run(QApplication &app, const StartupOptions &options) {
     ShowMessage(MsgKind::Error, title, error);
     return 1;
   }
-  // A read-only file or folder is said now, not at the first failed save.
-  error = DataFileWriteProblem(DataFilePath());
+  // config.ini names the store: the data file beside the program, or a
+  // database server that several desks share.
+  const DatabaseTarget target = ReadDatabaseTarget(AppFile(QStringLiteral("config.ini")), &error);
   if (!error.isEmpty()) {
     ShowMessage(MsgKind::Error, title, error);
     return 1;
   }
-  // One writer per data file, whoever and wherever the other copy runs; held
-  // until the program ends.
   DataFileLock dataLock(DataFilePath());
-  if (!dataLock.TryAcquire(&error)) {
-    ShowMessage(MsgKind::Error, title, error);
-    return 1;
-  }
-  // What killed backups, restores and first starts left behind; nobody else
-  // can be writing these now that the lock is ours.
-  for (const QString &name : RemoveLeftoverFiles(AutoBackupDir(), DataFilePath()))
-    qInfo("removed leftover file %s", qPrintable(name));
-  if (!ShareDM1().Open(DataFilePath(), &error)) {
-    ShowMessage(MsgKind::Error, title, error);
-    return 1;
+  if (target.isServer()) {
+    if (!ShareDM1().OpenServer(target, &error)) {
+      ShowMessage(MsgKind::Error, title, error);
+      return 1;
+    }
+  } else {
+    // A read-only file or folder is said now, not at the first failed save.
+    error = DataFileWriteProblem(DataFilePath());
+    if (!error.isEmpty()) {
+      ShowMessage(MsgKind::Error, title, error);
+      return 1;
+    }
+    // One writer per data file, whoever and wherever the other copy runs; held
+    // until the program ends.
+    if (!dataLock.TryAcquire(&error)) {
+      ShowMessage(MsgKind::Error, title, error);
+      return 1;
+    }
+    // What killed backups, restores and first starts left behind; nobody else
+    // can be writing these now that the lock is ours.
+    for (const QString &name : RemoveLeftoverFiles(AutoBackupDir(), DataFilePath()))
+      qInfo("removed leftover file %s", qPrintable(name));
+    if (!ShareDM1().Open(DataFilePath(), &error)) {
+      ShowMessage(MsgKind::Error, title, error);
+      return 1;
+    }
   }
   for (const QString &note : ShareDM1().OpenNotes()) ShowHint(note);
-  // A damaged file is fixed or replaced before anyone works with it.
-  if (!CheckDataFileAtStart()) return 1;
+  // A damaged file is fixed or replaced before anyone works with it (a
+  // server keeps its own integrity).
+  if (!target.isServer() && !CheckDataFileAtStart()) return 1;
   RegisterAllScreens();
 
   // The login and company windows close before the main window exists; that
