@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <xlsxwriter.h>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "masterdata/import/importkinds.h"
 #include "masterdata/import/importrun.h"
 #include "masterdata/import/workbookfile.h"

@@ -12,7 +12,7 @@
 #include "core/session.h"
 #include "app/userlogin.h"
 #include "data/passwordhash.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 
 namespace {
 void report(const char *what, const std::function<void()> &run) {
@@ -34,7 +34,7 @@ int main(int argc, char **argv) {
   QTemporaryDir dir;
   CurrentSession().appPath = dir.path();
   QString error;
-  if (!ShareDM1().Open(DataFilePath(), &error)) {
+  if (!TheDatabase().Open(DataFilePath(), &error)) {
     std::printf("cannot open data file: %s\n", qPrintable(error));
     return 1;
   }
@@ -45,6 +45,6 @@ int main(int argc, char **argv) {
   report("verify a password", [&hash] { PasswordMatches(hash, QStringLiteral("front-desk-1")); });
   report("login check (right password)", [] { CheckLogin(QStringLiteral("前台"), QStringLiteral("front-desk-1")); });
   report("login check (wrong password)", [] { CheckLogin(QStringLiteral("前台"), QStringLiteral("wrong")); });
-  ShareDM1().Close();
+  TheDatabase().Close();
   return 0;
 }

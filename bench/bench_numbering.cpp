@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "data/billnumbering.h"
 #include "support/testenv.h"
 

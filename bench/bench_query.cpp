@@ -25,7 +25,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "data/gridconfig.h"
 #include "reports/querycondition.h"
 #include "reports/receiptlistmodel.h"

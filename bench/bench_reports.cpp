@@ -15,7 +15,7 @@
 
 #include "benchcompare.h"
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "reports/detailreport.h"
 #include "reports/detailreportmodel.h"
 #include "reports/reportcriteria.h"
@@ -88,7 +88,7 @@ int main(int argc, char **argv) {
               timer.elapsed());
 
   sqlite3 *bare = nullptr;
-  if (sqlite3_open_v2(qPrintable(ShareDM1().FilePath()), &bare, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+  if (sqlite3_open_v2(qPrintable(TheDatabase().FilePath()), &bare, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
     bench::fail(bare, "open");
 
   const QDate today = QDate::currentDate();

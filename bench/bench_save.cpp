@@ -30,7 +30,7 @@
 #include "core/systemsettings.h"
 #include "core/session.h"
 #include "data/settingsstore.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "receipts/amounts.h"
 #include "data/billnumbering.h"
 #include "receipts/entrylists.h"
@@ -181,7 +181,7 @@ int main(int argc, char **argv) {
   // The bare statements run on the program's own connection (the Qt driver
   // links the same libsqlite3): a second connection would make each side
   // drop the other's page cache after every write.
-  const QVariant handle = ShareConn().driver()->handle();
+  const QVariant handle = DbConnection().driver()->handle();
   if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
     std::fprintf(stderr, "bench: no SQLite handle\n");
     return 1;
@@ -191,7 +191,7 @@ int main(int argc, char **argv) {
   filling.start();
   fill(db, receipts, customers);
   std::printf("data: %d receipts, %d lines, %d customers (%s), filled in %.1f s\n", receipts, receipts * 3,
-              customers, qPrintable(ShareDM1().FilePath()), filling.elapsed() / 1000.0);
+              customers, qPrintable(TheDatabase().FilePath()), filling.elapsed() / 1000.0);
 
   // Saves: a batch of receipts per run, so a run is long enough to time.
   constexpr int kBatch = 20;

@@ -1,6 +1,6 @@
 #include "admin/accountlog.h"
 
-#include "data/sharedm.h"
+#include "data/database.h"
 
 void LogAccountEvent(const QString &name, const QString &content) {
   try {

@@ -4,7 +4,7 @@
 #include <QVariant>
 
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 
 namespace {
 const QString kFields = QStringLiteral("username,linkman,phone,fax,zip,adr,remark");

@@ -17,12 +17,12 @@
 #include "data/ownerfiles.h"
 #include "data/schema.h"
 #include "data/schemacheck.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 
 namespace {
 
 DataFileOpener &opener() {
-  static DataFileOpener o = [](const QString &path, QString *error) { return ShareDM1().Open(path, error); };
+  static DataFileOpener o = [](const QString &path, QString *error) { return TheDatabase().Open(path, error); };
   return o;
 }
 
@@ -90,7 +90,7 @@ QString SafetyCopyPath(const QString &label) {
 }
 
 SwapResult InstallDataFile(const QString &candidate, const QString &safetyCopy, QString *error) {
-  const QString data = ShareDM1().FilePath();
+  const QString data = TheDatabase().FilePath();
   auto say = [error](const QString &why) {
     if (error) *error = why;
   };
@@ -107,7 +107,7 @@ SwapResult InstallDataFile(const QString &candidate, const QString &safetyCopy, 
     return SwapResult::NotOpen;
   };
 
-  if (data.isEmpty() || !ShareDM1().IsOpen()) {
+  if (data.isEmpty() || !TheDatabase().IsOpen()) {
     QFile::remove(candidate);
     say(QStringLiteral("数据库未打开"));
     return SwapResult::NotOpen;
@@ -115,7 +115,7 @@ SwapResult InstallDataFile(const QString &candidate, const QString &safetyCopy, 
   // Other connections to the file close first and open the file in place
   // afterwards, whichever way this ends.
   const DataFileChange change;
-  ShareDM1().Close();
+  TheDatabase().Close();
   // A journal left beside the file would be played into the new file.
   for (const char *suffix : {"-journal", "-wal"}) {
     if (QFileInfo::exists(data + QLatin1String(suffix)))

@@ -9,7 +9,7 @@
 #include "admin/datafileswap.h"
 #include "data/ownerfiles.h"
 #include "data/datafilewatch.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "data/gridconfig.h"
 #include "data/autobackup.h"
 
@@ -53,7 +53,7 @@ QString SuggestedBackupName() {
 bool BackupDataFile(const QString &target, QString *error, const BackupProgress &progress) {
   // Renaming a copy over the open data file would cut the connection off its
   // file: everything written afterwards would be lost.
-  if (sameFile(target, ShareDM1().FilePath())) {
+  if (sameFile(target, TheDatabase().FilePath())) {
     if (error) *error = QStringLiteral("不能备份到正在使用的数据文件");
     return false;
   }
@@ -65,7 +65,7 @@ RestoreResult RestoreDataFile(const QString &source, QString *message, QString *
     if (message) *message = text;
     return r;
   };
-  const QString data = ShareDM1().FilePath();
+  const QString data = TheDatabase().FilePath();
   if (!QFileInfo(source).isFile()) return result(RestoreResult::Refused, QStringLiteral("所选文件不存在！"));
   if (sameFile(source, data))
     return result(RestoreResult::Refused, QStringLiteral("所选文件就是正在使用的数据文件，不能用它恢复！"));

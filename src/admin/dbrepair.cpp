@@ -13,7 +13,7 @@
 #include "data/ownerfiles.h"
 #include "data/salvagecopy.h"
 #include "data/schema.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 
 namespace {
 
@@ -200,9 +200,9 @@ bool rebuildInto(const QString &path, RepairReport *report) {
     if (!to.open()) {
       why = to.lastError().text();
     } else if (CreateSchema(to, &why)) {
-      QSqlDatabase from = ShareConn();
+      QSqlDatabase from = DbConnection();
       SqliteSalvage pages;
-      const bool pagesRead = pages.load(ShareDM1().FilePath(), nullptr);
+      const bool pagesRead = pages.load(TheDatabase().FilePath(), nullptr);
       QHash<QString, SqliteSalvage::TableShape> shapes;  // the damaged file's layout, else ours
       for (const QString &table : tablesOf(to)) {
         SqliteSalvage::TableShape shape = TableShapeOf(from, table);
@@ -277,7 +277,7 @@ bool isHealthy(QString *problems) {
 
 RepairReport RepairDataFile() {
   RepairReport report;
-  if (!ShareDM1().IsOpen()) {
+  if (!TheDatabase().IsOpen()) {
     report.error = QStringLiteral("数据库未打开");
     return report;
   }
@@ -287,7 +287,7 @@ RepairReport RepairDataFile() {
     report.outcome = RepairReport::Healthy;
     return report;
   }
-  const QString candidate = ShareDM1().FilePath() + QStringLiteral(".repair.tmp");
+  const QString candidate = TheDatabase().FilePath() + QStringLiteral(".repair.tmp");
   QFile::remove(candidate);
   if (!rebuildInto(candidate, &report)) {
     QFile::remove(candidate);
@@ -300,7 +300,7 @@ RepairReport RepairDataFile() {
     case SwapResult::Installed:
       report.outcome = RepairReport::Repaired;
       report.damagedCopy = kept;
-      report.notes = ShareDM1().OpenNotes();
+      report.notes = TheDatabase().OpenNotes();
       break;
     case SwapResult::KeptOld:
       report.outcome = RepairReport::Failed;

@@ -2,7 +2,7 @@
 
 #include "admin/accountlog.h"
 #include "data/passwordhash.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 
 namespace {
 // Stores `hash` ("" for no password) for every row of `name` and forgets a

@@ -1,7 +1,7 @@
 #include "admin/personalsettings.h"
 
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 
 int NormaliseIdleMinutes(const QString &text) {
   bool ok = false;

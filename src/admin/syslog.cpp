@@ -2,7 +2,7 @@
 
 #include <QSqlQuery>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 
 namespace {
 QString dayText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }

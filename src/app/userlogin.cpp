@@ -9,7 +9,7 @@
 #include "app/logintoken.h"
 #include "core/session.h"
 #include "data/remembertokenhash.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 
 namespace {
 std::optional<StaffLogin> staffById(qint64 staffid) {
@@ -46,7 +46,7 @@ RememberedRow rememberedRow() {
 }
 
 bool tokenMatches(const RememberedRow &row) {
-  return !row.name.isEmpty() && LoginTokenMatches(ReadLoginToken(ShareDM1().FilePath()), row.tokenHash);
+  return !row.name.isEmpty() && LoginTokenMatches(ReadLoginToken(TheDatabase().FilePath()), row.tokenHash);
 }
 }  // namespace
 
@@ -69,7 +69,7 @@ RememberedLogin ReadRememberedLogin() {
 }
 
 void WriteRememberedLogin(bool remember, const QString &name) {
-  const QString dataFile = ShareDM1().FilePath();
+  const QString dataFile = TheDatabase().FilePath();
   QString digest = QStringLiteral("");
   if (remember) {
     const QByteArray token = NewLoginToken();

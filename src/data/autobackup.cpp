@@ -7,7 +7,7 @@
 #include "core/session.h"
 #include "data/backuprotation.h"
 #include "data/ownerfiles.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 
 QString AutoBackupDir() { return AppFile(QStringLiteral("自动备份数据")); }
 
@@ -21,7 +21,7 @@ bool BackupDatabaseTo(const QString &target, QString *error, const BackupProgres
     return false;
   };
   // Path only: the open connection belongs to the window's thread, this may run on a worker.
-  if (ShareDM1().FilePath().isEmpty()) return fail(QStringLiteral("数据库未打开"));
+  if (TheDatabase().FilePath().isEmpty()) return fail(QStringLiteral("数据库未打开"));
   const QFileInfo info(target);
   // The program's own backup folder is the owner's only; a folder the user
   // chose is left as it is, the file in it is the owner's only.
@@ -29,13 +29,13 @@ bool BackupDatabaseTo(const QString &target, QString *error, const BackupProgres
   if (!(ownFolder ? MakeOwnerFolder(info.absolutePath()) : QDir().mkpath(info.absolutePath())))
     return fail(QStringLiteral("无法创建文件夹：") + info.absolutePath());
   if (QFileInfo(target).isDir()) return fail(QStringLiteral("无法写入备份文件：") + target);
-  return WriteVerifiedBackup(ShareDM1().FilePath(), info.absoluteFilePath(), error, progress);
+  return WriteVerifiedBackup(TheDatabase().FilePath(), info.absoluteFilePath(), error, progress);
 }
 
 bool MakeAutoBackup(const QDate &day, QString *error, const BackupProgress &progress) {
   // Desks of a server don't each copy the shared database at every exit;
   // the server's own backups keep it.
-  if (ShareDM1().Target().isServer()) return true;
+  if (TheDatabase().Target().isServer()) return true;
   if (!BackupDatabaseTo(AutoBackupPath(day), error, progress)) return false;
   // Only a verified new backup lets older ones go.
   PruneAutoBackups(AutoBackupDir());

@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 
 namespace {
 // Serials longer than this are not serials of a rule (qint64 range).

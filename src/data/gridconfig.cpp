@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 #include <QtGlobal>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <QSqlQuery>
 #include <sqlite3.h>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 
 namespace {
 
 sqlite3 *sqliteHandle() {
-  const QSqlDatabase db = ShareConn();
+  const QSqlDatabase db = DbConnection();
   if (!db.isOpen() || !db.driver()) return nullptr;
   const QVariant handle = db.driver()->handle();
   if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;

@@ -7,7 +7,7 @@
 #include <QVariantList>
 #include <QVector>
 
-// The first column of every row of `sql` on ShareConn. False (and `keys`
+// The first column of every row of `sql` on DbConnection(). False (and `keys`
 // empty, the database's reason in *error) when the statement fails, also
 // part-way through the rows.
 bool ReadKeys(const QString &sql, const QVariantList &binds, QVector<qint64> *keys, QString *error = nullptr);

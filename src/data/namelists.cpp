@@ -2,7 +2,7 @@
 
 #include <QSqlQuery>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 
 QStringList ReadNameList(const QString &table, const QString &field, const QString &order, const QString &condition,
                          const QVariantList &binds) {

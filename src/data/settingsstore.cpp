@@ -2,7 +2,7 @@
 
 #include <QSqlQuery>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 
 namespace {
 bool toInt(const QString &text, int *out) {

@@ -2,13 +2,13 @@
 
 #include <QRegularExpression>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 
 SqlEngine EngineOf(const QSqlDatabase &db) {
   return db.driverName() == QLatin1String("QPSQL") ? SqlEngine::Postgres : SqlEngine::Sqlite;
 }
 
-SqlEngine CurrentEngine() { return EngineOf(ShareConn()); }
+SqlEngine CurrentEngine() { return EngineOf(DbConnection()); }
 
 QString ServerTableSql(const QString &sqliteSql) {
   QString sql = sqliteSql;

@@ -1,6 +1,6 @@
 #include "masterdata/categorystore.h"
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "masterdata/namecode.h"
 
 bool IsCategoryTable(const QString &tableName, const QString &keyField) {

@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "masterdata/categorystore.h"
 
 CategoryNodeData CategoryRootData() {

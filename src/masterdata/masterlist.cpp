@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 
 namespace {
 const QString kLike = QStringLiteral(" like ? escape '\\'");

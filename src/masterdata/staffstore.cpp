@@ -2,7 +2,7 @@
 
 #include <QSqlQuery>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "data/billnumbering.h"
 
 namespace {

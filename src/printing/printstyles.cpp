@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "printing/receiptprint.h"
 
 QList<StyleRow> LoadPrintStyles() {

@@ -4,7 +4,7 @@
 
 #include "core/systemsettings.h"
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "printing/printfields.h"
 #include "printing/reportfunctions.h"
 

@@ -4,7 +4,7 @@
 #include <QSqlRecord>
 
 #include "data/namelists.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 
 namespace {
 QStringList names(const QString &table, const QString &condition, const QVariantList &binds) {

@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "receipts/entryrules.h"
 #include "receipts/receiptcalc.h"
 

@@ -6,7 +6,7 @@
 #include <QVariantList>
 
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "data/sqldialect.h"
 #include "receipts/entryrules.h"
 #include "receipts/receiptcalc.h"

@@ -8,13 +8,13 @@
 
 #include "core/systemsettings.h"
 #include "data/readerror.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 
 namespace {
 
 QStringList columnsOf(const QString &table) {
   QStringList names;
-  const QSqlRecord r = ShareConn().record(table);
+  const QSqlRecord r = DbConnection().record(table);
   for (int i = 0; i < r.count(); ++i) names << r.fieldName(i);
   return names;
 }
@@ -123,7 +123,7 @@ ReportTable RunDetailReport(const SqlCondition &condition, int splitCount, const
   table.Reset(columns);
   const QChar separator = splitWord.isEmpty() ? QChar() : splitWord.at(0);
 
-  QSqlQuery q(ShareConn());
+  QSqlQuery q(DbConnection());
   q.setForwardOnly(true);
   if (q.prepare(DetailSql(condition.sql))) {
     for (const QVariant &v : condition.binds) q.addBindValue(v);

@@ -6,7 +6,7 @@
 #include "core/systemsettings.h"
 #include "data/keyreader.h"
 #include "data/readerror.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "reports/detailreport.h"
 
 namespace {
@@ -68,7 +68,7 @@ bool DetailReportModel::ReadTotals() {
     if (columns_[i].totalled && !exprs_[i].isEmpty()) sums << QStringLiteral("total(") + exprs_[i] + QLatin1Char(')');
   QVariantList values;
   if (!sums.isEmpty()) {
-    QSqlQuery q(ShareConn());
+    QSqlQuery q(DbConnection());
     if (!execBound(q, QStringLiteral("select ") + sums.join(QLatin1Char(',')) + DetailFrom(condition_.sql),
                    condition_.binds) ||
         !q.next()) {
@@ -114,7 +114,7 @@ void DetailReportModel::FetchPage(int row) const {
   if (marks.isEmpty()) return;
   QString fields = QStringLiteral("a.saledetailid,b.saleid,b.skfsname");
   for (const QString &e : exprs_) fields += QLatin1Char(',') + (e.isEmpty() ? QStringLiteral("null") : e);
-  QSqlQuery q(ShareConn());
+  QSqlQuery q(DbConnection());
   if (!execBound(q, QStringLiteral("select ") + fields + DetailFrom(QString()) +
                         QStringLiteral(" and a.saledetailid in (") + marks.join(QLatin1Char(',')) +
                         QLatin1Char(')'),

@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 
 #include "core/systemsettings.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "reports/receiptlistmodel.h"
 
 QList<ReceiptLineRow> LoadReceiptLines(qint64 saleId, const QList<AppliedColumn> &columns) {

@@ -6,7 +6,7 @@
 
 #include "data/keyreader.h"
 #include "data/readerror.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 
 namespace {
 

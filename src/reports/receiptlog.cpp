@@ -2,7 +2,7 @@
 
 #include <QSqlQuery>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 
 QList<ReceiptLogRow> LoadReceiptLog(qint64 billId, int logFlag) {
   QList<ReceiptLogRow> rows;

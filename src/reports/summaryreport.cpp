@@ -5,7 +5,7 @@
 #include <QSqlRecord>
 
 #include "data/readerror.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ QString SummarySql(int grouping, const QString &condition) {
 ReportTable RunSummaryReport(int grouping, const SqlCondition &condition) {
   ReportTable table;
   table.Reset(ReportTable::FromGrid(AppliedGridColumns(SummaryGridName(grouping))));
-  QSqlQuery q(ShareConn());
+  QSqlQuery q(DbConnection());
   q.setForwardOnly(true);
   if (q.prepare(SummarySql(grouping, condition.sql))) {
     for (const QVariant &v : condition.binds) q.addBindValue(v);

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "sms/smssettings.h"
 
 namespace {

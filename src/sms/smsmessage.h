@@ -17,7 +17,7 @@ QString FillSmsTemplate(qint64 saleId, const QString &templ);
 // goes through ExtractMobile.
 void SplitRecipient(const QString &line, QString *mobile, QString *person);
 
-// One queued row of sm_sms inside the caller's transaction on ShareConn;
+// One queued row of sm_sms inside the caller's transaction on DbConnection();
 // referBillId <= 0 with source 5 means "the row's own smsid". Throws DbError.
 qint64 InsertSmsRow(const QString &content, const QString &mobile, const QString &person, const QString &billCode,
                     int referBillType, qint64 referBillId);

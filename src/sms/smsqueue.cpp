@@ -5,7 +5,7 @@
 
 #include "core/session.h"
 #include "data/schemacatalog.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 
 namespace {
 thread_local QString tConnection;
@@ -49,7 +49,7 @@ bool EnsureSmsErrorColumn(const QSqlDatabase &db) {
 }
 
 QSqlDatabase SmsDb() {
-  if (tConnection.isEmpty()) return ShareConn();
+  if (tConnection.isEmpty()) return DbConnection();
   return QSqlDatabase::database(tConnection, false);
 }
 

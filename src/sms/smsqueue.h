@@ -5,9 +5,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// The SMS worker's own connection on its thread, ShareConn elsewhere.
+// The SMS worker's own connection on its thread, DbConnection() elsewhere.
 QSqlDatabase SmsDb();
-void SetThreadSmsDb(const QString &connectionName);  // empty: back to ShareConn
+void SetThreadSmsDb(const QString &connectionName);  // empty: back to DbConnection()
 
 struct QueuedSms {
   qint64 smsid = -1;

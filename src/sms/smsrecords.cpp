@@ -2,7 +2,7 @@
 
 #include <QSqlQuery>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "masterdata/masterlist.h"
 #include "data/progresshook.h"
 #include "sms/smsqueue.h"
@@ -129,7 +129,7 @@ bool ReadBatchProgress(const QList<qint64> &smsIds, BatchProgress *progress) {
   *progress = BatchProgress();
   progress->total = smsIds.size();
   if (smsIds.isEmpty()) return true;
-  QSqlQuery q(ShareConn());
+  QSqlQuery q(DbConnection());
   if (!q.prepare(QStringLiteral("select billstate,sendtimes from sm_sms where smsid=?"))) return false;
   int found = 0;
   for (const qint64 id : smsIds) {

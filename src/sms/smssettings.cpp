@@ -6,7 +6,7 @@
 
 #include "core/systemsettings.h"
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "sms/smsbalance.h"
 #include "sms/smsgateway.h"
 #include "sms/smsqueue.h"
@@ -53,7 +53,7 @@ namespace {
 const char *const kAddressKeys[2] = {"smsurl1", "smsurl2"};
 
 QString readAddress(int i) {
-  QSqlQuery q(ShareConn());
+  QSqlQuery q(DbConnection());
   q.prepare(QStringLiteral("select cfgvalues from xt_accountset where cfgkey=? order by accountsetid limit 1"));
   q.addBindValue(QLatin1String(kAddressKeys[i]));
   if (!q.exec() || !q.next()) return QString();
@@ -76,7 +76,7 @@ void storeAddress(int i, const QString &address) {
 
 bool EnsureSmsDataFile() {
   try {
-    if (!EnsureSmsErrorColumn(ShareConn())) return false;
+    if (!EnsureSmsErrorColumn(DbConnection())) return false;
     // An address set the old way, in config.ini, moves into the data file
     // once; otherwise nothing is written here.
     QSettings ini(AppFile(QStringLiteral("config.ini")), QSettings::IniFormat);

@@ -9,7 +9,7 @@
 
 #include "data/datafilewatch.h"
 #include "data/durability.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "sms/smsbalance.h"
 #include "sms/smsgateway.h"
 #include "sms/smsqueue.h"
@@ -170,7 +170,7 @@ void endWorker() {
 
 void StartSmsWorker() {
   if (gWorker) return;
-  gWorker = new TMyThread(ShareDM1().FilePath());
+  gWorker = new TMyThread(TheDatabase().FilePath());
   gWorker->start();
   static bool hooksAdded = false;
   if (!hooksAdded) {
@@ -204,7 +204,7 @@ void SuspendSmsWorker() {
 void ResumeSmsWorker() {
   if (!gSuspended) return;
   gSuspended = false;
-  if (ShareDM1().IsOpen()) StartSmsWorker();
+  if (TheDatabase().IsOpen()) StartSmsWorker();
 }
 
 bool SmsWorkerRunning() { return gWorker != nullptr; }

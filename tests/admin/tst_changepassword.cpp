@@ -8,7 +8,7 @@
 #include "admin/ui/changepassworddialog.h"
 #include "core/session.h"
 #include "data/passwordhash.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "support/testenv.h"
 
 namespace {

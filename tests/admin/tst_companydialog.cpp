@@ -8,7 +8,7 @@
 #include "admin/companyinfo.h"
 #include "admin/ui/companydialog.h"
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "support/testenv.h"
 
 namespace {

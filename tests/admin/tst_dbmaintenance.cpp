@@ -21,7 +21,7 @@
 #include "core/session.h"
 #include "data/passwordhash.h"
 #include "data/schema.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "support/testenv.h"
 
 namespace {
@@ -248,8 +248,8 @@ class TestDbMaintenance : public QObject {
     QCOMPARE(rec.messages[0].text, kRestoreWarning);
     QCOMPARE(rec.last(), QString("恢复成功！系统将退出，请重新打开系统！"));
     QCOMPARE(exits_, 1);
-    QVERIFY(ShareDM1().IsOpen());
-    QCOMPARE(ShareDM1().FilePath(), DataFilePath());
+    QVERIFY(TheDatabase().IsOpen());
+    QCOMPARE(TheDatabase().FilePath(), DataFilePath());
     QCOMPARE(dump(), saved);
     QVERIFY(QFile::exists(backup));
     QVERIFY(!QFile::exists(DataFilePath() + ".restore.tmp"));
@@ -257,7 +257,7 @@ class TestDbMaintenance : public QObject {
     // The data replaced by the restore is kept in the automatic-backup folder.
     const QStringList kept = QDir(dir.file("自动备份数据")).entryList({"*恢复前.bak"});
     QCOMPARE(kept.size(), 1);
-    QVERIFY(ShareDM1().Open(dir.file("自动备份数据/" + kept.first()), nullptr));
+    QVERIFY(TheDatabase().Open(dir.file("自动备份数据/" + kept.first()), nullptr));
     QCOMPARE(dump(), changed);
   }
 
@@ -320,7 +320,7 @@ class TestDbMaintenance : public QObject {
     QVERIFY2(rec.last().startsWith("所选文件不是本程序的数据文件或已损坏，不能恢复！"), qPrintable(rec.last()));
     QVERIFY2(rec.last().contains(reason), qPrintable(rec.last()));
     QCOMPARE(exits_, 0);
-    QVERIFY(ShareDM1().IsOpen());
+    QVERIFY(TheDatabase().IsOpen());
     QCOMPARE(dump(), before);
     QVERIFY(!QFile::exists(DataFilePath() + ".restore.tmp"));
   }
@@ -367,7 +367,7 @@ class TestDbMaintenance : public QObject {
         if (error) *error = "unable to open database file";
         return false;
       }
-      return ShareDM1().Open(path, error);
+      return TheDatabase().Open(path, error);
     });
     chosenFile_ = backup;
     MessageRecorder rec;
@@ -377,7 +377,7 @@ class TestDbMaintenance : public QObject {
     QCOMPARE(opens, 2);
     QVERIFY2(rec.last().startsWith("恢复过程中出现异常！请退出系统再试一次。"), qPrintable(rec.last()));
     QCOMPARE(exits_, 0);
-    QVERIFY(ShareDM1().IsOpen());
+    QVERIFY(TheDatabase().IsOpen());
     QCOMPARE(dump(), current);
     QVERIFY(!QFile::exists(DataFilePath() + ".putback.tmp"));
   }
@@ -465,9 +465,9 @@ class TestDbMaintenance : public QObject {
     // Lose the counter of the receipts too: new keys must still not collide.
     ExecSql("delete from xt_tablekey where tablename='ss_sale'");
     const QString data = DataFilePath();
-    ShareDM1().Close();
+    TheDatabase().Close();
     QVERIFY(damageLeafPage(data, "BIGROW"));
-    QVERIFY(ShareDM1().Open(data, nullptr));
+    QVERIFY(TheDatabase().Open(data, nullptr));
     QVERIFY(integrity() != QStringList{"ok"});
 
     MessageRecorder rec;
@@ -510,9 +510,9 @@ class TestDbMaintenance : public QObject {
     addReceipt("R-DUP");
     addReceipt("R-DUP");
     const QString data = DataFilePath();
-    ShareDM1().Close();
+    TheDatabase().Close();
     QVERIFY(damageLeafPage(data, "BIGROW"));
-    QVERIFY(ShareDM1().Open(data, nullptr));
+    QVERIFY(TheDatabase().Open(data, nullptr));
 
     MessageRecorder rec;
     QVERIFY(RunRepairDatabase(nullptr));

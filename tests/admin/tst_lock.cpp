@@ -22,7 +22,7 @@
 #include "core/session.h"
 #include "app/ui/userlogindialog.h"
 #include "data/passwordhash.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "shell/idlemonitor.h"
 #include "widgets/busyhint.h"
 #include "shell/ui/mainwindow.h"

@@ -10,7 +10,7 @@
 #include "admin/dbrepair.h"
 #include "core/session.h"
 #include "data/ownerfiles.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "data/listexport.h"
 #include "data/autobackup.h"
 #include "support/testenv.h"
@@ -41,15 +41,15 @@ class TestOwnerFiles : public QObject {
   void widerDataFileIsTightenedOnOpenAndLogged() {
     TestAppDir dir;
     const QString data = DataFilePath();
-    ShareDM1().Close();
+    TheDatabase().Close();
     QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     QCOMPARE(ModeText(data), QString("644"));
-    QVERIFY(ShareDM1().Open(data, nullptr));
+    QVERIFY(TheDatabase().Open(data, nullptr));
     QCOMPARE(ModeText(data), kOwnerFile);
     QVERIFY(QueryValue("select opcontent from xt_log order by logid desc").toString().contains("原为 644"));
     // An owner-only file is not logged again.
-    ShareDM1().Close();
-    QVERIFY(ShareDM1().Open(data, nullptr));
+    TheDatabase().Close();
+    QVERIFY(TheDatabase().Open(data, nullptr));
     QCOMPARE(QueryValue("select count(*) from xt_log where opcontent like '%权限%'").toInt(), 1);
   }
 

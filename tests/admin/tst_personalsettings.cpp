@@ -7,7 +7,7 @@
 
 #include "admin/ui/personalsettingsdialog.h"
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "support/testenv.h"
 
 namespace {

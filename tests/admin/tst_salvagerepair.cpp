@@ -8,7 +8,7 @@
 
 #include "admin/dbrepair.h"
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "support/pagedamage.h"
 #include "support/testenv.h"
 
@@ -70,7 +70,7 @@ class TestSalvageRepair : public QObject {
     const int saleRoot = int(rootPage("ss_sale"));
     const int indexRoot = int(rootPage("ux_ss_sale_billcode"));
     const QString data = DataFilePath();
-    ShareDM1().Close();
+    TheDatabase().Close();
 
     SqlitePages pages(data);
     QVERIFY(pages.ok());
@@ -100,7 +100,7 @@ class TestSalvageRepair : public QObject {
     if (pages.type(indexRoot) == 0x02) indexPage = pages.children(indexRoot).at(1);
     QCOMPARE(pages.type(indexPage), 0x0A);
     for (const int page : {saleLeaf, interior, lineLeaf, indexPage}) QVERIFY(OverwritePage(data, pages.pageSize, page));
-    QVERIFY(ShareDM1().Open(data, nullptr));
+    QVERIFY(TheDatabase().Open(data, nullptr));
 
     const RepairReport report = RepairDataFile();
     const QString message = RepairMessage(report);

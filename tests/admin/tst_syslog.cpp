@@ -18,7 +18,7 @@
 #include "admin/ui/releasehistorywindow.h"
 #include "admin/ui/systemlogwindow.h"
 #include "data/listexport.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "support/testenv.h"
 #include "widgets/failurelistdialog.h"
 

@@ -2,7 +2,7 @@
 #include "data/settingsstore.h"
 #include "sms/smssettings.h"
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "support/testenv.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "core/session.h"
 #include "data/autobackup.h"
 #include "data/datafilecheck.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "support/damagedfile.h"
 #include "support/testenv.h"
 
@@ -79,7 +79,7 @@ class TestDamagedFile : public QObject {
       QVERIFY(!QuickCheckDataFile(DataFilePath()).isEmpty());
       return;
     }
-    QVERIFY(ShareDM1().IsOpen());
+    QVERIFY(TheDatabase().IsOpen());
     QCOMPARE(QuickCheckDataFile(DataFilePath()), QString());
     if (receiptsAfter >= 0) QCOMPARE(receiptCount(), receiptsAfter);
     QVERIFY(!rec.messages.isEmpty());  // the operator is told what happened

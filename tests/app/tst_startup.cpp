@@ -16,7 +16,7 @@
 #include "app/ui/bringtofront.h"
 #include "app/ui/startup.h"
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "support/nofileoverride.h"
 #include "support/testenv.h"
 
@@ -112,7 +112,7 @@ class TestStartup : public QObject {
     const QString text = rec.messages.first().text;
     QVERIFY2(text.contains(CurrentUserName()) && text.contains(CurrentHostName()), qPrintable(text));
     QVERIFY(!QFile::exists(DataFilePath()));
-    QVERIFY(!ShareDM1().IsOpen());
+    QVERIFY(!TheDatabase().IsOpen());
   }
 
   void dataFileHeldFromAnotherComputerNamesUserAndHost() {
@@ -156,7 +156,7 @@ class TestStartup : public QObject {
     QFETCH(bool, folder);
     QFETCH(QString, expected);
     TestAppDir dir;
-    ShareDM1().Close();
+    TheDatabase().Close();
     const QByteArray before = [] {
       QFile f(DataFilePath());
       f.open(QIODevice::ReadOnly);
@@ -176,7 +176,7 @@ class TestStartup : public QObject {
     QCOMPARE(rec.messages.size(), 1);
     QVERIFY2(rec.last().contains(expected) && rec.last().contains("只读") == !folder, qPrintable(rec.last()));
     QVERIFY(rec.last().contains("写入权限"));
-    QVERIFY(!ShareDM1().IsOpen());
+    QVERIFY(!TheDatabase().IsOpen());
     QFile f(DataFilePath());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
@@ -196,7 +196,7 @@ class TestStartup : public QObject {
     QVERIFY(!CurrentSession().loggedIn);
     QVERIFY(!visibleMainWindow());
     QVERIFY(QFile::exists(dir.file(kDataFileName)));  // a missing data file is created
-    ShareDM1().Close();
+    TheDatabase().Close();
   }
 
   void administratorIsAskedForCompanyThenMainWindowOpens() {
@@ -225,7 +225,7 @@ class TestStartup : public QObject {
     QCOMPARE(seen.mid(0, 3), QStringList({"系统登陆", "请填写您的公司或个人信息", "main"}));
     QVERIFY(CurrentSession().loggedIn);
     QCOMPARE(CurrentSession().operatorName, QString("管理员"));
-    ShareDM1().Close();
+    TheDatabase().Close();
   }
 };
 

@@ -19,7 +19,7 @@
 #include "data/ownerfiles.h"
 #include "data/passwordhash.h"
 #include "data/remembertokenhash.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "support/testenv.h"
 
 namespace {
@@ -177,11 +177,11 @@ class TestUserLogin : public QObject {
     // The data file holds the token's digest, the user's 0600 file the token.
     QCOMPARE(remembered().first, QString("O'Brien"));
     QVERIFY(IsLoginTokenHash(remembered().second));
-    const QString tokenFile = LoginTokenPath(ShareDM1().FilePath());
+    const QString tokenFile = LoginTokenPath(TheDatabase().FilePath());
     QVERIFY(tokenFile.startsWith(dir.path()));
     QCOMPARE(ModeText(tokenFile), QString("600"));
-    QVERIFY(LoginTokenMatches(ReadLoginToken(ShareDM1().FilePath()), remembered().second));
-    QVERIFY(!ReadLoginToken(ShareDM1().FilePath()).contains("p'w"));
+    QVERIFY(LoginTokenMatches(ReadLoginToken(TheDatabase().FilePath()), remembered().second));
+    QVERIFY(!ReadLoginToken(TheDatabase().FilePath()).contains("p'w"));
 
     // Pre-filled with a filler, not the password; OK logs in with the token.
     CurrentSession().loggedIn = false;
@@ -226,12 +226,12 @@ class TestUserLogin : public QObject {
     QVERIFY(!CheckRememberedLogin("管理员"));  // the token is for one name
 
     // A token file of another data file opens nothing here.
-    const QByteArray mine = ReadLoginToken(ShareDM1().FilePath());
+    const QByteArray mine = ReadLoginToken(TheDatabase().FilePath());
     QVERIFY(WriteLoginToken(dir.file("other.sqlite"), NewLoginToken()));
-    QVERIFY(WriteLoginToken(ShareDM1().FilePath(), ReadLoginToken(dir.file("other.sqlite"))));
+    QVERIFY(WriteLoginToken(TheDatabase().FilePath(), ReadLoginToken(dir.file("other.sqlite"))));
     QVERIFY(!ReadRememberedLogin().hasToken);
     QVERIFY(!CheckRememberedLogin("张三"));
-    QVERIFY(WriteLoginToken(ShareDM1().FilePath(), mine));
+    QVERIFY(WriteLoginToken(TheDatabase().FilePath(), mine));
     QVERIFY(CheckRememberedLogin("张三"));
 
     // Changing or resetting the password ends the remembered login.

@@ -11,7 +11,7 @@
 #include "core/session.h"
 #include "data/settingsstore.h"
 #include "data/gridseed.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "data/billnumbering.h"
 #include "receipts/receiptload.h"
 #include "receipts/receiptsave.h"
@@ -52,9 +52,9 @@ QStringList tableRows(const QString &sql) {
 }
 
 void reopen() {
-  ShareDM1().Close();
+  TheDatabase().Close();
   QString error;
-  if (!ShareDM1().Open(DataFilePath(), &error)) qFatal("reopen failed: %s", qPrintable(error));
+  if (!TheDatabase().Open(DataFilePath(), &error)) qFatal("reopen failed: %s", qPrintable(error));
 }
 
 void storeReceipt() {
@@ -120,7 +120,7 @@ class TestFirstRows : public QObject {
     ExecSql("delete from sm_smsconfig");
     reopen();
 
-    const QStringList notes = ShareDM1().OpenNotes();
+    const QStringList notes = TheDatabase().OpenNotes();
     QCOMPARE(notes.size(), 1);
     for (const char *what : {"单据录入明细", "单据查询主表", "单据汇总3", "单据明细", "收据编号", "客户编号",
                              "单据明细行数", "金额小数位数", "登录记忆", "短信设置"})
@@ -146,7 +146,7 @@ class TestFirstRows : public QObject {
 
     // An intact file opens without a note and without a change.
     reopen();
-    QVERIFY(ShareDM1().OpenNotes().isEmpty());
+    QVERIFY(TheDatabase().OpenNotes().isEmpty());
     QCOMPARE(tableRows("select * from xt_billconfig order by billconfigid"), expectedRules);
   }
 
@@ -155,11 +155,11 @@ class TestFirstRows : public QObject {
     TestAppDir dir;
     ExecSql("drop table g_config");
     ExecSql("delete from xt_billconfig where billconfigid=4");
-    ShareDM1().Close();
+    TheDatabase().Close();
     QString error;
-    QVERIFY(ShareDM1().Open(DataFilePath(), &error));
-    QCOMPARE(ShareDM1().OpenNotes().size(), 1);
-    QVERIFY2(ShareDM1().OpenNotes()[0].contains("未能完成检查和更新"), qPrintable(ShareDM1().OpenNotes()[0]));
+    QVERIFY(TheDatabase().Open(DataFilePath(), &error));
+    QCOMPARE(TheDatabase().OpenNotes().size(), 1);
+    QVERIFY2(TheDatabase().OpenNotes()[0].contains("未能完成检查和更新"), qPrintable(TheDatabase().OpenNotes()[0]));
     QCOMPARE(count("select count(*) from xt_billconfig"), 3);  // nothing half done
   }
 

@@ -11,7 +11,7 @@
 #include "app/userlogin.h"
 #include "data/passwordhash.h"
 #include "data/schema.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "data/autobackup.h"
 #include "support/testenv.h"
 
@@ -90,10 +90,10 @@ class TestPasswords : public QObject {
     ExecSql("update xt_userloginpwd set name='张三',pwd='Pw-abc123'");
     ExecSql("pragma user_version=1");
     const QString data = DataFilePath();
-    ShareDM1().Close();
+    TheDatabase().Close();
 
     QString error;
-    QVERIFY2(ShareDM1().Open(data, &error), qPrintable(error));
+    QVERIFY2(TheDatabase().Open(data, &error), qPrintable(error));
     QCOMPARE(userVersion(), kSchemaVersion);
     for (int i = 0; i < staff.size(); ++i) {
       const QVariant now = storedPwd(10 + i);
@@ -116,23 +116,23 @@ class TestPasswords : public QObject {
 
     // Opening again changes nothing: the hashes are recognised.
     const QVariant before = storedPwd(10);
-    ShareDM1().Close();
-    QVERIFY(ShareDM1().Open(data, &error));
+    TheDatabase().Close();
+    QVERIFY(TheDatabase().Open(data, &error));
     QCOMPARE(storedPwd(10), before);
-    ShareDM1().Close();
+    TheDatabase().Close();
 
     // Not a byte of the old passwords is left in the file.
     QCOMPARE(filesContaining(dir.path(), "Pw-abc123"), QStringList());
     QCOMPARE(filesContaining(dir.path(), "Pw-it's"), QStringList());
-    QVERIFY(ShareDM1().Open(data, &error));
+    QVERIFY(TheDatabase().Open(data, &error));
   }
 
   void plainPasswordInACurrentFileIsHashedToo() {
     TestAppDir dir;
     ExecSql("insert into aa_staff(staffid,name,type,loginflag,loginpwd)values(5,'手改','收款人',-1,'typed')");
     const QString data = DataFilePath();
-    ShareDM1().Close();
-    QVERIFY(ShareDM1().Open(data, nullptr));
+    TheDatabase().Close();
+    QVERIFY(TheDatabase().Open(data, nullptr));
     QVERIFY(IsPasswordHash(storedPwd(5).toString()));
     QVERIFY(CheckLogin("手改", "typed"));
   }
@@ -141,11 +141,11 @@ class TestPasswords : public QObject {
     TestAppDir dir;
     ExecSql(QString("pragma user_version=%1").arg(kSchemaVersion + 1));
     const QString data = DataFilePath();
-    ShareDM1().Close();
+    TheDatabase().Close();
     QString error;
-    QVERIFY(!ShareDM1().Open(data, &error));
+    QVERIFY(!TheDatabase().Open(data, &error));
     QVERIFY(error.contains("版本高于本程序"));
-    ShareDM1().Close();
+    TheDatabase().Close();
   }
 
   void knownPasswordIsFoundNowhereAfterLoginChangeAndRemember() {
@@ -164,12 +164,12 @@ class TestPasswords : public QObject {
     QVERIFY(MakeAutoBackup(QDate::currentDate()));
     QVERIFY(BackupDatabaseTo(dir.file("mine.bak")));
     QVERIFY(QFile::exists(LoginTokenPath(DataFilePath())));
-    ShareDM1().Close();
+    TheDatabase().Close();
     // The program folder holds the data file, its backups and (in tests) the
     // user's token folder.
     QCOMPARE(filesContaining(dir.path(), first), QStringList());
     QCOMPARE(filesContaining(dir.path(), second), QStringList());
-    QVERIFY(ShareDM1().Open(DataFilePath(), nullptr));
+    QVERIFY(TheDatabase().Open(DataFilePath(), nullptr));
   }
 };
 

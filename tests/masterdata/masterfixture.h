@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "masterdata/categorystore.h"
 #include "masterdata/masterrecord.h"
 #include "masterdata/ui/masterlistview.h"

@@ -2,7 +2,7 @@
 // insert/change/delete rules and building trees from rows.
 #include <QSqlQuery>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "masterdata/categoryedit.h"
 #include "masterdata/categorystore.h"
 #include "masterdata/categorytree.h"

@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "masterdata/categorystore.h"
 #include "masterdata/ui/categorydropdown.h"
 #include "masterdata/ui/categoryeditdialog.h"

@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "masterdata/import/importkinds.h"
 #include "masterdata/import/workbookfile.h"
 #include "masterdata/ui/importwizard.h"

@@ -7,7 +7,7 @@
 #include "core/session.h"
 #include "data/billnumbering.h"
 #include "data/listexport.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "masterdata/import/importkinds.h"
 #include "masterdata/import/importlog.h"
 #include "masterdata/import/importrun.h"

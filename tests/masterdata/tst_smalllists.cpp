@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "data/listexport.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "masterdata/namecode.h"
 #include "masterdata/smalllist.h"
 #include "masterdata/smalllistsort.h"

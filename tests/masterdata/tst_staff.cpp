@@ -15,7 +15,7 @@
 #include "core/session.h"
 #include "data/billnumbering.h"
 #include "data/listexport.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "masterdata/namecode.h"
 #include "masterdata/staffstore.h"
 #include "masterdata/ui/smalllistview.h"

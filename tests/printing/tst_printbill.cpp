@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "printing/printfields.h"
 #include "printing/receiptprint.h"
 #include "printing/ui/printbill.h"

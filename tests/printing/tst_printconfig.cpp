@@ -9,7 +9,7 @@
 #include <QTableWidget>
 
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "printing/printstyles.h"
 #include "printing/stylepaper.h"
 #include "printing/ui/printbill.h"

@@ -8,7 +8,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "receipts/billconfigrules.h"
 #include "data/billnumbering.h"
 #include "receipts/ui/systemsettingsdialog.h"

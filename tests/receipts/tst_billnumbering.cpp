@@ -1,6 +1,6 @@
 // Codes from the numbering rules, and the replacements the settings screen
 // makes before it writes a rule or a switch.
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "receipts/billconfigrules.h"
 #include "data/billnumbering.h"
 #include "support/testenv.h"

@@ -16,7 +16,7 @@
 #include "data/settingsstore.h"
 #include "sms/smssettings.h"
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "printing/ui/printbill.h"
 #include "receipts/amounts.h"
 #include "receipts/entrylists.h"

@@ -13,7 +13,7 @@
 #include "sms/smssettings.h"
 #include "core/session.h"
 #include "app/ui/registerscreens.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "receipts/amounts.h"
 #include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"

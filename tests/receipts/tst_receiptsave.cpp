@@ -6,7 +6,7 @@
 #include "data/settingsstore.h"
 #include "sms/smssettings.h"
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "data/sqldialect.h"
 #include "receipts/receiptcalc.h"
 #include "receipts/receiptcheck.h"

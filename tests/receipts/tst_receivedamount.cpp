@@ -7,7 +7,7 @@
 #include "core/systemsettings.h"
 #include "core/session.h"
 #include "data/settingsstore.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "receipts/amounts.h"
 #include "receipts/receiptcalc.h"
 #include "receipts/receiptload.h"

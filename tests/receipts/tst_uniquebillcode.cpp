@@ -9,7 +9,7 @@
 #include "core/session.h"
 #include "data/settingsstore.h"
 #include "data/schema.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "receipts/receiptcalc.h"
 #include "receipts/receiptload.h"
 #include "receipts/receiptsave.h"
@@ -54,10 +54,10 @@ QStringList reopenAsVersion1With(const QStringList &codes) {
   qint64 id = 100;
   for (const QString &c : codes) insertSale(++id, c);
   ExecSql("pragma user_version=1");
-  ShareDM1().Close();
+  TheDatabase().Close();
   QString error;
-  if (!ShareDM1().Open(DataFilePath(), &error)) qFatal("reopen failed: %s", qPrintable(error));
-  return ShareDM1().OpenNotes();
+  if (!TheDatabase().Open(DataFilePath(), &error)) qFatal("reopen failed: %s", qPrintable(error));
+  return TheDatabase().OpenNotes();
 }
 }  // namespace
 
@@ -78,7 +78,7 @@ class TestUniqueBillCode : public QObject {
     QVERIFY(indexExists(kUniqueBillCodeIndex));
     QVERIFY(!indexExists("ix_ss_sale_billcode"));
     QCOMPARE(QueryValue("pragma user_version").toInt(), kSchemaVersion);
-    QVERIFY(ShareDM1().OpenNotes().isEmpty());
+    QVERIFY(TheDatabase().OpenNotes().isEmpty());
     insertSale(1, "SJ0001");
     QVERIFY_THROWS_EXCEPTION(DbError, insertSale(2, "SJ0001"));
     insertSale(3, "SJ0002");
@@ -115,10 +115,10 @@ class TestUniqueBillCode : public QObject {
     // Once the operator removed the repeats, the next opening makes the
     // numbers unique.
     ExecSql("delete from ss_sale where saleid in (103,105,106)");
-    ShareDM1().Close();
+    TheDatabase().Close();
     QString error;
-    QVERIFY(ShareDM1().Open(DataFilePath(), &error));
-    QVERIFY(ShareDM1().OpenNotes().isEmpty());
+    QVERIFY(TheDatabase().Open(DataFilePath(), &error));
+    QVERIFY(TheDatabase().OpenNotes().isEmpty());
     QVERIFY(indexExists(kUniqueBillCodeIndex));
     QVERIFY(!indexExists("ix_ss_sale_billcode"));
   }

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "support/controlnamed.h"
 
 struct FixtureHead {

@@ -14,7 +14,7 @@
 
 #include "core/systemsettings.h"
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "reports/detailreport.h"
 #include "reports/detailreportmodel.h"
 #include "data/listexport.h"

@@ -11,7 +11,7 @@
 
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "data/gridconfig.h"
 #include "reports/ui/gridcolumns.h"
 #include "reports/ui/columnconfigdialog.h"

@@ -17,7 +17,7 @@
 #include "core/session.h"
 #include "core/systemsettings.h"
 #include "data/listexport.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "reports/ui/operatorlogdialog.h"
 #include "core/queryhooks.h"
 #include "reports/receiptactions.h"

@@ -20,7 +20,7 @@
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
 #include "app/ui/registerscreens.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "printing/ui/printbill.h"
 #include "data/billnumbering.h"
 #include "receipts/receipthooks.h"

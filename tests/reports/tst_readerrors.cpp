@@ -1,7 +1,7 @@
 // A damaged data file must not show as wrong figures: the query list, the
 // summary and the detail report tell the operator about the read error and
 // show no partial rows.
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "reports/detailreport.h"
 #include "reports/detailreportmodel.h"
 #include "reports/receiptlistmodel.h"

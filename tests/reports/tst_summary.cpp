@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "reports/receiptactions.h"
 #include "reports/reportcriteria.h"
 #include "reports/reporttable.h"

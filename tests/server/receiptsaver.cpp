@@ -17,7 +17,7 @@
 
 #include "core/session.h"
 #include "data/billnumbering.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "receipts/receipt.h"
 #include "receipts/receiptsave.h"
 
@@ -70,7 +70,7 @@ int main(int argc, char **argv) {
 
   CurrentSession().operatorName = QStringLiteral("前台%1").arg(desk);
   QString error;
-  if (!ShareDM1().OpenServer(target, &error)) {
+  if (!TheDatabase().OpenServer(target, &error)) {
     out << "cannot open: " << error << "\n";
     return 1;
   }
@@ -94,6 +94,6 @@ int main(int argc, char **argv) {
   }
   out << "saved " << saved << " renumbered " << renumbered << " failed " << failed << "\n";
   out.flush();
-  ShareDM1().Close();
+  TheDatabase().Close();
   return failed == 0 ? 0 : 1;
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "support/pgcluster.h"
 
 class TestConcurrentSaves : public QObject {
@@ -57,7 +57,7 @@ class TestConcurrentSaves : public QObject {
     qInfo("numbers given way to the next free one: %d", renumbered);
 
     CurrentSession().operatorName = QStringLiteral("测试员");
-    QVERIFY2(ShareDM1().OpenServer(target, &error), qPrintable(error));
+    QVERIFY2(TheDatabase().OpenServer(target, &error), qPrintable(error));
     const int total = kDesks * kReceipts;
     int linesPerDesk = 0;
     for (int i = 0; i < kReceipts; ++i) linesPerDesk += 1 + i % 3;
@@ -92,7 +92,7 @@ class TestConcurrentSaves : public QObject {
     QCOMPARE(QueryValue("select count(distinct tablecode) from aa_company").toInt(), total);
     QCOMPARE(QueryValue("select count(distinct companyid) from aa_company").toInt(), total);
     QCOMPARE(QueryValue("select max(cast(substr(tablecode,3) as bigint)) from aa_company").toInt(), total);
-    ShareDM1().Close();
+    TheDatabase().Close();
   }
 };
 

@@ -15,7 +15,7 @@
 #include "data/dbtarget.h"
 #include "data/schema.h"
 #include "data/schemacatalog.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "data/sqldialect.h"
 #include "receipts/receipt.h"
 #include "receipts/receiptsave.h"
@@ -69,7 +69,7 @@ class TestServerStore : public QObject {
     QString error;
     target_ = cluster_.CreateDatabase(QStringLiteral("store%1").arg(++databases_), &error);
     if (!error.isEmpty()) qWarning("%s", qPrintable(error));
-    if (!ShareDM1().OpenServer(target_, &error)) {
+    if (!TheDatabase().OpenServer(target_, &error)) {
       qWarning("%s", qPrintable(error));
       return false;
     }
@@ -81,7 +81,7 @@ class TestServerStore : public QObject {
     HOTEL_START_PG_CLUSTER(cluster_);
     CurrentSession().operatorName = QStringLiteral("测试员");
   }
-  void cleanup() { ShareDM1().Close(); }
+  void cleanup() { TheDatabase().Close(); }
 
   void readsTheStoreFromConfig_data() {
     QTest::addColumn<QString>("ini");
@@ -131,9 +131,9 @@ class TestServerStore : public QObject {
     QVERIFY(!ProbeDatabaseTarget(t, &answer));
     QVERIFY2(answer.contains("no_such_database"), qPrintable(answer));
     QString openError;
-    QVERIFY(!ShareDM1().OpenServer(t, &openError));
+    QVERIFY(!TheDatabase().OpenServer(t, &openError));
     QVERIFY2(openError.startsWith(QStringLiteral("无法连接PostgreSQL 服务器")), qPrintable(openError));
-    QVERIFY(!ShareDM1().IsOpen());
+    QVERIFY(!TheDatabase().IsOpen());
   }
 
   // A new server database has the tables, columns and first rows of a new
@@ -163,26 +163,26 @@ class TestServerStore : public QObject {
       const QSet<QString> missing = it.value() - actual.value(it.key());
       QVERIFY2(missing.isEmpty(), qPrintable(it.key() + ": " + QStringList(missing.values()).join(',')));
     }
-    QCOMPARE(rowCounts(ShareConn(), expected.keys()), expectedRows);
+    QCOMPARE(rowCounts(DbConnection(), expected.keys()), expectedRows);
 
     int version = 0;
     QString error;
-    QVERIFY(ReadSchemaVersion(ShareConn(), &version, &error));
+    QVERIFY(ReadSchemaVersion(DbConnection(), &version, &error));
     QCOMPARE(version, kSchemaVersion);
     bool unique = false;
-    QVERIFY(IndexExists(ShareConn(), kUniqueBillCodeIndex, &unique, &error));
+    QVERIFY(IndexExists(DbConnection(), kUniqueBillCodeIndex, &unique, &error));
     QVERIFY(unique);
 
     bool column = false;
-    QVERIFY(ColumnExists(ShareConn(), "sm_sms", "senderror", &column, &error));
+    QVERIFY(ColumnExists(DbConnection(), "sm_sms", "senderror", &column, &error));
     QVERIFY(column);
-    QVERIFY(ColumnExists(ShareConn(), "sm_sms", "nosuchcolumn", &column, &error));
+    QVERIFY(ColumnExists(DbConnection(), "sm_sms", "nosuchcolumn", &column, &error));
     QVERIFY(!column);
     RunSql("update xt_userinfo set username=? where 1=1", {"本店"});
-    QVERIFY2(ShareDM1().OpenServer(target_, &error), qPrintable(error));
+    QVERIFY2(TheDatabase().OpenServer(target_, &error), qPrintable(error));
     QCOMPARE(QueryValue("select username from xt_userinfo").toString(), QStringLiteral("本店"));
     QCOMPARE(QueryValue("select count(*) from xt_billconfig").toInt(), 4);
-    QVERIFY(ShareDM1().OpenNotes().isEmpty());
+    QVERIFY(TheDatabase().OpenNotes().isEmpty());
   }
 
   void keysCountOnAndRollBack() {

@@ -16,7 +16,7 @@
 #include "core/session.h"
 #include "data/autobackup.h"
 #include "data/backuprotation.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "support/testenv.h"
 #include "widgets/backupprogress.h"
 

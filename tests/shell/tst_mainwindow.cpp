@@ -12,7 +12,7 @@
 
 #include "core/systemsettings.h"
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "data/autobackup.h"
 #include "core/commandtable.h"
 #include "shell/idlemonitor.h"

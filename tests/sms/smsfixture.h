@@ -2,7 +2,7 @@
 // Sample receipts and SMS settings for the SMS tests.
 #include <QSqlQuery>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "sms/smsgateway.h"
 #include "sms/smssettings.h"
 #include "support/controlnamed.h"

@@ -276,7 +276,7 @@ class TestSmsGateway : public QObject {
     TMyThread::BalanceIntervalMs = 30;
     SmsGatewayState = 1;
     {
-      TMyThread worker(ShareDM1().FilePath());
+      TMyThread worker(TheDatabase().FilePath());
       worker.start();
       QTRY_COMPARE_WITH_TIMEOUT(QueryValue("select billstate from sm_sms where smsid=?", {id}).toInt(), 1, 10000);
     }  // the worker stops and is waited for
@@ -295,7 +295,7 @@ class TestSmsGateway : public QObject {
     TMyThread::PollIntervalMs = 20;
     TMyThread::BalanceIntervalMs = 20;
     SmsGatewayState = 1;
-    TMyThread worker(ShareDM1().FilePath());
+    TMyThread worker(TheDatabase().FilePath());
     worker.start();
     QTRY_COMPARE_WITH_TIMEOUT(QueryValue("select sendtimes from sm_sms where smsid=?", {id}).toInt(), 4, 20000);
     // One balance query follows each failure; later polls find nothing to send.
@@ -317,7 +317,7 @@ class TestSmsGateway : public QObject {
     gw.answer(kSend2, "num=1");
     TMyThread::PollIntervalMs = 20;
     SmsGatewayState = 1;
-    TMyThread worker(ShareDM1().FilePath());
+    TMyThread worker(TheDatabase().FilePath());
     worker.start();
     QTRY_COMPARE_WITH_TIMEOUT(QueryValue("select billstate||'/'||sendtimes from sm_sms where smsid=100").toString(),
                               QString("2/4"), 10000);

@@ -79,7 +79,7 @@ class TestSmsWorker : public QObject {
     FakeGateway gw;
     gw.answer(sendPath(webType), sendOk(webType));
     UseGateway(webType, gw.base());
-    QSqlQuery lock(ShareConn());
+    QSqlQuery lock(DbConnection());
     gw.onRequest = [&lock](const GatewayRequest &) { QVERIFY(lock.exec("begin exclusive")); };
     SmsGatewayState = 1;
     StartSmsWorker();

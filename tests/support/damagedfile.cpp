@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QSqlQuery>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 
 void FillReceipts(int receipts, int firstId) {
   Transaction t;
@@ -32,17 +32,17 @@ void FillReceipts(int receipts, int firstId) {
 }
 
 bool DamageRootPage(const QString &table) {
-  const QString path = ShareDM1().FilePath();
+  const QString path = TheDatabase().FilePath();
   const qint64 pageSize = QueryValue(QStringLiteral("pragma page_size")).toLongLong();
   const qint64 root =
       QueryValue(QStringLiteral("select rootpage from sqlite_master where type='table' and name=?"), {table}).toLongLong();
   if (root <= 1 || pageSize <= 0) return false;
-  ShareDM1().Close();
+  TheDatabase().Close();
   QFile f(path);
   if (!f.open(QIODevice::ReadWrite) || !f.seek((root - 1) * pageSize) ||
       f.write(QByteArray(int(pageSize), '\xff')) != pageSize)
     return false;
   f.close();
   QString error;
-  return ShareDM1().Open(path, &error);
+  return TheDatabase().Open(path, &error);
 }

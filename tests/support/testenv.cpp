@@ -8,7 +8,7 @@
 
 #include "app/logintoken.h"
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "support/pgcluster.h"
 
 namespace {
@@ -40,7 +40,7 @@ bool openServerDatabase(QString *error) {
   }
   const DatabaseTarget target = cluster->CreateDatabase(QStringLiteral("test%1").arg(++databases), error);
   if (!error->isEmpty()) return false;
-  return ShareDM1().OpenServer(target, error);
+  return TheDatabase().OpenServer(target, error);
 }
 
 void copyTree(const QString &from, const QString &to) {
@@ -70,13 +70,13 @@ TestAppDir::TestAppDir(bool openData) {
     QString error;
     if (onServerEngine()) {
       if (!openServerDatabase(&error)) qFatal("cannot open test server database: %s", qPrintable(error));
-    } else if (!ShareDM1().Open(DataFilePath(), &error)) {
+    } else if (!TheDatabase().Open(DataFilePath(), &error)) {
       qFatal("cannot open test data file: %s", qPrintable(error));
     }
   }
 }
 
-TestAppDir::~TestAppDir() { ShareDM1().Close(); }
+TestAppDir::~TestAppDir() { TheDatabase().Close(); }
 
 void TestAppDir::loginAsAdmin() {
   CurrentSession().operatorName = QStringLiteral("管理员");

@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 
 void AddTourSampleReceipts() {
   try {

@@ -2,7 +2,7 @@
 #include <QBuffer>
 
 #include "core/session.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "printing/calibrationpage.h"
 #include "printing/printfields.h"
 #include "printing/report/reportrender.h"

@@ -6,7 +6,7 @@
 #include "core/queryhooks.h"
 #include "core/session.h"
 #include "data/messages.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "printing/receiptprint.h"
 #include "receipts/amounts.h"
 #include "receipts/receipt.h"

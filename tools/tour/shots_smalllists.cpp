@@ -1,7 +1,7 @@
 // Tour screens of the smalllists area.
 #include <QTreeWidget>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "masterdata/namecode.h"
 #include "masterdata/smalllist.h"
 #include "masterdata/ui/smalllistview.h"

@@ -3,7 +3,7 @@
 
 #include "core/queryhooks.h"
 #include "data/messages.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "sms/smsgateway.h"
 #include "sms/smsmessage.h"
 #include "sms/smssettings.h"

@@ -4,7 +4,7 @@
 #include "admin/ui/changepassworddialog.h"
 #include "admin/ui/releasehistorywindow.h"
 #include "admin/ui/systemlogwindow.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
 #include "widgets/commandregistry.h"

@@ -23,7 +23,7 @@
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
 #include "data/messages.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "receipts/amounts.h"
 #include "widgets/busyhint.h"
 #include "widgets/commandregistry.h"
@@ -133,7 +133,7 @@ int main(int argc, char **argv) {
   copyTree(QStringLiteral(DIST_DIR), CurrentSession().appPath);
   for (const char *sub : {"Print", "Print_bak", "自动备份数据"}) QDir(CurrentSession().appPath).mkpath(QString::fromUtf8(sub));
   QString error;
-  if (!ShareDM1().Open(DataFilePath(), &error)) {
+  if (!TheDatabase().Open(DataFilePath(), &error)) {
     std::fprintf(stderr, "cannot open the data file: %s\n", qPrintable(error));
     return 1;
   }
@@ -194,6 +194,6 @@ int main(int argc, char **argv) {
     delete w;
   }
   delete main;  // no exit question, no backup
-  ShareDM1().Close();
+  TheDatabase().Close();
   return failures == 0 ? 0 : 1;
 }

@@ -5,7 +5,7 @@
 #include "admin/ui/changepassworddialog.h"
 #include "admin/ui/releasehistorywindow.h"
 #include "admin/ui/systemlogwindow.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "widgets/commandregistry.h"
 
 void RegisterUsersScreens() {

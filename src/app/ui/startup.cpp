@@ -22,7 +22,7 @@
 #include "data/backuprotation.h"
 #include "data/dbtarget.h"
 #include "data/messages.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "data/writeprobe.h"
 #include "shell/ui/mainwindowfactory.h"
 #include "widgets/helperforms.h"
@@ -79,7 +79,7 @@ int run(QApplication &app, const StartupOptions &options) {
   }
   DataFileLock dataLock(DataFilePath());
   if (target.isServer()) {
-    if (!ShareDM1().OpenServer(target, &error)) {
+    if (!TheDatabase().OpenServer(target, &error)) {
       ShowMessage(MsgKind::Error, title, error);
       return 1;
     }
@@ -100,12 +100,12 @@ int run(QApplication &app, const StartupOptions &options) {
     // can be writing these now that the lock is ours.
     for (const QString &name : RemoveLeftoverFiles(AutoBackupDir(), DataFilePath()))
       qInfo("removed leftover file %s", qPrintable(name));
-    if (!ShareDM1().Open(DataFilePath(), &error)) {
+    if (!TheDatabase().Open(DataFilePath(), &error)) {
       ShowMessage(MsgKind::Error, title, error);
       return 1;
     }
   }
-  for (const QString &note : ShareDM1().OpenNotes()) ShowHint(note);
+  for (const QString &note : TheDatabase().OpenNotes()) ShowHint(note);
   // A damaged file is fixed or replaced before anyone works with it (a
   // server keeps its own integrity).
   if (!target.isServer() && !CheckDataFileAtStart()) return 1;

@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "masterdata/import/importlog.h"
 
 namespace {
@@ -27,7 +27,7 @@ void ImportRun::RunToEnd() {
 void ImportRun::runSlice(bool scheduleNext) {
   QElapsedTimer clock;
   clock.start();
-  QSqlDatabase db = ShareConn();
+  QSqlDatabase db = DbConnection();
   const bool batch = db.transaction();
   QList<ImportRowResult> results;
   const int first = next_;

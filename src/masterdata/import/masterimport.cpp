@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "masterdata/import/importkinds.h"
 #include "masterdata/namecode.h"
 #include "data/billnumbering.h"

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "masterdata/categorystore.h"
 #include "masterdata/masterrecord.h"
 #include "masterdata/namecode.h"

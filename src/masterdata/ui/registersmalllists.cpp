@@ -2,7 +2,7 @@
 
 #include <QTreeWidget>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "masterdata/namecode.h"
 #include "masterdata/smalllist.h"
 #include "masterdata/ui/smalllistview.h"

@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QSqlQuery>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "masterdata/namecode.h"
 
 namespace {

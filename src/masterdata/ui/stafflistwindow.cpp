@@ -21,7 +21,7 @@
 #include "core/session.h"
 #include "data/listexport.h"
 #include "data/messages.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "masterdata/smalllist.h"
 #include "masterdata/ui/smalllistview.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/session.h"
 #include "printing/ui/printbill.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "printing/ui/printconfig.h"
 #include "widgets/commandregistry.h"
 #include "printing/sampleprint.h"

@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "core/systemsettings.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "receipts/entrylists.h"
 #include "receipts/entryrules.h"
 #include "core/session.h"

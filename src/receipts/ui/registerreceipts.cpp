@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "data/messages.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "printing/receiptprint.h"
 #include "receipts/amounts.h"
 #include "receipts/receipt.h"

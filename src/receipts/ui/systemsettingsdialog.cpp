@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "data/messages.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "data/billnumbering.h"
 #include "receipts/ui/systemsettingsgrid.h"
 

@@ -13,7 +13,7 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "reports/ui/advancedquerydialog.h"
 
 namespace {

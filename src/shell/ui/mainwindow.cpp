@@ -27,7 +27,7 @@
 #include "data/autobackup.h"
 #include "data/messages.h"
 #include "data/settingsstore.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "shell/idlemonitor.h"
 #include "shell/lunar.h"
 #include "shell/statuspanels.h"
@@ -301,7 +301,7 @@ void MainWindow::showOperatorPanels() {
 }
 
 void MainWindow::LoadCompanyInfo() {
-  QSqlQuery q(ShareConn());
+  QSqlQuery q(DbConnection());
   if (q.exec(QStringLiteral("select username,linkman,zip,adr,phone,fax from xt_userinfo order by userinfoid desc")) &&
       q.next()) {
     CurrentSession().company.name = q.value(0).toString();

@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 
 #include "data/messages.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "core/queryhooks.h"
 #include "widgets/busyhint.h"
 #include "widgets/commandregistry.h"

@@ -10,10 +10,10 @@
 #include "core/session.h"
 #include "data/keyreader.h"
 #include "data/schema.h"
-#include "data/sharedm.h"
+#include "data/database.h"
 #include "support/testenv.h"
 
-class TestShareDM : public QObject {
+class TestDatabase : public QObject {
   Q_OBJECT
  private slots:
   void nextKeyCreatesAndCountsOn() {
@@ -41,7 +41,7 @@ class TestShareDM : public QObject {
   // file when it is closed and another (or the same) one is opened.
   void reusedStatementsFollowTheOpenFile() {
     TestAppDir dir;
-    const QString first = ShareDM1().FilePath();
+    const QString first = TheDatabase().FilePath();
     const QString insert = "insert into aa_remark(remarkid,name,namecode)values(?,?,?)";
     const QString count = "select count(*) from aa_remark where name like ?";
     RunSql(insert, {1, "a", "A"});
@@ -51,12 +51,12 @@ class TestShareDM : public QObject {
 
     QString error;
     const QString second = dir.file("second.db");
-    QVERIFY2(ShareDM1().Open(second, &error), qPrintable(error));
+    QVERIFY2(TheDatabase().Open(second, &error), qPrintable(error));
     QCOMPARE(QueryValue(count, {"a%"}).toInt(), 0);
     RunSql(insert, {1, "b", "B"});
     QCOMPARE(QueryValue(count, {"b"}).toInt(), 1);
 
-    QVERIFY2(ShareDM1().Open(first, &error), qPrintable(error));
+    QVERIFY2(TheDatabase().Open(first, &error), qPrintable(error));
     QCOMPARE(QueryValue(count, {"a%"}).toInt(), 2);
     QCOMPARE(QueryValue(count, {"b"}).toInt(), 0);
     // A failing statement leaves its cached copy usable.
@@ -209,7 +209,7 @@ class TestShareDM : public QObject {
     for (auto &t : threads) t.join();
     QCOMPARE(ok.load(), 8);
     QString error;
-    QVERIFY2(ShareDM1().Open(path, &error), qPrintable(error));
+    QVERIFY2(TheDatabase().Open(path, &error), qPrintable(error));
     QCOMPARE(QueryValue("select count(*) from xt_billconfig").toInt(), 4);
     QCOMPARE(QDir(dir.path()).entryList({"*.creating*"}, QDir::Files | QDir::Hidden), QStringList());
   }
@@ -221,11 +221,11 @@ class TestShareDM : public QObject {
     f.write("this is not a database at all, just some text that fills a page");
     f.close();
     QString error;
-    QVERIFY(!ShareDM1().Open(DataFilePath(), &error));
+    QVERIFY(!TheDatabase().Open(DataFilePath(), &error));
     QVERIFY(!error.isEmpty());
-    QVERIFY(!ShareDM1().IsOpen());
+    QVERIFY(!TheDatabase().IsOpen());
   }
 };
 
-HOTEL_TEST_MAIN(TestShareDM)
-#include "tst_sharedm.moc"
+HOTEL_TEST_MAIN(TestDatabase)
+#include "tst_database.moc"

@@ -1,4 +1,4 @@
-#include "data/sharedm.h"
+#include "data/database.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -51,7 +51,7 @@ void dropStatements() {
 // Runs `sql` through its cached statement; throws DbError.
 QSqlQuery &runCached(const QString &sql, const QVariantList &binds) {
   StatementCache &c = statementCache();
-  QSqlDatabase db = ShareConn();
+  QSqlDatabase db = DbConnection();
   if (onServer(db) && IsTransactionControl(sql)) {
     // The server prepares no transaction statements; they run as they are.
     c.plain = QSqlQuery(db);
@@ -85,21 +85,21 @@ QSqlQuery &runCached(const QString &sql, const QVariantList &binds) {
 
 }  // namespace
 
-TShareDM1 &TShareDM1::instance() {
-  static TShareDM1 dm;
+Database &Database::instance() {
+  static Database dm;
   return dm;
 }
 
-QSqlDatabase TShareDM1::ShareConn() const { return QSqlDatabase::database(QLatin1String(kConnName), false); }
+QSqlDatabase Database::DbConnection() const { return QSqlDatabase::database(QLatin1String(kConnName), false); }
 
-QSqlDatabase ShareConn() { return ShareDM1().ShareConn(); }
+QSqlDatabase DbConnection() { return TheDatabase().DbConnection(); }
 
-bool TShareDM1::IsOpen() const { return ShareConn().isOpen(); }
+bool Database::IsOpen() const { return DbConnection().isOpen(); }
 
-void TShareDM1::Close() {
+void Database::Close() {
   dropStatements();
   {
-    QSqlDatabase db = ShareConn();
+    QSqlDatabase db = DbConnection();
     if (db.isValid()) db.close();
   }
   if (QSqlDatabase::contains(QLatin1String(kConnName))) QSqlDatabase::removeDatabase(QLatin1String(kConnName));
@@ -108,7 +108,7 @@ void TShareDM1::Close() {
   notes_.clear();
 }
 
-bool TShareDM1::Open(const QString &path, QString *error) {
+bool Database::Open(const QString &path, QString *error) {
   Close();
   QString why;
   QStringList notes;
@@ -157,7 +157,7 @@ bool TShareDM1::Open(const QString &path, QString *error) {
   return finishOpen(db, QStringLiteral("数据文件“%1”").arg(path), notes);
 }
 
-bool TShareDM1::finishOpen(QSqlDatabase db, const QString &where, const QStringList &notes) {
+bool Database::finishOpen(QSqlDatabase db, const QString &where, const QStringList &notes) {
   QString why;
   // A file the update fails on (a damaged page, say) still opens, so that
   // its data can be read and "修复数据库" reached; the operator is told. A
@@ -171,7 +171,7 @@ bool TShareDM1::finishOpen(QSqlDatabase db, const QString &where, const QStringL
   return true;
 }
 
-bool TShareDM1::OpenServer(const DatabaseTarget &target, QString *error) {
+bool Database::OpenServer(const DatabaseTarget &target, QString *error) {
   Close();
   const QString where = target.describe();
   if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
@@ -197,11 +197,11 @@ bool TShareDM1::OpenServer(const DatabaseTarget &target, QString *error) {
   return finishOpen(db, where, {});
 }
 
-bool TShareDM1::OpenTarget(const DatabaseTarget &target, const QString &path, QString *error) {
+bool Database::OpenTarget(const DatabaseTarget &target, const QString &path, QString *error) {
   return target.isServer() ? OpenServer(target, error) : Open(path, error);
 }
 
-QSqlQuery NewQuery() { return QSqlQuery(ShareConn()); }
+QSqlQuery NewQuery() { return QSqlQuery(DbConnection()); }
 
 // The statements the driver's transaction() and commit() would prepare anew
 // every time, kept prepared like the rest.

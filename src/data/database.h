@@ -1,5 +1,5 @@
 #pragma once
-// The shared data module: one SQLite connection ("ShareConn") for the whole
+// The database module: one connection (registered with Qt as "ShareConn") for the whole
 // program and the small set of helpers every screen uses to read and write.
 // Every value reaches SQL as a bound parameter; the text arguments below are
 // SQL written by the program itself (table and column names, "?" markers).
@@ -24,9 +24,9 @@ class DbError : public std::runtime_error {
   QString sqlState;
 };
 
-class TShareDM1 {
+class Database {
  public:
-  static TShareDM1 &instance();
+  static Database &instance();
 
   // Opens the data file, creating it with every table and first row when it
   // does not exist, and brings an older or damaged one up to date
@@ -52,7 +52,7 @@ class TShareDM1 {
   // all was in order.
   QStringList OpenNotes() const { return notes_; }
 
-  QSqlDatabase ShareConn() const;
+  QSqlDatabase DbConnection() const;
 
  private:
   bool finishOpen(QSqlDatabase db, const QString &where, const QStringList &notes);
@@ -62,13 +62,13 @@ class TShareDM1 {
   QStringList notes_;
 };
 
-inline TShareDM1 &ShareDM1() { return TShareDM1::instance(); }
-QSqlDatabase ShareConn();
+inline Database &TheDatabase() { return Database::instance(); }
+QSqlDatabase DbConnection();
 
-// A query on ShareConn.
+// A query on DbConnection().
 QSqlQuery NewQuery();
 
-// Scoped transaction on ShareConn: rolls back unless Commit() was called.
+// Scoped transaction on DbConnection(): rolls back unless Commit() was called.
 class Transaction {
  public:
   Transaction();
