@@ -1,5 +1,8 @@
 #include "data/readerror.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include "data/messages.h"
 
 QString ReadErrorText(const QString &cause) {
@@ -8,4 +11,10 @@ QString ReadErrorText(const QString &cause) {
 
 void ShowReadError(const QString &cause) {
   ShowMessage(MsgKind::Error, QStringLiteral("错误"), ReadErrorText(cause));
+}
+
+bool ReadCompleted(const QSqlQuery &query) {
+  if (!query.lastError().isValid()) return true;
+  ShowReadError(query.lastError().text());
+  return false;
 }

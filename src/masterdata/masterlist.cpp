@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 
 #include "data/database.h"
+#include "data/readerror.h"
 
 namespace {
 const QString kLike = QStringLiteral(" like ? escape '\\'");
@@ -66,7 +67,7 @@ bool LoadMasterRows(const MasterKind &kind, const ListFilter &filter, QVector<Ma
   const QString table = kind.table + QStringLiteral(" a left join ") + kind.typeTable + QStringLiteral(" b on a.") +
                         kind.typeKey + QStringLiteral("=b.") + kind.typeKey;
   const QString fields = QStringLiteral("a.*,b.levelcode,b.name as ") + kind.typeAlias;
-  if (!OpenSelect(q, table, fields, QStringLiteral("a.tablecode asc"), filter.condition, filter.binds)) return false;
+  if (!OpenSelect(q, table, fields, QStringLiteral("a.tablecode asc"), filter.condition, filter.binds)) return ReadCompleted(q);
   const QSqlRecord rec = q.record();
   QList<int> cellIndex;
   for (int i = 0; i < kind.fields.size(); ++i) {
@@ -85,6 +86,7 @@ bool LoadMasterRows(const MasterKind &kind, const ListFilter &filter, QVector<Ma
     row.typeId = q.value(typeIndex).toLongLong();
     read.append(std::move(row));
   }
+  if (!ReadCompleted(q)) return false;
   *rows = std::move(read);
   return true;
 }

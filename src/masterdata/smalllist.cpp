@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "data/database.h"
+#include "data/readerror.h"
 #include "masterdata/namecode.h"
 
 namespace {
@@ -46,7 +47,7 @@ const SmallListKind &RemarkKind() {
 bool LoadSmallList(const SmallListKind &kind, QList<SmallListRow> *rows) {
   rows->clear();
   QSqlQuery q = NewQuery();
-  if (!OpenSelect(q, kind.table, QStringLiteral("*"), QStringLiteral("name asc"), QString())) return false;
+  if (!OpenSelect(q, kind.table, QStringLiteral("*"), QStringLiteral("name asc"), QString())) return ReadCompleted(q);
   while (q.next()) {
     SmallListRow row;
     row.key = q.value(kind.keyField).toLongLong();
@@ -54,7 +55,9 @@ bool LoadSmallList(const SmallListKind &kind, QList<SmallListRow> *rows) {
     row.namecode = q.value(QStringLiteral("namecode")).toString();
     rows->append(row);
   }
-  return true;
+  if (ReadCompleted(q)) return true;
+  rows->clear();
+  return false;
 }
 
 bool SmallListNameTaken(const SmallListKind &kind, const QString &name, qint64 exceptKey) {

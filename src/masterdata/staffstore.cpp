@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "data/database.h"
+#include "data/readerror.h"
 #include "data/billnumbering.h"
 
 namespace {
@@ -34,7 +35,7 @@ bool LoadStaffList(QList<StaffRow> *rows) {
   rows->clear();
   QSqlQuery q = NewQuery();
   if (!OpenSelect(q, QStringLiteral("aa_staff"), QStringLiteral("*"), QStringLiteral("tablecode asc"), QString()))
-    return false;
+    return ReadCompleted(q);
   while (q.next()) {
     StaffRow r;
     r.staffid = q.value(QStringLiteral("staffid")).toLongLong();
@@ -45,7 +46,9 @@ bool LoadStaffList(QList<StaffRow> *rows) {
     r.loginflag = IsYes(q.value(QStringLiteral("loginflag")));
     rows->append(r);
   }
-  return true;
+  if (ReadCompleted(q)) return true;
+  rows->clear();
+  return false;
 }
 
 qint64 OtherAdministratorCount(qint64 staffid) {

@@ -1,7 +1,10 @@
 // A damaged data file must not show as wrong figures: the query list, the
-// summary and the detail report tell the operator about the read error and
-// show no partial rows.
+// summary and the detail report, and the master lists tell the operator about
+// the read error and show no partial rows.
 #include "data/database.h"
+#include "masterdata/masterkind.h"
+#include "masterdata/masterlist.h"
+#include "masterdata/staffstore.h"
 #include "reports/detailreport.h"
 #include "reports/detailreportmodel.h"
 #include "reports/receiptlistmodel.h"
@@ -62,6 +65,24 @@ class TestReadErrors : public QObject {
       QCOMPARE(list.rowCount(), 3000);
       QVERIFY(rec.messages.isEmpty());
     }
+  }
+
+  void damagedMasterTablesAreReported() {
+    TestAppDir dir;
+    // Rows the lists must read from the table itself, not only its index.
+    for (int i = 1; i <= 3; ++i)
+      ExecSql(QStringLiteral("insert into aa_company(companyid,tablecode,name)values(?,?,?)"),
+              {i, QStringLiteral("KH%1").arg(i), QStringLiteral("客户%1").arg(i)});
+    QVERIFY(DamageRootPage(QStringLiteral("aa_company")));
+    QVERIFY(DamageRootPage(QStringLiteral("aa_staff")));
+    MessageRecorder rec;
+    QVector<MasterRow> customers;
+    QVERIFY(!LoadMasterRows(CustomerKind(), AllRowsFilter(), &customers));
+    QVERIFY(toldReadError(rec));
+    QList<StaffRow> staff;
+    QVERIFY(!LoadStaffList(&staff));
+    QVERIFY(staff.isEmpty());
+    QVERIFY(toldReadError(rec));
   }
 };
 
