@@ -7,9 +7,9 @@
 // draw theirs from the numbering rule (NextCode reads every stored code, so
 // that case grows with the square of the count).
 // Not part of ctest; run `build/bench_import [count]`.
+#include <xlsxwriter.h>
 #include <QElapsedTimer>
 #include <cstdio>
-#include <xlsxwriter.h>
 
 #include "data/database.h"
 #include "masterdata/import/importkinds.h"

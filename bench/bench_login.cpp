@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <functional>
 
-#include "core/session.h"
 #include "app/userlogin.h"
-#include "data/passwordhash.h"
+#include "core/session.h"
 #include "data/database.h"
+#include "data/passwordhash.h"
 
 namespace {
 void report(const char *what, const std::function<void()> &run) {

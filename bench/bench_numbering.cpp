@@ -18,8 +18,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "data/database.h"
 #include "data/billnumbering.h"
+#include "data/database.h"
 #include "support/testenv.h"
 
 namespace {
@@ -43,8 +43,8 @@ void fill(int receipts, int customers) {
     const int serial = kReceiptsPerDay - (receipts - i) % kReceiptsPerDay;
     head.addBindValue(i);
     head.addBindValue(d.toString(QStringLiteral("yyyy-MM-dd")));
-    head.addBindValue(QStringLiteral("SJ%1%2").arg(d.toString(QStringLiteral("yyyyMMdd"))).arg(serial, 4, 10,
-                                                                                                  QLatin1Char('0')));
+    head.addBindValue(
+        QStringLiteral("SJ%1%2").arg(d.toString(QStringLiteral("yyyyMMdd"))).arg(serial, 4, 10, QLatin1Char('0')));
     check(head.exec(), head);
   }
   QSqlQuery company = NewQuery();
@@ -122,8 +122,7 @@ int main(int argc, char **argv) {
   std::printf("\n");
 
   const double scanReceipts = median([] { readEveryCode(QStringLiteral("ss_sale"), QStringLiteral("billcode")); });
-  const double scanCustomers =
-      median([] { readEveryCode(QStringLiteral("aa_company"), QStringLiteral("tablecode")); });
+  const double scanCustomers = median([] { readEveryCode(QStringLiteral("aa_company"), QStringLiteral("tablecode")); });
 
   setRunningSerial(false);
   QString code;

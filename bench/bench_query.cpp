@@ -30,9 +30,9 @@
 #include "reports/querycondition.h"
 #include "reports/receiptlistmodel.h"
 #include "reports/ui/receiptquerywindow.h"
-#include "widgets/busyhint.h"
 #include "support/controlnamed.h"
 #include "support/testenv.h"
+#include "widgets/busyhint.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ constexpr int kPageRows = 256;  // what the list model reads per page
 constexpr int kRuns = 3;
 
 const QStringList kCompanies = {QStringLiteral("杭州西湖贸易有限公司"), QStringLiteral("张伟"),
-                                QStringLiteral("宁波远航物流"), QStringLiteral("O'Brien 酒店"),
-                                QStringLiteral("绍兴黄酒集团"), QStringLiteral("李娜")};
+                                QStringLiteral("宁波远航物流"),         QStringLiteral("O'Brien 酒店"),
+                                QStringLiteral("绍兴黄酒集团"),         QStringLiteral("李娜")};
 
 void check(bool ok, QSqlQuery &q) {
   if (!ok) qFatal("bench: %s", qPrintable(q.lastError().text()));
@@ -69,7 +69,8 @@ void fill(int receipts) {
     const double price = 100 + i % 500;
     head.addBindValue(i);
     head.addBindValue(date);
-    head.addBindValue(QStringLiteral("SJ%1%2").arg(d.toString(QStringLiteral("yyyyMMdd"))).arg(i, 7, 10, QLatin1Char('0')));
+    head.addBindValue(
+        QStringLiteral("SJ%1%2").arg(d.toString(QStringLiteral("yyyyMMdd"))).arg(i, 7, 10, QLatin1Char('0')));
     head.addBindValue(QStringLiteral("管理员"));
     head.addBindValue(kCompanies[i % kCompanies.size()] + QString::number(i % 1000));
     head.addBindValue(QStringLiteral("联系人"));
@@ -270,8 +271,8 @@ int main(int argc, char **argv) {
     const double ms = msSince(timer);
     if (windowMonth < 0 || ms < windowMonth) windowMonth = ms;
   }
-  report(QStringLiteral("全部业务 → 本月业务"), form->ListModel()->rowCount(), windowMonth, bestOf([&] { listSql(month, fields); }),
-         bestOf([&] { allRowsSql(month, fields, cells); }));
+  report(QStringLiteral("全部业务 → 本月业务"), form->ListModel()->rowCount(), windowMonth,
+         bestOf([&] { listSql(month, fields); }), bestOf([&] { allRowsSql(month, fields, cells); }));
 
   // A customer name matches inside the text ("like '%…%'"), so every
   // receipt of the range is looked at.
@@ -299,8 +300,8 @@ int main(int argc, char **argv) {
   const qint64 id = form->ListModel()->SaleId(form->CurrentRow() - 1);
   int lines = 0;
   const double sqlSelect = bestOf([&] { lines = linesSql(id, lineColumns); });
-  if (form->LineModel()->rowCount() != lines) qFatal("bench: the line list shows %d lines, not %d",
-                                                     form->LineModel()->rowCount(), lines);
+  if (form->LineModel()->rowCount() != lines)
+    qFatal("bench: the line list shows %d lines, not %d", form->LineModel()->rowCount(), lines);
   report(QStringLiteral("选中单据 (入住明细)"), lines, windowSelect, sqlSelect);
 
   // Sorting the full list by the received amount.

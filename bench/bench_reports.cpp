@@ -5,13 +5,13 @@
 // Each report is set against its own statements stepped through SQLite's C
 // API on a second connection to the same file, runs interleaved, medians of
 // several pairs. Not part of ctest; see bench/run.sh.
+#include <sqlite3.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
 #include <functional>
-#include <sqlite3.h>
 
 #include "benchcompare.h"
 
@@ -51,7 +51,8 @@ void fill(int receipts) {
     const double price = 100 + i % 500;
     head.addBindValue(i);
     head.addBindValue(date);
-    head.addBindValue(QStringLiteral("SJ%1%2").arg(d.toString(QStringLiteral("yyyyMMdd"))).arg(i, 7, 10, QLatin1Char('0')));
+    head.addBindValue(
+        QStringLiteral("SJ%1%2").arg(d.toString(QStringLiteral("yyyyMMdd"))).arg(i, 7, 10, QLatin1Char('0')));
     head.addBindValue(QStringLiteral("客户%1").arg(i % 1000));
     head.addBindValue(people[i % 3]);
     head.addBindValue(people[(i + 1) % 3]);
@@ -98,7 +99,8 @@ int main(int argc, char **argv) {
     const QByteArray what = QStringLiteral("summary %1 %2").arg(items[g], QString::fromLatin1(range)).toUtf8();
     bench::Bare statement(bare, SummarySql(g, condition.sql));
     statement.values(condition.binds);
-    bench::compare(what.constData(), [&] { RunSummaryReport(g, condition); }, [&] { statement.run(); }, 0, 5);
+    bench::compare(
+        what.constData(), [&] { RunSummaryReport(g, condition); }, [&] { statement.run(); }, 0, 5);
   };
   for (int g = 0; g < kSummaryGroupingCount; ++g) summary(g, month, "this month");
   for (int g : {int(kByDate), int(kByRoom)}) summary(g, SqlCondition(), "all dates");

@@ -14,6 +14,7 @@
 // customers (second argument). Program and bare runs alternate; each line
 // gives the median of the pairs' ratios. Not part of ctest; see bench/run.sh.
 // TMPDIR chooses where the data file lives (tmpfs or disk).
+#include <sqlite3.h>
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -22,17 +23,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <sqlite3.h>
 #include <vector>
 
 #include "benchcompare.h"
 
-#include "core/systemsettings.h"
 #include "core/session.h"
-#include "data/settingsstore.h"
-#include "data/database.h"
-#include "receipts/amounts.h"
+#include "core/systemsettings.h"
 #include "data/billnumbering.h"
+#include "data/database.h"
+#include "data/settingsstore.h"
+#include "receipts/amounts.h"
 #include "receipts/entrylists.h"
 #include "receipts/receipt.h"
 #include "receipts/receiptsave.h"
@@ -101,8 +101,9 @@ QString customerName(int i) { return QStringLiteral("客户%1").arg(i); }
 void fill(sqlite3 *db, int receipts, int customers) {
   exec(db, "begin");
   {
-    Bare c(db, "insert into aa_company(companyid,tablecode,name,namecode,linkman,phone,adr,idcard,remark)"
-               "values(?,?,?,?,?,?,?,?,?)");
+    Bare c(db,
+           "insert into aa_company(companyid,tablecode,name,namecode,linkman,phone,adr,idcard,remark)"
+           "values(?,?,?,?,?,?,?,?,?)");
     for (int i = 1; i <= customers; ++i) {
       c.integer(1, i).text(2, QStringLiteral("KH%1").arg(i, 6, 10, QLatin1Char('0'))).text(3, customerName(i));
       c.text(4, QStringLiteral("KH%1").arg(i)).text(5, QStringLiteral("联系人%1").arg(i % 97));
@@ -190,8 +191,8 @@ int main(int argc, char **argv) {
   QElapsedTimer filling;
   filling.start();
   fill(db, receipts, customers);
-  std::printf("data: %d receipts, %d lines, %d customers (%s), filled in %.1f s\n", receipts, receipts * 3,
-              customers, qPrintable(TheDatabase().FilePath()), filling.elapsed() / 1000.0);
+  std::printf("data: %d receipts, %d lines, %d customers (%s), filled in %.1f s\n", receipts, receipts * 3, customers,
+              qPrintable(TheDatabase().FilePath()), filling.elapsed() / 1000.0);
 
   // Saves: a batch of receipts per run, so a run is long enough to time.
   constexpr int kBatch = 20;
@@ -201,8 +202,9 @@ int main(int argc, char **argv) {
   Bare line(db, lineSql().toUtf8().constData());
   Bare log(db, "insert into xt_log(opname,opdate,opcontent,billcode,billid,logflag,logid)values(?,?,?,?,?,1,?)");
   Bare counter(db, "update xt_tablekey set maxkey=maxkey+? where tablename=? returning maxkey");
-  Bare customer(db, "insert into aa_company(tablecode,name,namecode,linkman,phone,adr,idcard,companyid)"
-                    "values(?,?,?,?,?,?,?,?)");
+  Bare customer(db,
+                "insert into aa_company(tablecode,name,namecode,linkman,phone,adr,idcard,companyid)"
+                "values(?,?,?,?,?,?,?,?)");
   auto bareSave = [&](bool newCustomer) {
     exec(db, "begin");
     counter.integer(1, 1).text(2, QStringLiteral("ss_sale")).firstInt();
@@ -238,21 +240,39 @@ int main(int argc, char **argv) {
       std::exit(1);
     }
   };
-  compare("save (1 header + 3 lines) x20", [&] { for (int i = 0; i < kBatch; ++i) programSave(false); },
-          [&] { for (int i = 0; i < kBatch; ++i) bareSave(false); }, 2.0);
-  compare("save with a new customer x20", [&] { for (int i = 0; i < kBatch; ++i) programSave(true); },
-          [&] { for (int i = 0; i < kBatch; ++i) bareSave(true); }, 2.0);
+  compare(
+      "save (1 header + 3 lines) x20",
+      [&] {
+        for (int i = 0; i < kBatch; ++i) programSave(false);
+      },
+      [&] {
+        for (int i = 0; i < kBatch; ++i) bareSave(false);
+      },
+      2.0);
+  compare(
+      "save with a new customer x20",
+      [&] {
+        for (int i = 0; i < kBatch; ++i) programSave(true);
+      },
+      [&] {
+        for (int i = 0; i < kBatch; ++i) bareSave(true);
+      },
+      2.0);
 
   // The newest receipt number of today by its index.
   Bare highest(db, "select billcode from ss_sale where billcode>=? and billcode<? order by billcode desc limit 1");
   const QString prefix = QStringLiteral("SJ") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
   QString above = prefix;
   above.back() = QChar(above.back().unicode() + 1);
-  compare("next receipt number x100", [] { for (int i = 0; i < 100; ++i) NextCode(4); },
-          [&] {
-            for (int i = 0; i < 100; ++i) highest.text(1, prefix).text(2, above).run();
-          },
-          1.0);
+  compare(
+      "next receipt number x100",
+      [] {
+        for (int i = 0; i < 100; ++i) NextCode(4);
+      },
+      [&] {
+        for (int i = 0; i < 100; ++i) highest.text(1, prefix).text(2, above).run();
+      },
+      1.0);
 
   // The customer box: what one keystroke costs.
   PickList list(QStringLiteral("CompanyDB"),
@@ -262,17 +282,19 @@ int main(int argc, char **argv) {
                 nullptr);
   list.show();
   Bare all(db, "select * from aa_company order by tablecode limit ? offset 0");
-  Bare some(db, "select * from aa_company where tablecode like ?1 or name like ?1 or namecode like ?1 or linkman "
-                "like ?1 or phone like ?1 or adr like ?1 or idcard like ?1 or remark like ?1 "
-                "order by tablecode limit ?2 offset 0");
+  Bare some(db,
+            "select * from aa_company where tablecode like ?1 or name like ?1 or namecode like ?1 or linkman "
+            "like ?1 or phone like ?1 or adr like ?1 or idcard like ?1 or remark like ?1 "
+            "order by tablecode limit ?2 offset 0");
   auto fillList = [&](const QString &text) {
     list.setPages([text](int offset, int limit) { return SearchCustomers(text, offset, limit); }, kSearchPageRows);
     QApplication::processEvents();
   };
-  compare("customer box, empty text", [&] { fillList(QString()); },
-          [&] { all.integer(1, kSearchPageRows).run(); }, 1.5);
-  compare("customer box, text \"客户9\"", [&] { fillList(QStringLiteral("客户9")); },
-          [&] { some.text(1, QStringLiteral("%客户9%")).integer(2, kSearchPageRows).run(); }, 1.5);
+  compare(
+      "customer box, empty text", [&] { fillList(QString()); }, [&] { all.integer(1, kSearchPageRows).run(); }, 1.5);
+  compare(
+      "customer box, text \"客户9\"", [&] { fillList(QStringLiteral("客户9")); },
+      [&] { some.text(1, QStringLiteral("%客户9%")).integer(2, kSearchPageRows).run(); }, 1.5);
 
   std::vector<double> opens;
   for (int i = 0; i < 5; ++i)

@@ -2,6 +2,7 @@
 // What the benchmarks share: bare statements through SQLite's C API (the
 // yardstick the program's code is measured against) and interleaved timing
 // of a program run and a bare run, reported as medians of several pairs.
+#include <sqlite3.h>
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <sqlite3.h>
 #include <vector>
 
 namespace bench {
@@ -50,9 +50,12 @@ class Bare {
   Bare &values(const QVariantList &binds) {
     for (int i = 0; i < binds.size(); ++i) {
       const QVariant &v = binds[i];
-      if (v.typeId() == QMetaType::Double) num(i + 1, v.toDouble());
-      else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) integer(i + 1, v.toLongLong());
-      else text(i + 1, v.toString());
+      if (v.typeId() == QMetaType::Double)
+        num(i + 1, v.toDouble());
+      else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+        integer(i + 1, v.toLongLong());
+      else
+        text(i + 1, v.toString());
     }
     return *this;
   }

@@ -64,7 +64,8 @@ int main(int argc, char **argv) {
       std::fprintf(stderr, "cannot create %s\n", qPrintable(dir.filePath(folder)));
       return 1;
     }
-    const QString path = dir.filePath(folder + QLatin1Char('/') + QString::fromUtf8(kDesktopId) + QStringLiteral(".png"));
+    const QString path =
+        dir.filePath(folder + QLatin1Char('/') + QString::fromUtf8(kDesktopId) + QStringLiteral(".png"));
     QString error;
     if (!SavePngFile(drawIcon(size), path, &error)) {
       std::fprintf(stderr, "%s\n", qPrintable(error));

@@ -33,14 +33,12 @@ QString CompanyNameProblem(const QString &username) {
 }
 
 bool SaveCompanyInfo(const CompanyInfo &info) {
-  const QVariantList values = {info.username, info.linkman, info.phone, info.fax,
-                               info.zip,      info.adr,     info.remark};
+  const QVariantList values = {info.username, info.linkman, info.phone, info.fax, info.zip, info.adr, info.remark};
   try {
     Transaction t;
     const QVariant current = QueryValue(QStringLiteral("select max(userinfoid) from xt_userinfo"));
     if (current.isNull()) {
-      ExecSql(QStringLiteral("insert into xt_userinfo(") + kFields + QStringLiteral(")values(?,?,?,?,?,?,?)"),
-              values);
+      ExecSql(QStringLiteral("insert into xt_userinfo(") + kFields + QStringLiteral(")values(?,?,?,?,?,?,?)"), values);
     } else {
       QVariantList binds = values;
       binds << current;

@@ -12,12 +12,12 @@
 #include <utility>
 
 #include "data/autobackup.h"
+#include "data/database.h"
 #include "data/datafilewatch.h"
 #include "data/dataupgrade.h"
 #include "data/ownerfiles.h"
 #include "data/schema.h"
 #include "data/schemacheck.h"
-#include "data/database.h"
 
 namespace {
 
@@ -128,7 +128,8 @@ SwapResult InstallDataFile(const QString &candidate, const QString &safetyCopy, 
     QFile::remove(safetyCopy);
     return keepOld(QStringLiteral("无法保存当前数据文件的备份：") + safetyCopy);
   }
-  if (!RestrictToOwner(candidate) || !replaceFile(candidate, data)) return keepOld(QStringLiteral("无法替换数据文件：") + data);
+  if (!RestrictToOwner(candidate) || !replaceFile(candidate, data))
+    return keepOld(QStringLiteral("无法替换数据文件：") + data);
 
   QString openError;
   if (opener()(data, &openError)) return SwapResult::Installed;

@@ -18,10 +18,10 @@ bool CheckCandidateFile(const QString &path, QString *error);
 QString SafetyCopyPath(const QString &label);
 
 enum class SwapResult {
-  Installed,   // the candidate is the data file now and is open
-  KeptOld,     // nothing replaced, or the old file was put back; it is open
-  NotOpen      // no data file could be opened again; *error says where the old
-               // data is (in place or in the safety copy)
+  Installed,  // the candidate is the data file now and is open
+  KeptOld,    // nothing replaced, or the old file was put back; it is open
+  NotOpen     // no data file could be opened again; *error says where the old
+              // data is (in place or in the safety copy)
 };
 
 // Closes the shared connection, copies the data file to `safetyCopy`, moves

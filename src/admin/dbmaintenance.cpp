@@ -7,11 +7,11 @@
 #include <QSqlQuery>
 
 #include "admin/datafileswap.h"
-#include "data/ownerfiles.h"
-#include "data/datafilewatch.h"
-#include "data/database.h"
-#include "data/gridconfig.h"
 #include "data/autobackup.h"
+#include "data/database.h"
+#include "data/datafilewatch.h"
+#include "data/gridconfig.h"
+#include "data/ownerfiles.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ bool sameFile(const QString &a, const QString &b) {
 
 const QStringList &ClearedTables() {
   static const QStringList tables = {
-      QStringLiteral("aa_chargetype"), QStringLiteral("aa_company"), QStringLiteral("aa_companytype"),
+      QStringLiteral("aa_chargetype"), QStringLiteral("aa_company"),   QStringLiteral("aa_companytype"),
       QStringLiteral("aa_goods"),      QStringLiteral("aa_goodstype"), QStringLiteral("aa_remark"),
       QStringLiteral("aa_unit"),       QStringLiteral("ss_sale"),      QStringLiteral("ss_saledetail"),
       QStringLiteral("sm_sms"),        QStringLiteral("xt_log")};

@@ -10,10 +10,10 @@
 
 #include "admin/datafileswap.h"
 #include "admin/dbmaintenance.h"
+#include "data/database.h"
 #include "data/ownerfiles.h"
 #include "data/salvagecopy.h"
 #include "data/schema.h"
-#include "data/database.h"
 
 namespace {
 
@@ -21,11 +21,18 @@ constexpr qint64 kMinRowid = std::numeric_limits<qint64>::min();
 constexpr qint64 kMaxRowid = std::numeric_limits<qint64>::max();
 
 // Tables whose keys come from xt_tablekey, with their key column.
-const char *const kCountedTables[][2] = {
-    {"aa_chargetype", "chargetypeid"}, {"aa_company", "companyid"}, {"aa_companytype", "companytypeid"},
-    {"aa_goods", "goodsid"},           {"aa_goodstype", "goodstypeid"}, {"aa_remark", "remarkid"},
-    {"aa_unit", "unitid"},             {"aa_staff", "staffid"},     {"ss_sale", "saleid"},
-    {"ss_saledetail", "saledetailid"}, {"sm_sms", "smsid"},         {"xt_log", "logid"}};
+const char *const kCountedTables[][2] = {{"aa_chargetype", "chargetypeid"},
+                                         {"aa_company", "companyid"},
+                                         {"aa_companytype", "companytypeid"},
+                                         {"aa_goods", "goodsid"},
+                                         {"aa_goodstype", "goodstypeid"},
+                                         {"aa_remark", "remarkid"},
+                                         {"aa_unit", "unitid"},
+                                         {"aa_staff", "staffid"},
+                                         {"ss_sale", "saleid"},
+                                         {"ss_saledetail", "saledetailid"},
+                                         {"sm_sms", "smsid"},
+                                         {"xt_log", "logid"}};
 
 // Column names of a table; empty when they cannot be read.
 QStringList columnsOf(QSqlDatabase db, const QString &table) {
@@ -109,7 +116,8 @@ class TableCopier {
   bool startsAfter(qint64 start) {
     QSqlQuery q(from_);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("select rowid from ") + table_ + QStringLiteral(" where rowid>? order by rowid limit 1")))
+    if (!q.prepare(QStringLiteral("select rowid from ") + table_ +
+                   QStringLiteral(" where rowid>? order by rowid limit 1")))
       return false;
     q.addBindValue(start);
     if (!q.exec()) return false;
@@ -173,8 +181,9 @@ bool raiseCounters(QSqlDatabase db, QString *error) {
     const qint64 top = q.value(0).toLongLong();
     q.finish();
     QSqlQuery w(db);
-    w.prepare(QStringLiteral("insert into xt_tablekey(tablename,maxkey)values(?,?) "
-                             "on conflict(tablename) do update set maxkey=max(maxkey,excluded.maxkey)"));
+    w.prepare(
+        QStringLiteral("insert into xt_tablekey(tablename,maxkey)values(?,?) "
+                       "on conflict(tablename) do update set maxkey=max(maxkey,excluded.maxkey)"));
     w.addBindValue(table);
     w.addBindValue(top);
     if (!w.exec()) {
@@ -187,8 +196,8 @@ bool raiseCounters(QSqlDatabase db, QString *error) {
 
 // Builds the new file: this program's tables and first rows, then for every
 // table the rows on the damaged file's intact pages (SqliteSalvage) and those
-// still readable through the shared connection, in place of the first rows. A table nothing can be read from keeps the first rows, so that
-// at least the installed administrator can log in again.
+// still readable through the shared connection, in place of the first rows. A table nothing can be read from keeps the
+// first rows, so that at least the installed administrator can log in again.
 bool rebuildInto(const QString &path, RepairReport *report) {
   const OwnerOnlyCreation ownerOnly;  // the new file holds everything the old one did
   const QString conn = QStringLiteral("repair-") + QUuid::createUuid().toString(QUuid::WithoutBraces);

@@ -1,8 +1,8 @@
 #include "admin/loginpassword.h"
 
 #include "admin/accountlog.h"
-#include "data/passwordhash.h"
 #include "data/database.h"
+#include "data/passwordhash.h"
 
 namespace {
 // Stores `hash` ("" for no password) for every row of `name` and forgets a
@@ -23,7 +23,8 @@ bool storePassword(const QString &name, const QString &hash) {
 }  // namespace
 
 std::optional<qint64> VerifyStaffPassword(const QString &name, const QString &pwd) {
-  QSqlQuery q = ExecSql(QStringLiteral("select staffid,loginpwd from aa_staff where name=? order by staffid asc"), {name});
+  QSqlQuery q =
+      ExecSql(QStringLiteral("select staffid,loginpwd from aa_staff where name=? order by staffid asc"), {name});
   while (q.next())
     if (PasswordMatches(q.value(1), pwd)) return q.value(0).toLongLong();
   return std::nullopt;

@@ -11,7 +11,8 @@ int NormaliseIdleMinutes(const QString &text) {
 
 bool SavePersonalSettings(int idlemin, bool printpreview, bool defaultprint) {
   if (!ExecUpdate(QStringLiteral("aa_staff"), QStringLiteral("idlemin=?,printpreview=?,defaultprint=?"),
-                  QStringLiteral("name=?"), {idlemin, YesNo(printpreview), YesNo(defaultprint), CurrentSession().operatorName}))
+                  QStringLiteral("name=?"),
+                  {idlemin, YesNo(printpreview), YesNo(defaultprint), CurrentSession().operatorName}))
     return false;
   CurrentSession().idleMinutes = idlemin;
   CurrentSession().printPreview = printpreview;

@@ -15,12 +15,10 @@ QString ReleaseHistoryText(const HelpAddresses &addresses) {
   };
   // The contact block only names addresses the installer has filled in.
   QStringList contact;
-  if (!addresses.homePage.isEmpty())
-    contact << QStringLiteral("官方网站：") + addresses.homePage.toString();
+  if (!addresses.homePage.isEmpty()) contact << QStringLiteral("官方网站：") + addresses.homePage.toString();
   if (!addresses.serviceEmail.isEmpty()) contact << QStringLiteral("服务邮箱：") + addresses.serviceEmail;
   if (!contact.isEmpty()) {
-    lines << contact
-          << QStringLiteral("使用中遇到问题或有新的需求，欢迎与我们联系，我们会尽快答复。") << kRule;
+    lines << contact << QStringLiteral("使用中遇到问题或有新的需求，欢迎与我们联系，我们会尽快答复。") << kRule;
   }
   lines << QStringList{
       QStringLiteral("2026年12月升级内容：24.0版"),

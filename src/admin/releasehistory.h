@@ -14,9 +14,9 @@ enum class HistoryMarkKind { Contact, Upgrade, Release, Link };
 
 struct HistoryMark {
   HistoryMarkKind kind;
-  int start = 0;   // character offset in the text
+  int start = 0;  // character offset in the text
   int length = 0;
-  QString url;     // Link only
+  QString url;  // Link only
 };
 
 // The marks of a text: the contact block between the first two dashed rules, the

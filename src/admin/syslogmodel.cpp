@@ -27,11 +27,16 @@ int SysLogModel::columnCount(const QModelIndex &parent) const { return parent.is
 QString SysLogModel::cell(int row, int column) const {
   const SysLogRow &r = rows_[row];
   switch (column) {
-    case 0: return r.opName;
-    case 1: return r.opDate;
-    case 2: return r.billCode;
-    case 3: return r.opContent;
-    default: return {};
+    case 0:
+      return r.opName;
+    case 1:
+      return r.opDate;
+    case 2:
+      return r.billCode;
+    case 3:
+      return r.opContent;
+    default:
+      return {};
   }
 }
 

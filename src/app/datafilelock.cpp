@@ -1,5 +1,7 @@
 #include "app/datafilelock.h"
 
+#include <pwd.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,8 +9,6 @@
 #include <QHostInfo>
 #include <QSaveFile>
 #include <QSysInfo>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 // QLockFile records process and computer; the user is written beside it.

@@ -12,9 +12,9 @@
 class QLocalServer;
 
 enum class InstanceLock {
-  Acquired,      // this is the only copy
-  HeldByOther,   // another running copy holds the lock
-  Unavailable    // the lock file can't be made (no folder, no rights)
+  Acquired,     // this is the only copy
+  HeldByOther,  // another running copy holds the lock
+  Unavailable   // the lock file can't be made (no folder, no rights)
 };
 
 // <folder>/<title>.lock; without a folder the user's runtime folder, or the

@@ -8,8 +8,8 @@
 #include "app/loginthrottle.h"
 #include "app/logintoken.h"
 #include "core/session.h"
-#include "data/remembertokenhash.h"
 #include "data/database.h"
+#include "data/remembertokenhash.h"
 
 namespace {
 std::optional<StaffLogin> staffById(qint64 staffid) {
@@ -96,7 +96,8 @@ std::optional<StaffLogin> CheckRememberedLogin(const QString &name) {
   const RememberedRow row = rememberedRow();
   if (row.name != name || !tokenMatches(row)) return std::nullopt;
   try {
-    const QVariant id = QueryValue(QStringLiteral("select staffid from aa_staff where name=? order by staffid asc"), {name});
+    const QVariant id =
+        QueryValue(QStringLiteral("select staffid from aa_staff where name=? order by staffid asc"), {name});
     if (!id.isValid()) return std::nullopt;
     return staffById(id.toLongLong());
   } catch (const DbError &) {

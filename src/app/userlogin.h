@@ -13,8 +13,8 @@ class LoginThrottle;
 QStringList LoginNames();
 
 struct RememberedLogin {
-  QString name;            // empty: nothing remembered
-  bool hasToken = false;   // this user's token for this data file is valid
+  QString name;           // empty: nothing remembered
+  bool hasToken = false;  // this user's token for this data file is valid
 };
 
 // First row of xt_userloginpwd, and whether the token file of this

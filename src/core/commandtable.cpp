@@ -6,8 +6,8 @@ using A = AdminRule;
 
 CommandDef cmd(const char *menu, const char *caption, K kind, A admin = A::None, bool before = false,
                bool after = false, const char *hint = "", const char *shortcut = "") {
-  return {QString::fromUtf8(menu), QString::fromUtf8(caption), kind, admin, before, after, QString::fromUtf8(hint),
-          QString::fromUtf8(shortcut)};
+  return {QString::fromUtf8(menu), QString::fromUtf8(caption), kind, admin, before, after,
+          QString::fromUtf8(hint), QString::fromUtf8(shortcut)};
 }
 }  // namespace
 
@@ -97,5 +97,6 @@ QString AdminRefusalText(AdminRule rule) {
   if (rule == AdminRule::AskAdmin)
     return QStringLiteral(
         "操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在基础数据->员工目录->员工资料中增加管理员权限！");
-  return QStringLiteral("操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请在基础数据->员工目录->员工资料中增加管理员权限！");
+  return QStringLiteral(
+      "操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请在基础数据->员工目录->员工资料中增加管理员权限！");
 }

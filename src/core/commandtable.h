@@ -6,26 +6,26 @@
 #include <QString>
 
 enum class CommandKind {
-  Child,     // MDI child with a tab, created through FindChild(caption)
-  Action,    // modal dialog or other action, through FindAction(caption)
-  Builtin    // handled by the main window itself
+  Child,   // MDI child with a tab, created through FindChild(caption)
+  Action,  // modal dialog or other action, through FindAction(caption)
+  Builtin  // handled by the main window itself
 };
 
 enum class AdminRule {
-  None,      // every operator
-  Staff,     // administrators only; the others are pointed to the staff list
-  AskAdmin   // administrators only; the others are asked to see an administrator
+  None,     // every operator
+  Staff,    // administrators only; the others are pointed to the staff list
+  AskAdmin  // administrators only; the others are asked to see an administrator
 };
 
 struct CommandDef {
-  QString menu;          // "系统(&X)" …
-  QString caption;       // menu caption, also the command's name
+  QString menu;     // "系统(&X)" …
+  QString caption;  // menu caption, also the command's name
   CommandKind kind;
   AdminRule admin = AdminRule::None;
   bool separatorBefore = false;
   bool separatorAfter = false;
-  QString hint;          // menu hint
-  QString shortcut;      // "F12"
+  QString hint;      // menu hint
+  QString shortcut;  // "F12"
 };
 
 // Every command in menu order.
@@ -34,8 +34,8 @@ const QList<CommandDef> &CommandTable();
 const CommandDef *FindCommand(const QString &caption);
 
 struct ToolButtonDef {
-  QString command;       // caption of the command it runs
-  QString text;          // caption under the picture
+  QString command;  // caption of the command it runs
+  QString text;     // caption under the picture
   QString hint;
   bool separatorBefore = false;
 };

@@ -10,11 +10,15 @@ bool SavePngFile(const QImage &image, const QString &path, QString *error) {
     return false;
   }
   if (!file.open(QIODevice::WriteOnly)) {
-    if (error) *error = QStringLiteral("无法写入文件：") + path + QStringLiteral("（") + file.errorString() + QStringLiteral("）");
+    if (error)
+      *error =
+          QStringLiteral("无法写入文件：") + path + QStringLiteral("（") + file.errorString() + QStringLiteral("）");
     return false;
   }
   if (!image.save(&file, "PNG") || !file.commit()) {
-    if (error) *error = QStringLiteral("保存图片失败：") + path + QStringLiteral("（") + file.errorString() + QStringLiteral("）");
+    if (error)
+      *error =
+          QStringLiteral("保存图片失败：") + path + QStringLiteral("（") + file.errorString() + QStringLiteral("）");
     return false;
   }
   return true;

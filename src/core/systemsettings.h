@@ -5,24 +5,24 @@
 #include <QString>
 
 struct SystemSettings {
-  int rowcnt = 5;            // rows of the receipt line grid (stored value + 1)
-  QString softname;          // main window caption when not blank
-  bool editminus = false;    // negative numbers allowed in receipt lines
+  int rowcnt = 5;              // rows of the receipt line grid (stored value + 1)
+  QString softname;            // main window caption when not blank
+  bool editminus = false;      // negative numbers allowed in receipt lines
   bool receiptsample = false;  // true: no-detail entry layout
-  int amtpoint = -1;         // decimals of amounts; -1 unset
+  int amtpoint = -1;           // decimals of amounts; -1 unset
   bool editbillcode = false;
   bool repeatprint = false;
-  QString amtunit;           // currency sign used in printing (trimmed)
+  QString amtunit;  // currency sign used in printing (trimmed)
   bool printfixed = false;
   bool smstate = false;
-  QString splitword;         // trimmed
+  QString splitword;  // trimmed
   int splitcnt = 0;
   bool selectphone = false;
   bool calchours = false;
   bool curtimeto12 = false;
   QString amountFormula = QStringLiteral("数量*单价");
-  int autoupdate = 0;        // config.ini [Other] Autoupdate
-  int smWebType = 0;         // config.ini [Other] SM_WebType
+  int autoupdate = 0;  // config.ini [Other] Autoupdate
+  int smWebType = 0;   // config.ini [Other] SM_WebType
 };
 
 SystemSettings &CurrentSettings();

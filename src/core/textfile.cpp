@@ -18,7 +18,9 @@ bool ReadTextFile(const QString &path, QString *text, QString *error) {
     return false;
   }
   if (!file.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("无法读取文件：") + path + QStringLiteral("（") + file.errorString() + QStringLiteral("）");
+    if (error)
+      *error =
+          QStringLiteral("无法读取文件：") + path + QStringLiteral("（") + file.errorString() + QStringLiteral("）");
     return false;
   }
   const QByteArray bytes = file.readAll();

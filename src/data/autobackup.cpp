@@ -6,8 +6,8 @@
 
 #include "core/session.h"
 #include "data/backuprotation.h"
-#include "data/ownerfiles.h"
 #include "data/database.h"
+#include "data/ownerfiles.h"
 
 QString AutoBackupDir() { return AppFile(QStringLiteral("自动备份数据")); }
 
@@ -25,7 +25,8 @@ bool BackupDatabaseTo(const QString &target, QString *error, const BackupProgres
   const QFileInfo info(target);
   // The program's own backup folder is the owner's only; a folder the user
   // chose is left as it is, the file in it is the owner's only.
-  const bool ownFolder = QFileInfo(info.absolutePath()).absoluteFilePath() == QFileInfo(AutoBackupDir()).absoluteFilePath();
+  const bool ownFolder =
+      QFileInfo(info.absolutePath()).absoluteFilePath() == QFileInfo(AutoBackupDir()).absoluteFilePath();
   if (!(ownFolder ? MakeOwnerFolder(info.absolutePath()) : QDir().mkpath(info.absolutePath())))
     return fail(QStringLiteral("无法创建文件夹：") + info.absolutePath());
   if (QFileInfo(target).isDir()) return fail(QStringLiteral("无法写入备份文件：") + target);

@@ -38,8 +38,8 @@ QString serialText(qint64 serial, int width) {
 }  // namespace
 
 QStringList CodeTypes() {
-  return {QStringLiteral("年"), QStringLiteral("年月"), QStringLiteral("月年"), QStringLiteral("年月日"),
-          QStringLiteral("月日年"), QStringLiteral("自定义")};
+  return {QStringLiteral("年"),     QStringLiteral("年月"),   QStringLiteral("月年"),
+          QStringLiteral("年月日"), QStringLiteral("月日年"), QStringLiteral("自定义")};
 }
 
 QString CodeDatePart(const QString &codetype, const QString &dateSeparator, const QDate &date) {
@@ -55,8 +55,8 @@ QString CodeDatePart(const QString &codetype, const QString &dateSeparator, cons
   return {};
 }
 
-QString CodePrefix(const QString &billmark, const QString &codetype, const QString &separator,
-                   bool dateseparator, const QDate &date) {
+QString CodePrefix(const QString &billmark, const QString &codetype, const QString &separator, bool dateseparator,
+                   const QDate &date) {
   const QString datePart = CodeDatePart(codetype, dateseparator ? separator : QString(), date);
   if (datePart.isEmpty()) return billmark + separator;
   return billmark + separator + datePart + separator;
@@ -82,8 +82,9 @@ QString NextCode(int rule) { return NextCode(rule, QDate::currentDate()); }
 
 QString NextCode(int rule, const QDate &today) {
   try {
-    const QString ruleSql = QStringLiteral("select billmark,codetype,separator,startno,tablename,dateseparator,notype "
-                                           "from xt_billconfig where billconfigid=?");
+    const QString ruleSql = QStringLiteral(
+        "select billmark,codetype,separator,startno,tablename,dateseparator,notype "
+        "from xt_billconfig where billconfigid=?");
     QSqlQuery q = ExecSql(OnServer() ? ruleSql + QStringLiteral(" for update") : ruleSql, {rule});
     if (!q.next()) return {};
     const QString mark = q.value(0).toString();
@@ -119,8 +120,8 @@ QString NextCode(int rule, const QDate &today) {
   }
 }
 
-CodeShape RuleCodeShape(const QString &billmark, const QString &codetype, const QString &separator,
-                        bool dateseparator, bool notype, const QDate &today) {
+CodeShape RuleCodeShape(const QString &billmark, const QString &codetype, const QString &separator, bool dateseparator,
+                        bool notype, const QDate &today) {
   CodeShape shape;
   shape.prefix = CodePrefix(billmark, codetype, separator, dateseparator, today);
   shape.prefixLength = characterCount(shape.prefix);
@@ -151,8 +152,7 @@ SerialQuery HighestSerialQuery(const QString &table, const QString &column, cons
   return HighestSerialQuery(table, column, shape, CurrentEngine());
 }
 
-SerialQuery HighestSerialQuery(const QString &table, const QString &column, const CodeShape &shape,
-                               SqlEngine engine) {
+SerialQuery HighestSerialQuery(const QString &table, const QString &column, const CodeShape &shape, SqlEngine engine) {
   SerialQuery q;
   if (engine == SqlEngine::Postgres) {
     // The prefix, then one to eighteen digits and nothing else.
@@ -176,8 +176,8 @@ SerialQuery HighestSerialQuery(const QString &table, const QString &column, cons
   // serial that outgrew its width is read whole (after 99 comes 100).
   where << QStringLiteral("length(%1)>? and length(%1)<=? and substr(%1,?) not glob '*[^0-9]*'");
   q.binds << shape.prefixLength << shape.prefixLength + kMaxSerialDigits << shape.prefixLength + 1;
-  q.sql = (QStringLiteral("select max(cast(substr(%1,?) as integer)) from %2 where ") +
-           where.join(QStringLiteral(" and ")))
-              .arg(column, table);
+  q.sql =
+      (QStringLiteral("select max(cast(substr(%1,?) as integer)) from %2 where ") + where.join(QStringLiteral(" and ")))
+          .arg(column, table);
   return q;
 }

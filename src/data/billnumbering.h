@@ -22,8 +22,8 @@ QString CodeDatePart(const QString &codetype, const QString &dateSeparator, cons
 
 // Prefix of every code of a rule on `date`: mark + separator, then the date
 // part and the separator again when there is a date part.
-QString CodePrefix(const QString &billmark, const QString &codetype, const QString &separator,
-                   bool dateseparator, const QDate &date);
+QString CodePrefix(const QString &billmark, const QString &codetype, const QString &separator, bool dateseparator,
+                   const QDate &date);
 
 // The codes that continue a rule's serial: the prefix for today followed by
 // digits only. When the serial runs on across days (notype off and a date
@@ -35,8 +35,8 @@ struct CodeShape {
   QString prefixPattern;  // GLOB pattern of the prefix when its date varies, else empty
   QString prefixRegex;    // the prefix as a regular expression (any date digits when they vary)
 };
-CodeShape RuleCodeShape(const QString &billmark, const QString &codetype, const QString &separator,
-                        bool dateseparator, bool notype, const QDate &today);
+CodeShape RuleCodeShape(const QString &billmark, const QString &codetype, const QString &separator, bool dateseparator,
+                        bool notype, const QDate &today);
 
 // The statement giving the highest serial (NULL when none) among the codes
 // of `column` in `table` that have the shape. It reads an index range of
@@ -49,8 +49,7 @@ struct SerialQuery {
 };
 // On a server the same codes are found by a regular expression.
 SerialQuery HighestSerialQuery(const QString &table, const QString &column, const CodeShape &shape);
-SerialQuery HighestSerialQuery(const QString &table, const QString &column, const CodeShape &shape,
-                               SqlEngine engine);
+SerialQuery HighestSerialQuery(const QString &table, const QString &column, const CodeShape &shape, SqlEngine engine);
 
 // Inside a save transaction, before a number of the rule is checked or
 // drawn: on a server, waits for and holds the rule's row lock until the

@@ -258,8 +258,8 @@ QString QuotedSQL(const QString &text) {
 
 bool OpenSelect(QSqlQuery &query, const QString &table, const QString &fields, const QString &order,
                 const QString &condition, const QVariantList &binds) {
-  QString sql = QStringLiteral("select ") + fields + QStringLiteral(" from ") + table + QStringLiteral(" where 1=1 ") +
-                condition;
+  QString sql =
+      QStringLiteral("select ") + fields + QStringLiteral(" from ") + table + QStringLiteral(" where 1=1 ") + condition;
   if (!order.isEmpty()) sql += QStringLiteral(" order by ") + order;
   query = NewQuery();
   query.setForwardOnly(true);
@@ -280,8 +280,7 @@ bool ExecDelete(const QString &table, const QString &condition, const QVariantLi
   }
 }
 
-bool ExecUpdate(const QString &table, const QString &assignments, const QString &condition,
-                const QVariantList &binds) {
+bool ExecUpdate(const QString &table, const QString &assignments, const QString &condition, const QVariantList &binds) {
   try {
     Transaction t;
     QString sql = QStringLiteral("update ") + table + QStringLiteral(" set ") + assignments;
@@ -301,9 +300,10 @@ qint64 NextKeys(const QString &table, int count) {
     // Desks drawing keys at once: the counter row stays locked until the
     // drawing transaction ends, and a counter made by two desks at once
     // becomes one row.
-    QSqlQuery &q = runCached(QStringLiteral("insert into xt_tablekey(tablename,maxkey)values(?,?) on conflict(tablename) "
-                                            "do update set maxkey=xt_tablekey.maxkey+excluded.maxkey returning maxkey"),
-                             {table, count});
+    QSqlQuery &q =
+        runCached(QStringLiteral("insert into xt_tablekey(tablename,maxkey)values(?,?) on conflict(tablename) "
+                                 "do update set maxkey=xt_tablekey.maxkey+excluded.maxkey returning maxkey"),
+                  {table, count});
     if (!q.next()) throw DbError(QStringLiteral("key counter"));
     const qint64 last = q.value(0).toLongLong();
     q.finish();
@@ -354,8 +354,8 @@ void WriteLog(const QString &content, const QString &billcode, qint64 billid, in
   try {
     const qint64 logid = NextKey(QStringLiteral("xt_log"));
     RunSql(QStringLiteral("insert into xt_log(opname,opdate,opcontent,billcode,billid,logflag,logid)"
-                           "values(?,?,?,?,?,?,?)"),
-            {CurrentSession().operatorName, NowText(), content, billcode, billid, flag, logid});
+                          "values(?,?,?,?,?,?,?)"),
+           {CurrentSession().operatorName, NowText(), content, billcode, billid, flag, logid});
     if (haveSavepoint) run("release writelog");
   } catch (const DbError &) {
     if (haveSavepoint) {

@@ -1,10 +1,10 @@
 #include "data/datafilecheck.h"
 
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <sqlite3.h>
 
 namespace {
 

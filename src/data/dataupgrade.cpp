@@ -41,8 +41,9 @@ BillCodeIndex EnsureUniqueBillCodes(QSqlDatabase db, QStringList *repeated, QStr
   // Numbers stored twice keep the plain index for the searches.
   if (!run(q, QStringLiteral("create index if not exists ix_ss_sale_billcode on ss_sale(billcode)"), error))
     return Failed;
-  if (!run(q, QStringLiteral("select billcode,count(*) from ss_sale group by billcode having count(*)>1 "
-                             "order by billcode"),
+  if (!run(q,
+           QStringLiteral("select billcode,count(*) from ss_sale group by billcode having count(*)>1 "
+                          "order by billcode"),
            error))
     return Failed;
   int listed = 0, more = 0;
@@ -90,8 +91,7 @@ bool UpgradeDataFile(QSqlDatabase db, QStringList *notes, QString *error) {
   int hashed = 0;
   ok = ok && HashPlainPasswords(db, error, &hashed);
   ok = ok && RestoreMissingFirstRows(db, &restored, error);
-  if (ok && version < kSchemaVersion)
-    ok = WriteSchemaVersion(db, kSchemaVersion, error);
+  if (ok && version < kSchemaVersion) ok = WriteSchemaVersion(db, kSchemaVersion, error);
   if (!ok) {
     db.rollback();
     return false;

@@ -19,7 +19,10 @@ bool optionValueFits(const QString &v) { return !v.contains(QLatin1Char(';')); }
 QString DatabaseTarget::describe() const {
   if (!isServer()) return QStringLiteral("本机数据文件");
   if (!service.isEmpty()) return QStringLiteral("PostgreSQL 服务器（服务 %1）").arg(service);
-  return QStringLiteral("PostgreSQL 服务器 %1:%2/%3").arg(host.isEmpty() ? QStringLiteral("localhost") : host).arg(port).arg(name);
+  return QStringLiteral("PostgreSQL 服务器 %1:%2/%3")
+      .arg(host.isEmpty() ? QStringLiteral("localhost") : host)
+      .arg(port)
+      .arg(name);
 }
 
 QString DatabaseTarget::connectOptions() const {
@@ -39,8 +42,10 @@ DatabaseTarget ReadDatabaseTarget(const QString &iniPath, QString *error) {
   ini.beginGroup(QLatin1String(kGroup));
   const QString driver = ini.value(QStringLiteral("Driver")).toString().trimmed().toLower();
   if (driver.isEmpty() || driver == QLatin1String("sqlite")) return t;
-  if (driver != QLatin1String("postgresql") && driver != QLatin1String("postgres") && driver != QLatin1String("qpsql")) {
-    if (error) *error = QStringLiteral("config.ini 中 [Database] Driver=%1 无法识别（可用 sqlite 或 postgresql）").arg(driver);
+  if (driver != QLatin1String("postgresql") && driver != QLatin1String("postgres") &&
+      driver != QLatin1String("qpsql")) {
+    if (error)
+      *error = QStringLiteral("config.ini 中 [Database] Driver=%1 无法识别（可用 sqlite 或 postgresql）").arg(driver);
     return t;
   }
   t.engine = DatabaseTarget::Engine::Postgres;

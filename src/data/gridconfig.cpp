@@ -42,7 +42,8 @@ QString checkRow(const QString &gridName, const GridColumnEdit &row) {
   if (!readInt(row.order, &order)) return refusal(row.defaultCaption, orderEnding);
   if (entryGrid && row.defaultCaption != kLineNoColumn && order < 1) return refusal(row.defaultCaption, orderEnding);
 
-  if (row.defaultCaption == kLineNoColumn && order != 0) return refusal(row.defaultCaption, QStringLiteral(")的顺序必须为“0”！"));
+  if (row.defaultCaption == kLineNoColumn && order != 0)
+    return refusal(row.defaultCaption, QStringLiteral(")的顺序必须为“0”！"));
   if (entryGrid && isEntryKeyColumn(row.defaultCaption) && order != 1)
     return refusal(row.defaultCaption, QStringLiteral(")的顺序必须为“1”！"));
   return {};
@@ -100,8 +101,9 @@ GridSaveResult SaveGridEdits(const QString &gridName, const QList<GridColumnEdit
       int order = 0;
       readInt(row.width, &width);
       readInt(row.order, &order);
-      ExecSql(QStringLiteral("update g_config set colcaption=?,colwidth=?,colno=? where defaultcaption=? and gridname=?"),
-              {row.caption, width, order, row.defaultCaption, gridName});
+      ExecSql(
+          QStringLiteral("update g_config set colcaption=?,colwidth=?,colno=? where defaultcaption=? and gridname=?"),
+          {row.caption, width, order, row.defaultCaption, gridName});
     }
     if (t.Commit()) return GridSaveResult::Saved;
   } catch (const DbError &) {

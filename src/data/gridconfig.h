@@ -68,7 +68,7 @@ void ResetAllGridConfigs();
 
 // A column a list grid shows.
 struct AppliedColumn {
-  QString field;    // colname: field of the grid's result set
+  QString field;  // colname: field of the grid's result set
   QString caption;
   int width = 0;
   bool rightAligned = false;  // number column: sorted as a number, totalled
@@ -94,7 +94,7 @@ QString LabelCaptionText(const QList<LabelCaption> &captions, const QString &def
 
 // One column of the receipt-entry line grid, in grid order.
 struct EntryGridColumn {
-  int width = 0;     // 0 or less: the column is hidden and skipped by Enter
+  int width = 0;  // 0 or less: the column is hidden and skipped by Enter
   QString caption;
   QString identity;  // defaultcaption: how the frame finds the column
 };

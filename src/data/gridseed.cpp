@@ -40,49 +40,39 @@ struct GridColumn {
 };
 
 const GridColumn kQueryList[] = {
-    {"单据编号", "billcode", 170, false},  {"开单日期", "billdate", 90, false},
-    {"客户名称", "companyname", 150, false}, {"联系人", "linkman", 70, false},
-    {"联系电话", "phone", 100, false},      {"地址", "adr", 120, false},
-    {"证件号码", "idcard", 130, false},     {"房费", "amt", 70, true},
-    {"其它费用", "otheramt", 70, true},     {"押金", "yjamt", 70, true},
-    {"优惠金额", "discamt", 70, true},      {"应收金额", "totalamt", 70, true},
-    {"实收金额", "factamt", 70, true},      {"大写金额", "cnamt", 150, false},
-    {"主管", "zgname", 60, false},          {"会计", "kjname", 60, false},
-    {"收款人", "skrname", 60, false},       {"收款方式", "skfsname", 80, false},
-    {"备注", "remark", 120, false},         {"开单人", "opname", 60, false},
-    {"打印次数", "printqty", 60, true},     {"短信次数", "smsqty", 60, true},
+    {"单据编号", "billcode", 170, false}, {"开单日期", "billdate", 90, false}, {"客户名称", "companyname", 150, false},
+    {"联系人", "linkman", 70, false},     {"联系电话", "phone", 100, false},   {"地址", "adr", 120, false},
+    {"证件号码", "idcard", 130, false},   {"房费", "amt", 70, true},           {"其它费用", "otheramt", 70, true},
+    {"押金", "yjamt", 70, true},          {"优惠金额", "discamt", 70, true},   {"应收金额", "totalamt", 70, true},
+    {"实收金额", "factamt", 70, true},    {"大写金额", "cnamt", 150, false},   {"主管", "zgname", 60, false},
+    {"会计", "kjname", 60, false},        {"收款人", "skrname", 60, false},    {"收款方式", "skfsname", 80, false},
+    {"备注", "remark", 120, false},       {"开单人", "opname", 60, false},     {"打印次数", "printqty", 60, true},
+    {"短信次数", "smsqty", 60, true},
 };
 
 // Listed in column order; "序" takes order 0, the rest 1, 2, ….
 const GridColumn kEntryLines[] = {
-    {"序", "colno", 30, false},         {"房号", "tablecode", 90, false},
-    {"入住时间", "indate", 125, false}, {"退房时间", "outdate", 125, false},
-    {"数量", "qty", 60, true},          {"单位", "unit_name", 50, false},
-    {"单价", "price", 70, true},        {"房费", "amt", 80, true},
-    {"备注", "remark", 150, false},
+    {"序", "colno", 30, false},          {"房号", "tablecode", 90, false}, {"入住时间", "indate", 125, false},
+    {"退房时间", "outdate", 125, false}, {"数量", "qty", 60, true},        {"单位", "unit_name", 50, false},
+    {"单价", "price", 70, true},         {"房费", "amt", 80, true},        {"备注", "remark", 150, false},
 };
 
 const GridColumn kDetailReport[] = {
-    {"单据编号", "billcode", 170, false},  {"开单日期", "billdate", 90, false},
-    {"客户名称", "companyname", 150, false}, {"联系人", "linkman", 70, false},
-    {"联系电话", "phone", 100, false},      {"房号", "tablecode", 70, false},
-    {"入住时间", "indate", 125, false},     {"退房时间", "outdate", 125, false},
-    {"数量", "qty", 50, true},              {"单位", "unit_name", 50, false},
-    {"单价", "price", 70, true},            {"房费", "a.amt", 70, true},
-    {"其它费用", "a.otheramt", 70, true},   {"押金", "a.yjamt", 70, true},
-    {"优惠金额", "a.discamt", 70, true},    {"应收金额", "a.totalamt", 70, true},
-    {"实收金额", "a.factamt", 70, true},    {"入住备注", "a.remark", 120, false},
-    {"主管", "zgname", 60, false},          {"会计", "kjname", 60, false},
-    {"收款人", "skrname", 60, false},       {"收款方式", "skfsname", 80, false},
-    {"单据备注", "b.remark", 120, false},   {"地址", "adr", 120, false},
-    {"证件号码", "idcard", 130, false},     {"开单人", "opname", 60, false},
+    {"单据编号", "billcode", 170, false}, {"开单日期", "billdate", 90, false},  {"客户名称", "companyname", 150, false},
+    {"联系人", "linkman", 70, false},     {"联系电话", "phone", 100, false},    {"房号", "tablecode", 70, false},
+    {"入住时间", "indate", 125, false},   {"退房时间", "outdate", 125, false},  {"数量", "qty", 50, true},
+    {"单位", "unit_name", 50, false},     {"单价", "price", 70, true},          {"房费", "a.amt", 70, true},
+    {"其它费用", "a.otheramt", 70, true}, {"押金", "a.yjamt", 70, true},        {"优惠金额", "a.discamt", 70, true},
+    {"应收金额", "a.totalamt", 70, true}, {"实收金额", "a.factamt", 70, true},  {"入住备注", "a.remark", 120, false},
+    {"主管", "zgname", 60, false},        {"会计", "kjname", 60, false},        {"收款人", "skrname", 60, false},
+    {"收款方式", "skfsname", 80, false},  {"单据备注", "b.remark", 120, false}, {"地址", "adr", 120, false},
+    {"证件号码", "idcard", 130, false},   {"开单人", "opname", 60, false},
 };
 
 // The sums every grouping shows after its key.
 const GridColumn kSums[] = {
-    {"数量", "by_qty", 60, true},          {"房费", "by_amt", 80, true},
-    {"其它费用", "by_otheramt", 80, true}, {"押金", "by_yjamt", 80, true},
-    {"优惠金额", "by_discamt", 80, true},  {"应收金额", "by_totalamt", 80, true},
+    {"数量", "by_qty", 60, true},         {"房费", "by_amt", 80, true},         {"其它费用", "by_otheramt", 80, true},
+    {"押金", "by_yjamt", 80, true},       {"优惠金额", "by_discamt", 80, true}, {"应收金额", "by_totalamt", 80, true},
     {"实收金额", "by_factamt", 80, true},
 };
 
@@ -129,12 +119,9 @@ QList<GridSeedRow> GridSeedRows() {
 
   // Group keys of the summary groupings 0 (date) … 6 (payment method).
   const QList<QList<GridColumn>> keys = {
-      {{"开单日期", "billdate", 90, false}},
-      {{"房号", "tablecode", 90, false}, {"单位", "unit_name", 60, false}},
-      {{"客户名称", "companyname", 160, false}},
-      {{"主管", "zgname", 90, false}},
-      {{"会计", "kjname", 90, false}},
-      {{"收款人", "skrname", 90, false}},
+      {{"开单日期", "billdate", 90, false}},     {{"房号", "tablecode", 90, false}, {"单位", "unit_name", 60, false}},
+      {{"客户名称", "companyname", 160, false}}, {{"主管", "zgname", 90, false}},
+      {{"会计", "kjname", 90, false}},           {{"收款人", "skrname", 90, false}},
       {{"收款方式", "skfsname", 110, false}},
   };
   for (int i = 0; i < keys.size(); ++i)

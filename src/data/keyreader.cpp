@@ -1,9 +1,9 @@
 #include "data/keyreader.h"
 
+#include <sqlite3.h>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <sqlite3.h>
 
 #include "data/database.h"
 
@@ -33,8 +33,7 @@ bool bind(sqlite3_stmt *st, int index, const QVariant &v) {
     default: {
       // Texts as UTF-16, the way the Qt driver binds them.
       const QString t = v.toString();
-      return sqlite3_bind_text16(st, index, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT) ==
-             SQLITE_OK;
+      return sqlite3_bind_text16(st, index, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT) == SQLITE_OK;
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "data/listexport.h"
 
+#include <xlsxwriter.h>
 #include <QDate>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -10,7 +11,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <cmath>
-#include <xlsxwriter.h>
 
 #include "core/session.h"
 #include "data/daylog.h"
@@ -61,7 +61,6 @@ QString quotedCsv(const QString &text) {
   return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
-
 }  // namespace
 
 ExportTable ExportTable::FromRows(const QStringList &captions, const QList<int> &widths,
@@ -96,10 +95,10 @@ QStringList ExportCaptions(const ExportTable &table) {
 }
 
 bool IsTextColumnCaption(const QString &caption) {
-  static const QStringList words = {
-      QStringLiteral("编号"), QStringLiteral("房号"), QStringLiteral("名称"),     QStringLiteral("条码"),
-      QStringLiteral("规格"), QStringLiteral("单号"), QStringLiteral("身份证号"), QStringLiteral("证件号码"),
-      QStringLiteral("号码"), QStringLiteral("工号"), QStringLiteral("电话")};
+  static const QStringList words = {QStringLiteral("编号"),     QStringLiteral("房号"),     QStringLiteral("名称"),
+                                    QStringLiteral("条码"),     QStringLiteral("规格"),     QStringLiteral("单号"),
+                                    QStringLiteral("身份证号"), QStringLiteral("证件号码"), QStringLiteral("号码"),
+                                    QStringLiteral("工号"),     QStringLiteral("电话")};
   for (const QString &w : words)
     if (caption.contains(w)) return true;
   return false;
@@ -115,7 +114,9 @@ QString ColumnLetters(int column) {
   return letters;
 }
 
-QString FreeExportPath(const QString &extension) { return FreePathLike(AppFile(QStringLiteral("导出数据")), extension); }
+QString FreeExportPath(const QString &extension) {
+  return FreePathLike(AppFile(QStringLiteral("导出数据")), extension);
+}
 
 QString FreePathLike(const QString &base, const QString &extension) {
   QString path = base + QLatin1Char('.') + extension;
@@ -268,10 +269,11 @@ ExportResult ExportListToExcel(const ExportTable &table, const ExportOptions &op
   ExportResult result;
   if (table.rowCount <= 0 || table.columnCount() == 0) return result;
   const int rowsPerSheet = options.rowsPerSheet;
-  const WorkbookWriter write = options.writeWorkbook ? options.writeWorkbook
-                                                     : [rowsPerSheet](const ExportTable &t, const QString &p, QString *e) {
-                                                         return WriteXlsx(t, p, e, rowsPerSheet);
-                                                       };
+  const WorkbookWriter write = options.writeWorkbook
+                                   ? options.writeWorkbook
+                                   : [rowsPerSheet](const ExportTable &t, const QString &p, QString *e) {
+                                       return WriteXlsx(t, p, e, rowsPerSheet);
+                                     };
 
   // The user says where the workbook goes; without a chooser (tests) it
   // goes beside the program under the first free name.
@@ -293,7 +295,8 @@ ExportResult ExportListToExcel(const ExportTable &table, const ExportOptions &op
     result.path = chosen.isEmpty() ? FreeExportPath(QStringLiteral("xlsx")) : chosen;
     error.clear();
     written = write(table, result.path, &error);
-    if (!written) WriteExcelErrorLog(attempt == 0 ? 90000 : 90001, error.isEmpty() ? QStringLiteral("未知错误") : error);
+    if (!written)
+      WriteExcelErrorLog(attempt == 0 ? 90000 : 90001, error.isEmpty() ? QStringLiteral("未知错误") : error);
   }
   if (written) {
     result.kind = ExportKind::Workbook;
@@ -301,9 +304,10 @@ ExportResult ExportListToExcel(const ExportTable &table, const ExportOptions &op
     ProgressStart(table.rowCount);
     ProgressText(kProcessingData);
     const QFileInfo workbook(chosen);
-    result.path = chosen.isEmpty() ? FreeExportPath(QStringLiteral("csv"))
-                                   : FreePathLike(workbook.absolutePath() + QLatin1Char('/') + workbook.completeBaseName(),
-                                                  QStringLiteral("csv"));
+    result.path = chosen.isEmpty()
+                      ? FreeExportPath(QStringLiteral("csv"))
+                      : FreePathLike(workbook.absolutePath() + QLatin1Char('/') + workbook.completeBaseName(),
+                                     QStringLiteral("csv"));
     error.clear();
     if (WriteCsv(table, result.path, &error)) {
       result.kind = ExportKind::TextFile;
@@ -323,6 +327,7 @@ ExportResult ExportListToExcel(const ExportTable &table, const ExportOptions &op
   }
   const FileOpener open = options.open ? options.open : FileOpener(openWithDesktop);
   // Without an application for the file the user still learns where it is.
-  if (!open(result.path)) ShowHint(QStringLiteral("导出完成，文件保存在：\r\n") + QDir::toNativeSeparators(result.path));
+  if (!open(result.path))
+    ShowHint(QStringLiteral("导出完成，文件保存在：\r\n") + QDir::toNativeSeparators(result.path));
   return result;
 }

@@ -24,8 +24,8 @@ struct ExportTable {
 
   int columnCount() const { return captions.size(); }
   // Convenience for small tables held in memory.
-  static ExportTable FromRows(const QStringList &captions, const QList<int> &widths,
-                              const QList<bool> &rightAligned, const QList<QStringList> &rows);
+  static ExportTable FromRows(const QStringList &captions, const QList<int> &widths, const QList<bool> &rightAligned,
+                              const QList<QStringList> &rows);
 };
 
 enum class ExportKind { Nothing, Workbook, TextFile, Failed };

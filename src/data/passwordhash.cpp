@@ -20,8 +20,7 @@ QString HashPassword(const QString &password) {
   if (password.isEmpty() || !sodiumReady()) return QStringLiteral("");
   const QByteArray utf8 = password.toUtf8();
   char out[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()), kOpsLimit, kMemLimit) !=
-      0)
+  if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()), kOpsLimit, kMemLimit) != 0)
     return QStringLiteral("");
   return QString::fromLatin1(out);
 }

@@ -7,10 +7,10 @@
 #include <functional>
 
 struct ProgressHook {
-  std::function<void(int count)> start;        // show with the bar from 0 to count
-  std::function<void()> step;                  // one item done
-  std::function<void(const QString &)> text;   // the window's label
-  std::function<void()> finish;                // hide and put the bar back to 0
+  std::function<void(int count)> start;       // show with the bar from 0 to count
+  std::function<void()> step;                 // one item done
+  std::function<void(const QString &)> text;  // the window's label
+  std::function<void()> finish;               // hide and put the bar back to 0
 };
 void SetProgressHook(ProgressHook hook);
 

@@ -15,11 +15,11 @@ struct SalvageFigures {
 };
 
 struct SalvageSummary {
-  bool done = false;  // the page reader ran and the figures below are filled
-  SalvageFigures receipts;    // ss_sale
-  SalvageFigures lines;       // ss_saledetail
-  SalvageFigures masterRows;  // the aa_ tables
-  SalvageFigures otherRows;   // every other table
+  bool done = false;                 // the page reader ran and the figures below are filled
+  SalvageFigures receipts;           // ss_sale
+  SalvageFigures lines;              // ss_saledetail
+  SalvageFigures masterRows;         // the aa_ tables
+  SalvageFigures otherRows;          // every other table
   QStringList lostReceipts;          // their numbers; a key where the number is lost too
   QStringList receiptsMissingLines;  // kept, with a note in each one's log
   int leftOutLines = 0;              // lines whose receipt is lost: not put into the new file

@@ -158,8 +158,8 @@ bool CreateServerSchemaIfMissing(QSqlDatabase db, bool *created, QString *error)
 bool CreateDataFile(const QString &path, QString *error) {
   // A name of its own, so two copies creating the file at once don't write
   // into one temporary file.
-  const QString temp = path + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(12) +
-                       QStringLiteral(".creating");
+  const QString temp =
+      path + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".creating");
   // The file and its journal are the owner's from the first byte.
   const OwnerOnlyCreation ownerOnly;
   const QString conn = QStringLiteral("create-") + QUuid::createUuid().toString(QUuid::WithoutBraces);

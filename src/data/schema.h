@@ -26,4 +26,3 @@ bool CreateServerSchemaIfMissing(QSqlDatabase db, bool *created, QString *error)
 
 // True when the open database is a readable data file of this program.
 bool CheckDataFile(QSqlDatabase db, QString *error);
-

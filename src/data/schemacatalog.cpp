@@ -34,8 +34,10 @@ bool onServer(const QSqlDatabase &db) { return EngineOf(db) == SqlEngine::Postgr
 bool CountProgramTables(QSqlDatabase db, int *count, QString *error) {
   const QString names = QStringLiteral("('xt_tablekey','xt_log','aa_staff','xt_userloginpwd','xt_userinfo','ss_sale')");
   const QString sql =
-      onServer(db) ? QStringLiteral("select count(*) from information_schema.tables where table_schema=current_schema() "
-                                    "and table_name in ") + names
+      onServer(db) ? QStringLiteral(
+                         "select count(*) from information_schema.tables where table_schema=current_schema() "
+                         "and table_name in ") +
+                         names
                    : QStringLiteral("select count(*) from sqlite_master where type='table' and name in ") + names;
   qint64 n = 0;
   bool found = false;
@@ -45,16 +47,17 @@ bool CountProgramTables(QSqlDatabase db, int *count, QString *error) {
 }
 
 bool IndexExists(QSqlDatabase db, const QString &name, bool *exists, QString *error) {
-  const QString sql =
-      onServer(db) ? QStringLiteral("select 1 from pg_indexes where schemaname=current_schema() and indexname=?")
-                   : QStringLiteral("select 1 from sqlite_master where type='index' and name=?");
+  const QString sql = onServer(db)
+                          ? QStringLiteral("select 1 from pg_indexes where schemaname=current_schema() and indexname=?")
+                          : QStringLiteral("select 1 from sqlite_master where type='index' and name=?");
   qint64 n = 0;
   return firstInt(db, sql, {name}, &n, exists, error);
 }
 
 bool ColumnExists(QSqlDatabase db, const QString &table, const QString &column, bool *exists, QString *error) {
-  const QString sql = onServer(db) ? QStringLiteral("select 1 from information_schema.columns where "
-                                                    "table_schema=current_schema() and table_name=? and column_name=?")
+  const QString sql = onServer(db) ? QStringLiteral(
+                                         "select 1 from information_schema.columns where "
+                                         "table_schema=current_schema() and table_name=? and column_name=?")
                                    : QStringLiteral("select 1 from pragma_table_info(?) where name=?");
   qint64 n = 0;
   return firstInt(db, sql, {table, column}, &n, exists, error);

@@ -17,7 +17,8 @@ using Columns = QMap<QString, QSet<QString>>;  // table -> column names
 Columns readColumns(QSqlDatabase db) {
   Columns result;
   QSqlQuery q(db);
-  q.exec(QStringLiteral("select name from sqlite_master where type='table' and name not like 'sqlite\\_%' escape '\\'"));
+  q.exec(
+      QStringLiteral("select name from sqlite_master where type='table' and name not like 'sqlite\\_%' escape '\\'"));
   QStringList tables;
   while (q.next()) tables << q.value(0).toString();
   for (const QString &table : tables) {
@@ -70,7 +71,8 @@ bool CheckFullSchema(QSqlDatabase db, QString *error) {
     for (const QString &column : it.value())
       if (!actual.value(it.key()).contains(column)) columns << column;
     columns.sort();
-    if (!columns.isEmpty()) missing << QStringLiteral("数据表 %1 缺少列 %2").arg(it.key(), columns.join(QLatin1Char(',')));
+    if (!columns.isEmpty())
+      missing << QStringLiteral("数据表 %1 缺少列 %2").arg(it.key(), columns.join(QLatin1Char(',')));
   }
   if (missing.isEmpty()) return true;
   if (error) {
@@ -83,7 +85,8 @@ bool CheckFullSchema(QSqlDatabase db, QString *error) {
 
 bool HasLoginAdministrator(QSqlDatabase db, QString *error) {
   QSqlQuery q(db);
-  if (!q.exec(QStringLiteral("select loginpwd from aa_staff where instr(type,'管理员')>0 and trim(coalesce(name,''))<>''"))) {
+  if (!q.exec(QStringLiteral(
+          "select loginpwd from aa_staff where instr(type,'管理员')>0 and trim(coalesce(name,''))<>''"))) {
     if (error) *error = q.lastError().text();
     return false;
   }

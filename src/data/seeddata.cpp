@@ -54,7 +54,8 @@ const Switch kSwitches[] = {
 };
 
 const char *const kLoginSql = "insert into xt_userloginpwd(name,pwd)values(?,?)";
-const char *const kCompanySql = "insert into xt_userinfo(username,linkman,phone,fax,zip,adr,remark)values(?,?,?,?,?,?,?)";
+const char *const kCompanySql =
+    "insert into xt_userinfo(username,linkman,phone,fax,zip,adr,remark)values(?,?,?,?,?,?,?)";
 const char *const kRuleSql =
     "insert into xt_billconfig(billconfigid,billtype,billmark,codetype,separator,startno,example,tablename,"
     "dateseparator,notype)values(?,?,?,?,?,?,?,?,?,?)";
@@ -85,7 +86,10 @@ QList<QVariantList> billRules() {
 
 QVariantList smsConfigValues() {
   return {"尊敬的<客户名称>，您好！您的收据<单据编号>已开具，实收金额<实收金额>元。",
-          "<客户名称>您好，感谢您入住公司简称，本次消费<实收金额>元。", "", "", "",
+          "<客户名称>您好，感谢您入住公司简称，本次消费<实收金额>元。",
+          "",
+          "",
+          "",
           "房号<房号>，<入住时间>至<退房时间>，房费<房费>元；"};
 }
 
@@ -161,10 +165,10 @@ bool RestoreMissingFirstRows(QSqlDatabase db, QStringList *restored, QString *er
     const bool idTaken =
         firstValue(db, QStringLiteral("select 1 from xt_accountset where accountsetid=?"), {s.id}, &ok, error)
             .isValid();
-    const int id = idTaken
-                       ? firstValue(db, QStringLiteral("select max(accountsetid)+1 from xt_accountset"), {}, &ok, error)
-                             .toInt()
-                       : s.id;
+    const int id =
+        idTaken
+            ? firstValue(db, QStringLiteral("select max(accountsetid)+1 from xt_accountset"), {}, &ok, error).toInt()
+            : s.id;
     if (!ok) return false;
     if (!insert(db, QString::fromLatin1(kSwitchSql), switchValues(s, id), error)) return false;
     note(QStringLiteral("系统设置“%1”").arg(QString::fromUtf8(s.name)));

@@ -33,8 +33,8 @@ namespace {
 // What a page was found to be.
 enum PageUse : quint8 { kUnknown = 0, kTablePage, kIndexPage, kOverflowPage, kFreePage, kLoosePage, kDamagedPage };
 
-constexpr int kMaxDepth = 40;       // far deeper than any real b-tree
-constexpr int kMaxColumns = 4096;   // more than SQLite allows in a row
+constexpr int kMaxDepth = 40;      // far deeper than any real b-tree
+constexpr int kMaxColumns = 4096;  // more than SQLite allows in a row
 constexpr qint64 kMaxPayload = qint64(1) << 30;
 
 quint16 be16(const uchar *p) { return qFromBigEndian<quint16>(p); }
@@ -118,14 +118,13 @@ Fit fitOf(const SqliteSalvage::TableShape &shape, const QByteArray &affinities, 
 }
 
 const SqliteSalvage::TableShape &schemaShape() {
-  static const SqliteSalvage::TableShape shape{QStringLiteral("sqlite_schema"),
-                                               {QStringLiteral("type"), QStringLiteral("name"),
-                                                QStringLiteral("tbl_name"), QStringLiteral("rootpage"),
-                                                QStringLiteral("sql")},
-                                               {QStringLiteral("text"), QStringLiteral("text"),
-                                                QStringLiteral("text"), QStringLiteral("integer"),
-                                                QStringLiteral("text")},
-                                               -1};
+  static const SqliteSalvage::TableShape shape{
+      QStringLiteral("sqlite_schema"),
+      {QStringLiteral("type"), QStringLiteral("name"), QStringLiteral("tbl_name"), QStringLiteral("rootpage"),
+       QStringLiteral("sql")},
+      {QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("integer"),
+       QStringLiteral("text")},
+      -1};
   return shape;
 }
 

@@ -1,14 +1,14 @@
 #include "data/verifiedbackup.h"
 
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QThread>
 #include <QUuid>
-#include <fcntl.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
 #include "data/atomicrename.h"
 #include "data/ownerfiles.h"
@@ -145,7 +145,8 @@ QString CompareWithSource(const QString &source, const QString &copy) {
   if (!c.get()) return c.error();
   QStringList check;
   if (!column(c.get(), QStringLiteral("pragma integrity_check"), &check)) return c.error();
-  if (check != QStringList{QStringLiteral("ok")}) return QStringLiteral("备份文件校验失败：") + check.mid(0, 3).join(QLatin1Char(' '));
+  if (check != QStringList{QStringLiteral("ok")})
+    return QStringLiteral("备份文件校验失败：") + check.mid(0, 3).join(QLatin1Char(' '));
   Connection s(source, SQLITE_OPEN_READONLY);
   if (!s.get()) return s.error();
   QStringList fromCounts, copyCounts;
@@ -155,8 +156,8 @@ QString CompareWithSource(const QString &source, const QString &copy) {
   return {};
 }
 
-bool WriteVerifiedBackup(const QString &source, const QString &target, QString *error,
-                         const BackupProgress &progress, const std::atomic<bool> *cancel) {
+bool WriteVerifiedBackup(const QString &source, const QString &target, QString *error, const BackupProgress &progress,
+                         const std::atomic<bool> *cancel) {
   const QFileInfo info(target);
   const QString temp = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
                        QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");

@@ -35,9 +35,7 @@ bool NextLevelCode(const QString &prefix, const QString &maxCode, QString *code)
   return true;
 }
 
-QVariantList CategoryValues(const QString &name, qint64 parentKey) {
-  return {name, MakeNameCode(name), parentKey};
-}
+QVariantList CategoryValues(const QString &name, qint64 parentKey) { return {name, MakeNameCode(name), parentKey}; }
 
 QString InsertCategory(const QString &tableName, const QVariantList &values, const QString &typedCode,
                        const QString &keyField, qint64 parentKey, qint64 *newKey) {
@@ -65,8 +63,7 @@ QString InsertCategory(const QString &tableName, const QVariantList &values, con
     const QString countSql = QStringLiteral("select count(%1) as iCnt from %2 where ").arg(keyField, tableName);
     if (QueryValue(countSql + QStringLiteral("tablecode=?"), {typedCode}).toLongLong() > 0)
       return CategoryMsg::NewCodeTaken;
-    if (parentKey > 0 &&
-        QueryValue(countSql + QStringLiteral("%1=?").arg(keyField), {parentKey}).toLongLong() == 0)
+    if (parentKey > 0 && QueryValue(countSql + QStringLiteral("%1=?").arg(keyField), {parentKey}).toLongLong() == 0)
       return CategoryMsg::ParentGone;
 
     QVariantList binds = values;

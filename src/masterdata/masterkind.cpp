@@ -15,14 +15,14 @@ const MasterKind &RoomKind() {
     k.numberField = 5;
     k.headers = QStringList{"房号", "名称", "助记码", "类别", "楼层", "单位", "单价", "备注"};
     k.widths = {120, 100, 100, 80, 80, 60, 80, 200};
-    k.searches = {{QStringLiteral("按房号查询"), {"a.tablecode"}},
-                  {QStringLiteral("按名称查询"), {"a.name", "a.namecode"}},
-                  {QStringLiteral("按楼层查询"), {"a.floors"}},
-                  {QStringLiteral("按单位查询"), {"a.unit_name"}},
-                  {QStringLiteral("按备注查询"), {"a.remark"}},
-                  {QStringLiteral("模糊查询"),
-                   {"a.tablecode", "a.name", "a.namecode", "a.floors", "a.unit_name", "a.remark"}},
-                  {QStringLiteral("显示全部"), {}}};
+    k.searches = {
+        {QStringLiteral("按房号查询"), {"a.tablecode"}},
+        {QStringLiteral("按名称查询"), {"a.name", "a.namecode"}},
+        {QStringLiteral("按楼层查询"), {"a.floors"}},
+        {QStringLiteral("按单位查询"), {"a.unit_name"}},
+        {QStringLiteral("按备注查询"), {"a.remark"}},
+        {QStringLiteral("模糊查询"), {"a.tablecode", "a.name", "a.namecode", "a.floors", "a.unit_name", "a.remark"}},
+        {QStringLiteral("显示全部"), {}}};
     k.fuzzyColumns = k.searches.at(5).columns;
     return k;
   }();

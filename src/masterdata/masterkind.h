@@ -32,9 +32,7 @@ struct MasterKind {
   int ListColumnOfField(int field) const { return field < 3 ? field : field + 1; }
   int CategoryColumn() const { return 3; }
   int ColumnCount() const { return fields.size() + 1; }
-  bool IsNumberColumn(int column) const {
-    return numberField >= 0 && column == ListColumnOfField(numberField);
-  }
+  bool IsNumberColumn(int column) const { return numberField >= 0 && column == ListColumnOfField(numberField); }
 };
 
 const MasterKind &RoomKind();

@@ -67,7 +67,8 @@ bool LoadMasterRows(const MasterKind &kind, const ListFilter &filter, QVector<Ma
   const QString table = kind.table + QStringLiteral(" a left join ") + kind.typeTable + QStringLiteral(" b on a.") +
                         kind.typeKey + QStringLiteral("=b.") + kind.typeKey;
   const QString fields = QStringLiteral("a.*,b.levelcode,b.name as ") + kind.typeAlias;
-  if (!OpenSelect(q, table, fields, QStringLiteral("a.tablecode asc"), filter.condition, filter.binds)) return ReadCompleted(q);
+  if (!OpenSelect(q, table, fields, QStringLiteral("a.tablecode asc"), filter.condition, filter.binds))
+    return ReadCompleted(q);
   const QSqlRecord rec = q.record();
   QList<int> cellIndex;
   for (int i = 0; i < kind.fields.size(); ++i) {

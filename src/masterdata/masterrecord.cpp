@@ -2,8 +2,8 @@
 
 #include <QVariantList>
 
-#include "data/database.h"
 #include "data/billnumbering.h"
+#include "data/database.h"
 
 namespace {
 double Number(const QString &text) {
@@ -33,9 +33,7 @@ void MasterRecordEdit::StartChange(qint64 key, const QStringList &values, qint64
   OldTypeId = typeId;
 }
 
-bool MasterRecordEdit::SameNumber(const QString &a, const QString &b) const {
-  return Number(a) == Number(b);
-}
+bool MasterRecordEdit::SameNumber(const QString &a, const QString &b) const { return Number(a) == Number(b); }
 
 bool MasterRecordEdit::IsChanged(const QStringList &values, qint64 typeId) const {
   if (Cancelled) return false;
@@ -51,7 +49,7 @@ bool MasterRecordEdit::IsChanged(const QStringList &values, qint64 typeId) const
 bool MasterRecordEdit::CodeTaken(const QString &code, bool *failed) const {
   try {
     return QueryValue(QStringLiteral("select count(") + kind_.keyField + QStringLiteral(") from ") + kind_.table +
-                      QStringLiteral(" where tablecode=?"),
+                          QStringLiteral(" where tablecode=?"),
                       {code})
                .toLongLong() > 0;
   } catch (const DbError &) {

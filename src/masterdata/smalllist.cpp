@@ -7,8 +7,8 @@
 #include "masterdata/namecode.h"
 
 namespace {
-SmallListKind MakeKind(const char *table, const char *key, const char *form, const char *caption,
-                       const char *column, int width, const char *dialog, const char *word) {
+SmallListKind MakeKind(const char *table, const char *key, const char *form, const char *caption, const char *column,
+                       int width, const char *dialog, const char *word) {
   SmallListKind k;
   k.table = QLatin1String(table);
   k.keyField = QLatin1String(key);
@@ -28,7 +28,8 @@ const QString kSaveFailed = QStringLiteral("保存失败！");
 }  // namespace
 
 const SmallListKind &UnitKind() {
-  static const SmallListKind k = MakeKind("aa_unit", "unitid", "Form_AA_Unit", "收费单位", "单位", 160, "单位资料", "单位");
+  static const SmallListKind k =
+      MakeKind("aa_unit", "unitid", "Form_AA_Unit", "收费单位", "单位", 160, "单位资料", "单位");
   return k;
 }
 

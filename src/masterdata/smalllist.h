@@ -6,15 +6,15 @@
 #include <QString>
 
 struct SmallListKind {
-  QString table;           // aa_unit
-  QString keyField;        // unitid
-  QString formName;        // Form_AA_Unit; the dialog adds "_Edit1"
-  QString listCaption;     // 收费单位
-  QString columnCaption;   // 单位
+  QString table;          // aa_unit
+  QString keyField;       // unitid
+  QString formName;       // Form_AA_Unit; the dialog adds "_Edit1"
+  QString listCaption;    // 收费单位
+  QString columnCaption;  // 单位
   int columnWidth = 160;
-  QString dialogCaption;   // 单位资料
-  QString nameLabel;       // 单位：
-  QString emptyMessage;    // 单位不能为空！
+  QString dialogCaption;     // 单位资料
+  QString nameLabel;         // 单位：
+  QString emptyMessage;      // 单位不能为空！
   QString duplicateMessage;  // 单位重复！
 };
 

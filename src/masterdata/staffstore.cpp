@@ -2,9 +2,9 @@
 
 #include <QSqlQuery>
 
+#include "data/billnumbering.h"
 #include "data/database.h"
 #include "data/readerror.h"
-#include "data/billnumbering.h"
 
 namespace {
 const QString kAdmin = QStringLiteral("管理员");
@@ -25,9 +25,7 @@ StaffSaveResult Fail(StaffSaveResult r, const QString &message, StaffSaveResult:
 }
 }  // namespace
 
-QStringList StaffTypes() {
-  return {kAdmin, QStringLiteral("主管"), QStringLiteral("会计"), QStringLiteral("收款人")};
-}
+QStringList StaffTypes() { return {kAdmin, QStringLiteral("主管"), QStringLiteral("会计"), QStringLiteral("收款人")}; }
 
 bool IsAdministratorType(const QString &type) { return type.contains(kAdmin); }
 
@@ -103,7 +101,8 @@ StaffSaveResult SaveStaff(bool changeMode, const StaffRow &old, const StaffRow &
       if (codeChanged && CodeTaken(e.tablecode, e.staffid))
         return Fail(r, QStringLiteral("编号重复！"), StaffSaveResult::Code);
       binds << e.staffid;
-      if (!ExecUpdate(QStringLiteral("aa_staff"), assignments.join(QLatin1Char(',')), QStringLiteral("staffid=?"), binds))
+      if (!ExecUpdate(QStringLiteral("aa_staff"), assignments.join(QLatin1Char(',')), QStringLiteral("staffid=?"),
+                      binds))
         return Fail(r, kSaveFailed, StaffSaveResult::Code);
     } else {
       if (CodeTaken(e.tablecode, 0)) return Fail(r, QStringLiteral("编号重复！"), StaffSaveResult::Code);

@@ -48,10 +48,10 @@ StaffDelete DeleteStaff(qint64 staffid);
 
 struct StaffSaveResult {
   enum Field { Code, Name, Type };
-  QString message;         // "" on success
-  Field focus = Code;      // the field at fault
-  StaffRow row;            // the row as stored (new key and drawn code included)
-  bool written = false;    // false for an unchanged row
+  QString message;       // "" on success
+  Field focus = Code;    // the field at fault
+  StaffRow row;          // the row as stored (new key and drawn code included)
+  bool written = false;  // false for an unchanged row
   bool Ok() const { return message.isEmpty(); }
 };
 

@@ -48,11 +48,11 @@ report::PreparedReport CalibrationReport(double w, double h) {
   // The frame at the paper's edge and the measuring cross.
   items << Rule(0, 0, w, 0, 0.2) << Rule(w, 0, w, h, 0.2) << Rule(w, h, 0, h, 0.2) << Rule(0, h, 0, 0, 0.2);
   items << Rule(15, 20, 25, 20, 0.2) << Rule(20, 15, 20, 25, 0.2);
-  items << Label(QRectF(28, 14, qMax(10.0, w - 40), 5),
-                 QStringLiteral("打印校准页  %1 × %2 mm").arg(w).arg(h), 10, report::HAlign::Left);
-  items << Label(QRectF(28, 20, qMax(10.0, w - 40), 5),
-                 QStringLiteral("量出十字中心到纸张左边、上边的距离，用 20 mm 减去它们，即为要填写的水平、垂直偏移量"), 8,
+  items << Label(QRectF(28, 14, qMax(10.0, w - 40), 5), QStringLiteral("打印校准页  %1 × %2 mm").arg(w).arg(h), 10,
                  report::HAlign::Left);
+  items << Label(QRectF(28, 20, qMax(10.0, w - 40), 5),
+                 QStringLiteral("量出十字中心到纸张左边、上边的距离，用 20 mm 减去它们，即为要填写的水平、垂直偏移量"),
+                 8, report::HAlign::Left);
   report::PreparedReport report;
   report.pages << page;
   return report;

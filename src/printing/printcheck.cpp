@@ -56,8 +56,7 @@ bool WritePrintCheck(const QString &templatePath, const QString &dir, QString *e
     QJsonArray memos;
     for (const report::DrawItem &i : page.items) {
       if (i.kind != report::DrawItem::Text || i.text.isEmpty()) continue;
-      const report::MemoLayout layout(i.text, i.font, i.font.pointSize, i.rect.size(), i.halign, i.valign,
-                                      i.wordWrap);
+      const report::MemoLayout layout(i.text, i.font, i.font.pointSize, i.rect.size(), i.halign, i.valign, i.wordWrap);
       memos.append(QJsonObject{
           {QStringLiteral("name"), i.objectName},
           {QStringLiteral("rect"), QJsonArray{i.rect.left(), i.rect.top(), i.rect.width(), i.rect.height()}},

@@ -12,10 +12,11 @@
 QList<StyleRow> LoadPrintStyles() {
   QList<StyleRow> rows;
   try {
-    QSqlQuery q = ExecSql(QStringLiteral("select RecID,stylename,MydefineName,PrintFile,defaultstyle,DefaultName,curno "
-                                         "from pr_printcfg order by defaultstyle asc,RecID asc"));
+    QSqlQuery q =
+        ExecSql(QStringLiteral("select RecID,stylename,MydefineName,PrintFile,defaultstyle,DefaultName,curno "
+                               "from pr_printcfg order by defaultstyle asc,RecID asc"));
     while (q.next())
-      rows << StyleRow{q.value(0).toInt(),  q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+      rows << StyleRow{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                        IsYes(q.value(4)),  q.value(5).toString(), q.value(6).toInt()};
   } catch (const DbError &) {
     rows.clear();

@@ -2,8 +2,8 @@
 
 #include <QSqlQuery>
 
-#include "core/systemsettings.h"
 #include "core/session.h"
+#include "core/systemsettings.h"
 #include "data/database.h"
 #include "printing/printfields.h"
 #include "printing/reportfunctions.h"
@@ -17,18 +17,19 @@ std::function<QString(double)> &CapitalsRoutine() {
 
 // Stored columns in the order of HeaderFieldAliases(); the date parts are
 // worked out from billdate.
-const char *const kHeaderColumns[] = {
-    "billdate", "billcode", "opname", "companyname", "#year", "#month", "#day", "zgname", "kjname", "skrname",
-    "skfsname", "amt", "otheramt", "yjamt", "discamt", "totalamt", "factamt", "cnamt", "printqty", "qy1", "by1",
-    "sy1", "yy1", "qw1", "bw1", "sw1", "w1", "q1", "b1", "s1", "y1", "j1", "f1", "linkman", "phone", "adr",
-    "remark", "idcard"};
+const char *const kHeaderColumns[] = {"billdate", "billcode", "opname",  "companyname", "#year",    "#month",   "#day",
+                                      "zgname",   "kjname",   "skrname", "skfsname",    "amt",      "otheramt", "yjamt",
+                                      "discamt",  "totalamt", "factamt", "cnamt",       "printqty", "qy1",      "by1",
+                                      "sy1",      "yy1",      "qw1",     "bw1",         "sw1",      "w1",       "q1",
+                                      "b1",       "s1",       "y1",      "j1",          "f1",       "linkman",  "phone",
+                                      "adr",      "remark",   "idcard"};
 
 // Stored columns in the order of LineFieldAliases(); "#in…"/"#out…" are
 // check-in and check-out texts to the minute or the day.
 const char *const kLineColumns[] = {
-    "tablecode", "unit_name", "price", "#inminute", "#inday", "#outminute", "#outday", "amt", "remark", "qy1",
-    "by1", "sy1", "yy1", "qw1", "bw1", "sw1", "w1", "q1", "b1", "s1", "y1", "j1", "f1", "qty", "otheramt",
-    "yjamt", "discamt", "totalamt", "factamt"};
+    "tablecode", "unit_name", "price", "#inminute", "#inday",   "#outminute", "#outday", "amt",      "remark", "qy1",
+    "by1",       "sy1",       "yy1",   "qw1",       "bw1",      "sw1",        "w1",      "q1",       "b1",     "s1",
+    "y1",        "j1",        "f1",    "qty",       "otheramt", "yjamt",      "discamt", "totalamt", "factamt"};
 
 QStringList StoredColumns(const char *const *columns, int count) {
   QStringList out;
@@ -48,8 +49,8 @@ QString DateText(const QVariant &v, int length) {
 
 bool ReadPrintStyle(int recId, PrintStyle *style) {
   try {
-    QSqlQuery q = ExecSql(QStringLiteral("select RecID,stylename,MydefineName,PrintFile from pr_printcfg where RecID=?"),
-                          {recId});
+    QSqlQuery q = ExecSql(
+        QStringLiteral("select RecID,stylename,MydefineName,PrintFile from pr_printcfg where RecID=?"), {recId});
     if (!q.next()) return false;
     style->recId = q.value(0).toInt();
     style->stylename = q.value(1).toString();
@@ -81,11 +82,16 @@ bool FillReceiptDataSets(report::ReportEngine &engine, qint64 saleid) {
       const QString billdate = q.value(0).toString();
       for (int i = 0; i < headerCount; ++i) {
         const QLatin1String name(kHeaderColumns[i]);
-        if (name == QLatin1String("#year")) row << billdate.mid(0, 4);
-        else if (name == QLatin1String("#month")) row << billdate.mid(5, 2);
-        else if (name == QLatin1String("#day")) row << billdate.mid(8, 2);
-        else if (name == QLatin1String("billdate")) row << billdate.left(10), ++column;
-        else row << q.value(column++);
+        if (name == QLatin1String("#year"))
+          row << billdate.mid(0, 4);
+        else if (name == QLatin1String("#month"))
+          row << billdate.mid(5, 2);
+        else if (name == QLatin1String("#day"))
+          row << billdate.mid(8, 2);
+        else if (name == QLatin1String("billdate"))
+          row << billdate.left(10), ++column;
+        else
+          row << q.value(column++);
       }
       header.addRow(row);
     }
@@ -101,11 +107,16 @@ bool FillReceiptDataSets(report::ReportEngine &engine, qint64 saleid) {
       int column = 0;
       for (int i = 0; i < lineCount; ++i) {
         const QLatin1String name(kLineColumns[i]);
-        if (name == QLatin1String("#inminute")) row << DateText(l.value(inIndex), 16);
-        else if (name == QLatin1String("#inday")) row << DateText(l.value(inIndex), 10);
-        else if (name == QLatin1String("#outminute")) row << DateText(l.value(outIndex), 16);
-        else if (name == QLatin1String("#outday")) row << DateText(l.value(outIndex), 10);
-        else row << l.value(column++);
+        if (name == QLatin1String("#inminute"))
+          row << DateText(l.value(inIndex), 16);
+        else if (name == QLatin1String("#inday"))
+          row << DateText(l.value(inIndex), 10);
+        else if (name == QLatin1String("#outminute"))
+          row << DateText(l.value(outIndex), 16);
+        else if (name == QLatin1String("#outday"))
+          row << DateText(l.value(outIndex), 10);
+        else
+          row << l.value(column++);
       }
       lines.addRow(row);
     }

@@ -4,11 +4,13 @@
 #include "printing/printfields.h"
 #include "printing/reportfunctions.h"
 
-bool PrepareSampleReceipt(const QString &templatePath, int lines, const QString &title,
-                          report::PreparedReport *out, QString *error) {
+bool PrepareSampleReceipt(const QString &templatePath, int lines, const QString &title, report::PreparedReport *out,
+                          QString *error) {
   report::ReportEngine engine;
   if (!engine.loadFromFile(templatePath, error)) return false;
-  InstallReceiptFunctions(engine, nullptr, [] { return CurrentSettings().amtunit.isEmpty() ? QStringLiteral("元") : CurrentSettings().amtunit; });
+  InstallReceiptFunctions(engine, nullptr, [] {
+    return CurrentSettings().amtunit.isEmpty() ? QStringLiteral("元") : CurrentSettings().amtunit;
+  });
   report::DataSet header, detail;
   SampleReceipt(lines, &header, &detail);
   engine.setDataSet(header);

@@ -8,5 +8,5 @@
 // Loads the template, fills it with an example receipt of `lines` room lines
 // and the title, and prepares it. False with a message when the template
 // cannot be read.
-bool PrepareSampleReceipt(const QString &templatePath, int lines, const QString &title,
-                          report::PreparedReport *out, QString *error);
+bool PrepareSampleReceipt(const QString &templatePath, int lines, const QString &title, report::PreparedReport *out,
+                          QString *error);

@@ -10,9 +10,9 @@
 namespace {
 const char *const kDigits[] = {"零", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"};
 // Index n 1..17 is the unit of the n-th integer digit from the right.
-const char *const kUnits[] = {"整", "元",   "拾", "佰", "仟", "万", "拾", "佰", "仟", "亿", "拾",
+const char *const kUnits[] = {"整", "元", "拾",   "佰", "仟", "万", "拾",   "佰", "仟", "亿", "拾",
                               "佰", "仟", "万亿", "拾", "佰", "仟", "亿亿", "角", "分", "负"};
-const char *const kColumns[] = {"f1", "j1", "y1", "s1", "b1", "q1", "w1",
+const char *const kColumns[] = {"f1",  "j1",  "y1",  "s1",  "b1",  "q1",  "w1",
                                 "sw1", "bw1", "qw1", "yy1", "sy1", "by1", "qy1"};
 
 QString digitCN(int d) { return QString::fromUtf8(kDigits[d]); }

@@ -3,8 +3,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "data/namelists.h"
 #include "data/database.h"
+#include "data/namelists.h"
 
 namespace {
 QStringList names(const QString &table, const QString &condition, const QVariantList &binds) {
@@ -61,8 +61,7 @@ QList<QVariantMap> SearchCustomers(const QString &text, int offset, int limit) {
 QList<QVariantMap> SearchChargeTypes(const QString &text) {
   if (text.isEmpty()) return rows(QStringLiteral("select * from aa_chargetype order by name"), {});
   const QString t = like(text);
-  return rows(QStringLiteral("select * from aa_chargetype where name like ? or namecode like ? order by name"),
-              {t, t});
+  return rows(QStringLiteral("select * from aa_chargetype where name like ? or namecode like ? order by name"), {t, t});
 }
 
 int ReceiptPrintCount(qint64 saleId) {

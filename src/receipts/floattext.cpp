@@ -100,8 +100,7 @@ QString FixedFloatText(double value, int decimals) {
 }
 
 std::optional<double> ParseNumberText(const QString &text) {
-  static const QRegularExpression number(
-      QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+  static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
   const QString t = text.trimmed();
   if (!number.match(t).hasMatch()) return std::nullopt;
   bool ok = false;

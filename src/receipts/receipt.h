@@ -20,23 +20,23 @@ inline const QString Remark = QStringLiteral("备注");
 }  // namespace EntryColumn
 
 struct ReceiptLine {
-  QString room;     // tablecode
-  QString inDate;   // "yyyy-MM-dd hh:mm" or empty
+  QString room;    // tablecode
+  QString inDate;  // "yyyy-MM-dd hh:mm" or empty
   QString outDate;
   QString qty;
-  QString unit;     // unit_name
+  QString unit;  // unit_name
   QString price;
-  QString amt;      // the line charge (房费)
+  QString amt;  // the line charge (房费)
   QString remark;
   bool hasRoom() const { return !room.isEmpty(); }
 };
 
 struct Receipt {
-  qint64 saleId = 0;      // 0 until a new receipt is saved
-  int billType = 0;       // 0 detail, 1 no-detail
+  qint64 saleId = 0;  // 0 until a new receipt is saved
+  int billType = 0;   // 0 detail, 1 no-detail
   QDate billDate;
-  QString billCode;       // the receipt number
-  QString opName;         // the operator who wrote it
+  QString billCode;  // the receipt number
+  QString opName;    // the operator who wrote it
 
   QString companyName, linkman, phone, adr, idcard;
   QString zgName, kjName, skrName, skfsName, remark;
@@ -50,6 +50,6 @@ struct Receipt {
   QString factAmt = QStringLiteral("0");
   QString cnAmt = QStringLiteral("零元整");
 
-  double roomsTotal = 0;      // sum of the line charges (ss_sale.amt)
-  QVector<ReceiptLine> lines; // every grid line, empty ones included
+  double roomsTotal = 0;       // sum of the line charges (ss_sale.amt)
+  QVector<ReceiptLine> lines;  // every grid line, empty ones included
 };

@@ -65,8 +65,8 @@ QString ReceivableText(double roomsTotal, const QString &other, const QString &d
   return FormatAmt(roomsTotal + v[0] + v[1] - v[2]);
 }
 
-QString NoDetailReceivableText(const QString &qty, const QString &price, const QString &other,
-                               const QString &deposit, const QString &discount) {
+QString NoDetailReceivableText(const QString &qty, const QString &price, const QString &other, const QString &deposit,
+                               const QString &discount) {
   const QVector<double> v = ReadNumbersInOrder({qty, price, other, deposit, discount});
   return FormatAmt(v[0] * v[1] + v[2] + v[3] - v[4]);
 }
@@ -74,8 +74,8 @@ QString NoDetailReceivableText(const QString &qty, const QString &price, const Q
 QDateTime ParseEntryDateTime(const QString &text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return {};
-  static const char *const formats[] = {"yyyy-MM-dd hh:mm", "yyyy-MM-dd hh:mm:ss", "yyyy-M-d h:mm",
-                                        "yyyy-M-d h:mm:ss", "yyyy-MM-ddThh:mm:ss"};
+  static const char *const formats[] = {"yyyy-MM-dd hh:mm", "yyyy-MM-dd hh:mm:ss", "yyyy-M-d h:mm", "yyyy-M-d h:mm:ss",
+                                        "yyyy-MM-ddThh:mm:ss"};
   for (const char *f : formats) {
     const QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
     if (dt.isValid()) return dt;

@@ -30,8 +30,8 @@ QString ReceivableText(double roomsTotal, const QString &other, const QString &d
 
 // The no-detail receivable: quantity × price + other fees + deposit −
 // discount, the five texts read in that order as ReadNumbersInOrder does.
-QString NoDetailReceivableText(const QString &qty, const QString &price, const QString &other,
-                               const QString &deposit, const QString &discount);
+QString NoDetailReceivableText(const QString &qty, const QString &price, const QString &other, const QString &deposit,
+                               const QString &discount);
 
 // A check-in or check-out text: "yyyy-MM-dd hh:mm" with or without seconds,
 // or a date alone (midnight). Invalid when it is none of these.

@@ -66,7 +66,8 @@ ReceiptCheck CheckDetailReceipt(const Receipt &r, bool modify, const CheckSwitch
     }
     ++passed;
   }
-  if (passed == 0) return fail(QStringLiteral("入住房间不能为空！"), QStringLiteral("StringGrid1"), 0, EntryColumn::Room);
+  if (passed == 0)
+    return fail(QStringLiteral("入住房间不能为空！"), QStringLiteral("StringGrid1"), 0, EntryColumn::Room);
   if (lineCount) *lineCount = passed;
   return {};
 }

@@ -7,10 +7,10 @@
 #include "receipts/receipt.h"
 
 struct ReceiptCheck {
-  QString message;   // empty: the receipt may be saved
-  QString field;     // objectName of the control to focus
-  int line = -1;     // index into Receipt::lines of the offending line
-  QString column;    // default caption of the offending grid column
+  QString message;  // empty: the receipt may be saved
+  QString field;    // objectName of the control to focus
+  int line = -1;    // index into Receipt::lines of the offending line
+  QString column;   // default caption of the offending grid column
   // The line's charge disagrees with quantity × price: the frame shows the
   // charge recomputed so the operator can check it before saving again.
   bool recalculate = false;

@@ -42,11 +42,16 @@ QVariant optionalTime(const QString &text) {
 
 // The header fields in their stored order, with their values.
 QList<QPair<QString, QString>> headerFields(const Receipt &r) {
-  return {{QStringLiteral("companyname"), r.companyName}, {QStringLiteral("linkman"), r.linkman},
-          {QStringLiteral("phone"), r.phone},             {QStringLiteral("adr"), r.adr},
-          {QStringLiteral("idcard"), r.idcard},           {QStringLiteral("zgname"), r.zgName},
-          {QStringLiteral("kjname"), r.kjName},           {QStringLiteral("skrname"), r.skrName},
-          {QStringLiteral("skfsname"), r.skfsName},       {QStringLiteral("remark"), r.remark}};
+  return {{QStringLiteral("companyname"), r.companyName},
+          {QStringLiteral("linkman"), r.linkman},
+          {QStringLiteral("phone"), r.phone},
+          {QStringLiteral("adr"), r.adr},
+          {QStringLiteral("idcard"), r.idcard},
+          {QStringLiteral("zgname"), r.zgName},
+          {QStringLiteral("kjname"), r.kjName},
+          {QStringLiteral("skrname"), r.skrName},
+          {QStringLiteral("skfsname"), r.skfsName},
+          {QStringLiteral("remark"), r.remark}};
 }
 
 struct Amounts {
@@ -81,7 +86,8 @@ Amounts headerAmounts(const Receipt &r) {
 void insertHeader(const Receipt &r, qint64 saleId, const QString &billCode, const Amounts &a) {
   QStringList columns = {QStringLiteral("saleid"), QStringLiteral("billtype"), QStringLiteral("billdate"),
                          QStringLiteral("billcode"), QStringLiteral("opname")};
-  QVariantList values = {saleId, r.billType, r.billDate.toString(QStringLiteral("yyyy-MM-dd")), billCode, CurrentSession().operatorName};
+  QVariantList values = {saleId, r.billType, r.billDate.toString(QStringLiteral("yyyy-MM-dd")), billCode,
+                         CurrentSession().operatorName};
   for (const auto &f : headerFields(r)) {
     if (f.first == QLatin1String("companyname"))
       AddCustomerIfUnknown(r.companyName, r.linkman, r.phone, r.adr, r.idcard);
@@ -91,14 +97,13 @@ void insertHeader(const Receipt &r, qint64 saleId, const QString &billCode, cons
     columns << f.first;
     values << textValue(f.second);
   }
-  columns << QStringLiteral("otheramt") << QStringLiteral("yjamt") << QStringLiteral("discamt")
-          << QStringLiteral("amt") << QStringLiteral("totalamt") << QStringLiteral("factamt")
-          << QStringLiteral("cnamt");
+  columns << QStringLiteral("otheramt") << QStringLiteral("yjamt") << QStringLiteral("discamt") << QStringLiteral("amt")
+          << QStringLiteral("totalamt") << QStringLiteral("factamt") << QStringLiteral("cnamt");
   values << a.other << a.deposit << a.discount << a.rooms << a.total << a.fact << a.capitals;
   appendDigits(&columns, &values, a.fact);
   RunSql(QStringLiteral("insert into ss_sale(") + columns.join(QLatin1Char(',')) + QStringLiteral(")values(") +
-              marks(values.size()) + QStringLiteral(")"),
-          values);
+             marks(values.size()) + QStringLiteral(")"),
+         values);
 }
 
 void updateHeader(const Receipt &r, const Amounts &a) {
@@ -138,9 +143,8 @@ void updateHeader(const Receipt &r, const Amounts &a) {
     values << AmtDigit(p, a.fact);
   }
   values << r.saleId;
-  RunSql(QStringLiteral("update ss_sale set ") + assignments.join(QLatin1Char(',')) +
-              QStringLiteral(" where saleid=?"),
-          values);
+  RunSql(QStringLiteral("update ss_sale set ") + assignments.join(QLatin1Char(',')) + QStringLiteral(" where saleid=?"),
+         values);
   RunSql(QStringLiteral("delete from ss_saledetail where saleid=?"), {r.saleId});
 }
 
@@ -158,16 +162,28 @@ void insertLines(const Receipt &r, qint64 saleId, const Amounts &a) {
   for (const ReceiptLine &l : lines) {
     ++detailId;
     const double amt = r.billType == 0 ? NumberOr0(l.amt) : a.rooms;
-    QStringList columns = {"saleid", "saledetailid", "tablecode", "indate", "outdate", "qty", "unit_name",
-                           "price", "amt", "otheramt", "yjamt", "discamt", "totalamt", "factamt", "remark"};
-    QVariantList values = {saleId,          detailId,          textValue(l.room), optionalTime(l.inDate),
-                           optionalTime(l.outDate), NumberOr0(l.qty), textValue(l.unit), NumberOr0(l.price),
-                           amt,             share(a.other),    share(a.deposit),  share(a.discount),
-                           share(a.total),  share(a.fact),     textValue(l.remark)};
+    QStringList columns = {"saleid", "saledetailid", "tablecode", "indate",  "outdate",
+                           "qty",    "unit_name",    "price",     "amt",     "otheramt",
+                           "yjamt",  "discamt",      "totalamt",  "factamt", "remark"};
+    QVariantList values = {saleId,
+                           detailId,
+                           textValue(l.room),
+                           optionalTime(l.inDate),
+                           optionalTime(l.outDate),
+                           NumberOr0(l.qty),
+                           textValue(l.unit),
+                           NumberOr0(l.price),
+                           amt,
+                           share(a.other),
+                           share(a.deposit),
+                           share(a.discount),
+                           share(a.total),
+                           share(a.fact),
+                           textValue(l.remark)};
     appendDigits(&columns, &values, amt);
-    RunSql(QStringLiteral("insert into ss_saledetail(") + columns.join(QLatin1Char(',')) +
-                QStringLiteral(")values(") + marks(values.size()) + QStringLiteral(")"),
-            values);
+    RunSql(QStringLiteral("insert into ss_saledetail(") + columns.join(QLatin1Char(',')) + QStringLiteral(")values(") +
+               marks(values.size()) + QStringLiteral(")"),
+           values);
   }
   for (const ReceiptLine &l : lines) {
     AddRoomIfUnknown(l.room, NumberOr0(l.price), l.unit, r.billType != 0);
@@ -186,22 +202,21 @@ void AddCustomerIfUnknown(const QString &name, const QString &linkman, const QSt
   const QString code = NextCode(2);
   const qint64 key = NextKey(QStringLiteral("aa_company"));
   RunSql(QStringLiteral("insert into aa_company(tablecode,name,namecode,linkman,phone,adr,idcard,companyid)"
-                         "values(?,?,?,?,?,?,?,?)"),
-          {code, name, MakeNameCode(name), linkman, phone, adr, idcard, key});
+                        "values(?,?,?,?,?,?,?,?)"),
+         {code, name, MakeNameCode(name), linkman, phone, adr, idcard, key});
 }
 
 void AddChargeTypeIfUnknown(const QString &name) {
   if (nameKnown("aa_chargetype", "name", name)) return;
   const qint64 key = NextKey(QStringLiteral("aa_chargetype"));
   RunSql(QStringLiteral("insert into aa_chargetype(name,namecode,chargetypeid)values(?,?,?)"),
-          {name, MakeNameCode(name), key});
+         {name, MakeNameCode(name), key});
 }
 
 void AddRemarkIfUnknown(const QString &name) {
   if (nameKnown("aa_remark", "name", name)) return;
   const qint64 key = NextKey(QStringLiteral("aa_remark"));
-  RunSql(QStringLiteral("insert into aa_remark(name,namecode,remarkid)values(?,?,?)"),
-          {name, MakeNameCode(name), key});
+  RunSql(QStringLiteral("insert into aa_remark(name,namecode,remarkid)values(?,?,?)"), {name, MakeNameCode(name), key});
 }
 
 void AddUnitIfUnknown(const QString &name) {
@@ -215,10 +230,10 @@ void AddRoomIfUnknown(const QString &room, double price, const QString &unit, bo
   const qint64 key = NextKey(QStringLiteral("aa_goods"));
   if (withUnit)
     RunSql(QStringLiteral("insert into aa_goods(tablecode,name,namecode,unit_name,price,goodsid)values(?,?,?,?,?,?)"),
-            {room, room, MakeNameCode(room), unit, price, key});
+           {room, room, MakeNameCode(room), unit, price, key});
   else
     RunSql(QStringLiteral("insert into aa_goods(tablecode,name,namecode,price,goodsid)values(?,?,?,?,?)"),
-            {room, room, MakeNameCode(room), price, key});
+           {room, room, MakeNameCode(room), price, key});
 }
 
 bool StoreReceipt(Receipt &r, bool modify, QString *message) {

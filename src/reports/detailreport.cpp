@@ -7,8 +7,8 @@
 #include <QSqlRecord>
 
 #include "core/systemsettings.h"
-#include "data/readerror.h"
 #include "data/database.h"
+#include "data/readerror.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QSqlQuery>
 
 #include "core/systemsettings.h"
+#include "data/database.h"
 #include "data/keyreader.h"
 #include "data/readerror.h"
-#include "data/database.h"
 #include "reports/detailreport.h"
 
 namespace {
@@ -53,9 +53,9 @@ bool DetailReportModel::Load(const SqlCondition &condition, int splitCount, cons
 
 bool DetailReportModel::ReadIds(const QString &order) {
   QString error;
-  if (ReadKeys(QStringLiteral("select a.saledetailid") + DetailFrom(condition_.sql) + QStringLiteral(" order by ") +
-                   order,
-               condition_.binds, &ids_, &error))
+  if (ReadKeys(
+          QStringLiteral("select a.saledetailid") + DetailFrom(condition_.sql) + QStringLiteral(" order by ") + order,
+          condition_.binds, &ids_, &error))
     return true;
   ShowReadError(error);
   return false;
@@ -115,9 +115,9 @@ void DetailReportModel::FetchPage(int row) const {
   QString fields = QStringLiteral("a.saledetailid,b.saleid,b.skfsname");
   for (const QString &e : exprs_) fields += QLatin1Char(',') + (e.isEmpty() ? QStringLiteral("null") : e);
   QSqlQuery q(DbConnection());
-  if (!execBound(q, QStringLiteral("select ") + fields + DetailFrom(QString()) +
-                        QStringLiteral(" and a.saledetailid in (") + marks.join(QLatin1Char(',')) +
-                        QLatin1Char(')'),
+  if (!execBound(q,
+                 QStringLiteral("select ") + fields + DetailFrom(QString()) +
+                     QStringLiteral(" and a.saledetailid in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
                  binds)) {
     if (!pageErrorShown_) {
       pageErrorShown_ = true;

@@ -111,11 +111,12 @@ SqlCondition AdvancedCondition(const AdvancedCriteria &k) {
   if (k.billDate.on)
     c.And(QStringLiteral("a.billdate>=? and a.billdate<=?"), {dateText(k.billDate.from), dateText(k.billDate.to)});
   const std::pair<const TextCriterion *, const char *> header[] = {
-      {&k.billCode, "billcode"}, {&k.opName, "opname"},   {&k.company, "companyname"}, {&k.linkman, "linkman"},
-      {&k.phone, "phone"},       {&k.idCard, "idcard"},   {&k.zgName, "zgname"},       {&k.kjName, "kjname"},
+      {&k.billCode, "billcode"}, {&k.opName, "opname"},    {&k.company, "companyname"}, {&k.linkman, "linkman"},
+      {&k.phone, "phone"},       {&k.idCard, "idcard"},    {&k.zgName, "zgname"},       {&k.kjName, "kjname"},
       {&k.skrName, "skrname"},   {&k.skfsName, "skfsname"}};
   for (const auto &[criterion, field] : header)
-    if (criterion->used()) c.And(QStringLiteral("a.") + QString::fromLatin1(field) + kLike, {ContainsPattern(criterion->text)});
+    if (criterion->used())
+      c.And(QStringLiteral("a.") + QString::fromLatin1(field) + kLike, {ContainsPattern(criterion->text)});
 
   // Line times hold a time of day; the upper bound is 00:00 of the day.
   SqlCondition line;

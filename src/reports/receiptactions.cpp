@@ -55,4 +55,3 @@ int ReceiptPrintQty(qint64 saleId) {
 }
 
 bool MayPrintReceipt(qint64 saleId) { return CurrentSettings().repeatprint || ReceiptPrintQty(saleId) == 0; }
-

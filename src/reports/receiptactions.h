@@ -27,7 +27,6 @@ int ReceiptPrintQty(qint64 saleId);
 // off, a receipt printed before is not printed again.
 bool MayPrintReceipt(qint64 saleId);
 
-
 // Refusal of the administrator-only commands.
 inline const QString kNoRightMessage = QStringLiteral(
     "操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请在基础数据->员工目录->员工资料中增加管理员权限！");

@@ -4,9 +4,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "data/database.h"
 #include "data/keyreader.h"
 #include "data/readerror.h"
-#include "data/database.h"
 
 namespace {
 
@@ -17,7 +17,9 @@ constexpr int kCacheRows = 40000;
 const QString kListTable = QStringLiteral("ss_sale a");
 const QString kHiddenFields = QStringLiteral("a.saleid,a.billcode,a.printqty,a.billtype");
 
-QString qualified(const QString &field) { return field.contains(QLatin1Char('.')) ? field : QStringLiteral("a.") + field; }
+QString qualified(const QString &field) {
+  return field.contains(QLatin1Char('.')) ? field : QStringLiteral("a.") + field;
+}
 
 QString cellText(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -41,8 +43,8 @@ void ReceiptListModel::SetColumns(const QList<AppliedColumn> &columns) {
 
 bool ReceiptListModel::ReadIds(const QString &order) {
   // Same statement as OpenSelect would build, read without a QVariant per key.
-  QString sql = QStringLiteral("select a.saleid from ") + kListTable + QStringLiteral(" where 1=1  and ") +
-                condition_.sql;
+  QString sql =
+      QStringLiteral("select a.saleid from ") + kListTable + QStringLiteral(" where 1=1  and ") + condition_.sql;
   if (!order.isEmpty()) sql += QStringLiteral(" order by ") + order;
   QString error;
   if (ReadKeys(sql, condition_.binds, &ids_, &error)) return true;
@@ -71,8 +73,8 @@ bool ReceiptListModel::Sort(int column, bool asNumber, bool ascending) {
   const QString field = qualified(columns_[column].field);
   const QString key = asNumber ? QStringLiteral("cast(") + field + QStringLiteral(" as real)")
                                : field + QStringLiteral(" collate nocase");
-  const QString order = key + (ascending ? QStringLiteral(" asc") : QStringLiteral(" desc")) +
-                        QStringLiteral(",a.saleid desc");
+  const QString order =
+      key + (ascending ? QStringLiteral(" asc") : QStringLiteral(" desc")) + QStringLiteral(",a.saleid desc");
   beginResetModel();
   const bool ok = ReadIds(order);
   ticks_ = QVector<char>(ids_.size(), 0);

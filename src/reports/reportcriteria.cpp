@@ -23,9 +23,8 @@ SqlCondition ReportCondition(const ReportCriteria &k) {
     c.And(QStringLiteral("a.outdate>=? and a.outdate<=?"),
           {dateText(k.outDate.from), dateText(k.outDate.to) + QStringLiteral(" 00:00:00")});
   const std::pair<const TextCriterion *, const char *> texts[] = {
-      {&k.billCode, "b.billcode"}, {&k.opName, "b.opname"}, {&k.company, "b.companyname"},
-      {&k.zgName, "b.zgname"},     {&k.kjName, "b.kjname"}, {&k.skrName, "b.skrname"},
-      {&k.skfsName, "b.skfsname"}, {&k.room, "a.tablecode"}};
+      {&k.billCode, "b.billcode"}, {&k.opName, "b.opname"},   {&k.company, "b.companyname"}, {&k.zgName, "b.zgname"},
+      {&k.kjName, "b.kjname"},     {&k.skrName, "b.skrname"}, {&k.skfsName, "b.skfsname"},   {&k.room, "a.tablecode"}};
   for (const auto &[criterion, field] : texts)
     if (criterion->used())
       c.And(QString::fromLatin1(field) + QStringLiteral(" like ? escape '\\'"), {ContainsPattern(criterion->text)});

@@ -11,7 +11,7 @@ struct ReportCriteria {
   DateCriterion inDate;    // 入住日期 (a.indate)
   DateCriterion outDate;   // 退房日期 (a.outdate)
   TextCriterion billCode, opName, company, zgName, kjName, skrName, skfsName;
-  TextCriterion room;      // 入住房号 (a.tablecode)
+  TextCriterion room;  // 入住房号 (a.tablecode)
 };
 
 // The ticked criteria in panel order; empty sql when none is used. A range

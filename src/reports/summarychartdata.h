@@ -17,7 +17,7 @@ struct SummaryChartData {
   QString valueCaption;  // the column's caption, normally "实收金额"
   bool byDay = false;    // bars stand on a time axis, in day order
   QList<SummaryBar> bars;
-  QString problem;       // why nothing can be drawn; empty when bars may be drawn
+  QString problem;  // why nothing can be drawn; empty when bars may be drawn
 };
 
 // The field whose values the bars show.

@@ -4,8 +4,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "data/readerror.h"
 #include "data/database.h"
+#include "data/readerror.h"
 
 namespace {
 
@@ -35,9 +35,7 @@ const Grouping kGroupings[] = {
     {"收款方式汇总", "a.skfsname", "b.skfsname as skfsname", "b.skfsname", "skfsname", ""},
 };
 
-const Grouping &groupingOf(int grouping) {
-  return kGroupings[qBound(0, grouping, int(kSummaryGroupingCount) - 1)];
-}
+const Grouping &groupingOf(int grouping) { return kGroupings[qBound(0, grouping, int(kSummaryGroupingCount) - 1)]; }
 
 }  // namespace
 

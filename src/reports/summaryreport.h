@@ -7,7 +7,13 @@
 #include "reports/reporttable.h"
 
 enum SummaryGrouping {
-  kByDate = 0, kByRoom, kByCustomer, kBySupervisor, kByAccountant, kByPayee, kByPaymentMethod,
+  kByDate = 0,
+  kByRoom,
+  kByCustomer,
+  kBySupervisor,
+  kByAccountant,
+  kByPayee,
+  kByPaymentMethod,
   kSummaryGroupingCount
 };
 

@@ -8,5 +8,4 @@
 // shares: the wished share of the bar per panel; needed: the width each
 // panel's text needs (0: no need); fixedLast: width of a last panel outside
 // the shares; available: the width the panels may take together.
-QVector<int> StatusPanelWidths(const QVector<double> &shares, const QVector<int> &needed, int fixedLast,
-                               int available);
+QVector<int> StatusPanelWidths(const QVector<double> &shares, const QVector<int> &needed, int fixedLast, int available);

@@ -36,13 +36,16 @@ void start(std::function<GatewayOutcome()> call, QObject *context, std::function
     QMutexLocker lock(&gMutex);
     gThreads << thread;
   }
-  QObject::connect(thread, &QThread::finished, thread, [thread] {
-    {
-      QMutexLocker lock(&gMutex);
-      gThreads.removeAll(thread);
-    }
-    thread->deleteLater();
-  }, Qt::DirectConnection);
+  QObject::connect(
+      thread, &QThread::finished, thread,
+      [thread] {
+        {
+          QMutexLocker lock(&gMutex);
+          gThreads.removeAll(thread);
+        }
+        thread->deleteLater();
+      },
+      Qt::DirectConnection);
   thread->start();
 }
 }  // namespace

@@ -136,13 +136,19 @@ QString networkFailure(QNetworkReply *reply, bool timedOut) {
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   if (status != 0 && (status < 200 || status > 299)) return QStringLiteral("HTTP %1").arg(status);
   switch (reply->error()) {
-    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("连接被拒绝");
-    case QNetworkReply::HostNotFoundError: return QStringLiteral("找不到主机");
+    case QNetworkReply::ConnectionRefusedError:
+      return QStringLiteral("连接被拒绝");
+    case QNetworkReply::HostNotFoundError:
+      return QStringLiteral("找不到主机");
     case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError: return QStringLiteral("连接超时");
-    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("连接被关闭");
-    case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("安全连接失败");
-    default: return reply->errorString();
+    case QNetworkReply::OperationCanceledError:
+      return QStringLiteral("连接超时");
+    case QNetworkReply::RemoteHostClosedError:
+      return QStringLiteral("连接被关闭");
+    case QNetworkReply::SslHandshakeFailedError:
+      return QStringLiteral("安全连接失败");
+    default:
+      return reply->errorString();
   }
 }
 }  // namespace
@@ -190,8 +196,7 @@ bool NormaliseGatewayAddress(const QString &text, QString *address, QString *err
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
     return refuse(QStringLiteral("网关地址只能以 http:// 或 https:// 开头"));
-  if (url.host().isEmpty() || !url.userInfo().isEmpty() || !url.path().isEmpty() || url.hasQuery() ||
-      url.hasFragment())
+  if (url.host().isEmpty() || !url.userInfo().isEmpty() || !url.path().isEmpty() || url.hasQuery() || url.hasFragment())
     return refuse(QStringLiteral("网关地址只能包含协议、主机名和端口，例如 http://sms.example.com:8080"));
   QString out = scheme + QStringLiteral("://") + url.host(QUrl::FullyEncoded);
   if (url.port() > 0) out += QLatin1Char(':') + QString::number(url.port());
@@ -324,8 +329,8 @@ GatewayOutcome RunGatewayCall(bool send, const QString &mobile, const QString &c
   return RunGatewayCallWith(CurrentGatewaySettings(), send, mobile, content, cancel);
 }
 
-GatewayOutcome RunGatewayCallWith(const SmsGatewaySettings &s, bool send, const QString &mobile,
-                                  const QString &content, const std::atomic<bool> *cancel) {
+GatewayOutcome RunGatewayCallWith(const SmsGatewaySettings &s, bool send, const QString &mobile, const QString &content,
+                                  const std::atomic<bool> *cancel) {
   const GatewayReply reply = PostToGateway(s, send, GatewayParameters(s, send, mobile, content), cancel);
   if (!reply.answered) {
     GatewayOutcome o = failure(reply.failure == QStringLiteral("未设置网关地址")

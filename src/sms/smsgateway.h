@@ -10,7 +10,7 @@
 // and the balance queries read it on theirs.
 struct SmsGatewaySettings {
   bool on = false;
-  int webType = 0;     // 0 first gateway, anything else the second
+  int webType = 0;  // 0 first gateway, anything else the second
   QString user;
   QString pwd;
   QString address[2];  // "http[s]://host[:port]" of each gateway; empty: not set
@@ -48,14 +48,13 @@ void SetSmsClock(QTime (*clock)());
 bool InSendingWindow();
 
 // The request body of a balance query or a send.
-QString GatewayParameters(const SmsGatewaySettings &settings, bool send, const QString &mobile,
-                          const QString &content);
+QString GatewayParameters(const SmsGatewaySettings &settings, bool send, const QString &mobile, const QString &content);
 
 // The answer of one POST: the body on HTTP success, else why there was none.
 struct GatewayReply {
   bool answered = false;
   QString body;
-  QString failure;  // "连接超时", "连接被拒绝", "HTTP 500", ...
+  QString failure;         // "连接超时", "连接被拒绝", "HTTP 500", ...
   bool cancelled = false;  // given up because the caller is stopping
 };
 // POSTs the parameters to the balance or send address of the gateway in
@@ -67,8 +66,8 @@ GatewayReply PostToGateway(const SmsGatewaySettings &settings, bool send, const 
 struct GatewayOutcome {
   bool success = false;
   bool cancelled = false;  // the call was broken off: nothing is known
-  QString count;       // balance answers: messages left
-  QString errorText;   // failure: the text after "网关状态：", with its cause
+  QString count;           // balance answers: messages left
+  QString errorText;       // failure: the text after "网关状态：", with its cause
 };
 // Parses an answer of gateway webType. An empty answer gives "未知"; an
 // answer that can't be read ("</APIResult>" present but not valid XML, a code

@@ -33,10 +33,10 @@ struct Placeholder {
 };
 
 const Placeholder kReceiptPlaceholders[] = {
-    {"<客户名称>", "companyname"}, {"<联系人>", "linkman"},   {"<联系电话>", "phone"},    {"<地址>", "adr"},
-    {"<证件号码>", "idcard"},      {"<主管>", "zgname"},      {"<会计>", "kjname"},       {"<收款人>", "skrname"},
-    {"<收款方式>", "skfsname"},    {"<房费>", "amt"},         {"<其它费用>", "otheramt"}, {"<押金>", "yjamt"},
-    {"<优惠金额>", "discamt"},     {"<应收金额>", "totalamt"}, {"<实收金额>", "factamt"}, {"<大写金额>", "cnamt"},
+    {"<客户名称>", "companyname"}, {"<联系人>", "linkman"},    {"<联系电话>", "phone"},    {"<地址>", "adr"},
+    {"<证件号码>", "idcard"},      {"<主管>", "zgname"},       {"<会计>", "kjname"},       {"<收款人>", "skrname"},
+    {"<收款方式>", "skfsname"},    {"<房费>", "amt"},          {"<其它费用>", "otheramt"}, {"<押金>", "yjamt"},
+    {"<优惠金额>", "discamt"},     {"<应收金额>", "totalamt"}, {"<实收金额>", "factamt"},  {"<大写金额>", "cnamt"},
     {"<备注>", "remark"},          {"<开单日期>", "billdate"}, {"<单据编号>", "billcode"},
 };
 
@@ -98,7 +98,8 @@ QString FillSmsTemplate(qint64 saleId, const QString &templ) {
     text.replace(QStringLiteral("公司简称"), SmsCompanyName);
     const QString details = QStringLiteral("<入住明细>");
     if (text.contains(details)) {
-      QSqlQuery d = ExecSql(QStringLiteral("select * from ss_saledetail where saleid=? order by saledetailid"), {saleId});
+      QSqlQuery d =
+          ExecSql(QStringLiteral("select * from ss_saledetail where saleid=? order by saledetailid"), {saleId});
       QStringList lines;
       while (d.next()) lines << detailLine(d, TemplateByIndex(5));
       if (!lines.isEmpty()) text.replace(details, lines.join(QStringLiteral("、")));
@@ -123,9 +124,10 @@ qint64 InsertSmsRow(const QString &content, const QString &mobile, const QString
                     int referBillType, qint64 referBillId) {
   const qint64 smsid = NextKey(QStringLiteral("sm_sms"));
   if (referBillType == 5) referBillId = smsid;
-  ExecSql(QStringLiteral("insert into sm_sms(opname,createdate,billstate,sendtimes,billtype,content,mobile,linkman,"
-                         "billcode,referbilltype,referbillid,smsid)values(?,?,0,0,0,?,?,?,?,?,?,?)"),
-          {CurrentSession().operatorName, NowText(), content, mobile, person, billCode, referBillType, referBillId, smsid});
+  ExecSql(
+      QStringLiteral("insert into sm_sms(opname,createdate,billstate,sendtimes,billtype,content,mobile,linkman,"
+                     "billcode,referbilltype,referbillid,smsid)values(?,?,0,0,0,?,?,?,?,?,?,?)"),
+      {CurrentSession().operatorName, NowText(), content, mobile, person, billCode, referBillType, referBillId, smsid});
   return smsid;
 }
 

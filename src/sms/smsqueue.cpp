@@ -4,8 +4,8 @@
 #include <QVariant>
 
 #include "core/session.h"
-#include "data/schemacatalog.h"
 #include "data/database.h"
+#include "data/schemacatalog.h"
 
 namespace {
 thread_local QString tConnection;
@@ -87,12 +87,18 @@ SmsWrite RequeueTakenSms() {
 
 QString SmsLogText(int referBillType) {
   switch (referBillType) {
-    case 1: return QStringLiteral("【单据保存】后自动发送短信通知");
-    case 2: return QStringLiteral("【单据打印】后自动发送短信通知");
-    case 3: return QStringLiteral("【单条业务】手工发送短信通知");
-    case 4: return QStringLiteral("【批量业务】手工发送短信通知");
-    case 5: return QStringLiteral("【其它】手工发送短信通知");
-    default: return QString();
+    case 1:
+      return QStringLiteral("【单据保存】后自动发送短信通知");
+    case 2:
+      return QStringLiteral("【单据打印】后自动发送短信通知");
+    case 3:
+      return QStringLiteral("【单条业务】手工发送短信通知");
+    case 4:
+      return QStringLiteral("【批量业务】手工发送短信通知");
+    case 5:
+      return QStringLiteral("【其它】手工发送短信通知");
+    default:
+      return QString();
   }
 }
 
@@ -106,8 +112,9 @@ SmsWrite MarkSmsSent(qint64 smsid) {
     return SmsWrite::Busy;
   };
   QSqlQuery up(db);
-  if (!exec(up, QStringLiteral("update sm_sms set senddate=?,billstate=1,sendtimes=sendtimes+1,senderror=null "
-                               "where smsid=? and billstate<>1"),
+  if (!exec(up,
+            QStringLiteral("update sm_sms set senddate=?,billstate=1,sendtimes=sendtimes+1,senderror=null "
+                           "where smsid=? and billstate<>1"),
             {NowText(), smsid}))
     return busy();
   if (up.numRowsAffected() <= 0) {
@@ -130,15 +137,15 @@ SmsWrite MarkSmsSent(qint64 smsid) {
     QSqlQuery sp(db);
     if (!sp.exec(QStringLiteral("savepoint sms_extras"))) return busy();
     QSqlQuery sale(db), log(db);
-    const qint64 logId = type < 5 && !exec(sale, QStringLiteral("update ss_sale set smsqty=smsqty+1 where saleid=?"),
-                                           {billId})
-                             ? 0
-                             : nextKeyOn(db, QStringLiteral("xt_log"));
-    const bool ok = logId > 0 &&
-                    exec(log,
-                         QStringLiteral("insert into xt_log(opname,opdate,opcontent,billcode,billid,logflag,logid)"
-                                        "values(?,?,?,?,?,?,?)"),
-                         {opName, NowText(), SmsLogText(type), billCode, billId, SmsLogFlag(type), logId});
+    const qint64 logId =
+        type < 5 && !exec(sale, QStringLiteral("update ss_sale set smsqty=smsqty+1 where saleid=?"), {billId})
+            ? 0
+            : nextKeyOn(db, QStringLiteral("xt_log"));
+    const bool ok =
+        logId > 0 && exec(log,
+                          QStringLiteral("insert into xt_log(opname,opdate,opcontent,billcode,billid,logflag,logid)"
+                                         "values(?,?,?,?,?,?,?)"),
+                          {opName, NowText(), SmsLogText(type), billCode, billId, SmsLogFlag(type), logId});
     if (!ok) sp.exec(QStringLiteral("rollback to sms_extras"));
     sp.exec(QStringLiteral("release sms_extras"));
   }

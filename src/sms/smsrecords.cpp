@@ -3,10 +3,10 @@
 #include <QSqlQuery>
 
 #include "data/database.h"
-#include "masterdata/masterlist.h"
 #include "data/progresshook.h"
-#include "sms/smsqueue.h"
+#include "masterdata/masterlist.h"
 #include "sms/smsmessage.h"
+#include "sms/smsqueue.h"
 #include "sms/smssettings.h"
 
 QString SmsStatusText(int billstate, int sendtimes) {
@@ -88,7 +88,8 @@ QList<BatchSmsRow> BuildBatchSmsRows(const QList<qint64> &saleIds) {
   for (const qint64 id : saleIds) {
     ProgressStep();
     QSqlQuery q;
-    if (!OpenSelect(q, QStringLiteral("ss_sale a"), QStringLiteral("smsqty,adr,companyname,linkman,phone,billcode,saleid"),
+    if (!OpenSelect(q, QStringLiteral("ss_sale a"),
+                    QStringLiteral("smsqty,adr,companyname,linkman,phone,billcode,saleid"),
                     QStringLiteral("saleid desc"), QStringLiteral(" and saleid=?"), {id}) ||
         !q.next())
       continue;

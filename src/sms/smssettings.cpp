@@ -4,8 +4,8 @@
 #include <QSettings>
 #include <QSqlQuery>
 
-#include "core/systemsettings.h"
 #include "core/session.h"
+#include "core/systemsettings.h"
 #include "data/database.h"
 #include "sms/smsbalance.h"
 #include "sms/smsgateway.h"

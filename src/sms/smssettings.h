@@ -9,9 +9,9 @@
 #include <atomic>
 
 extern bool SmsOn;
-extern int SmsWebType;          // 0 first gateway, anything else the second
-extern int SmsSendType;         // 0 never, 1 after save, 2 after print
-extern int SmsDefaultTemplet;   // 0-4: formats 1-5
+extern int SmsWebType;         // 0 first gateway, anything else the second
+extern int SmsSendType;        // 0 never, 1 after save, 2 after print
+extern int SmsDefaultTemplet;  // 0-4: formats 1-5
 extern QString SmsUser;
 extern QString SmsPwd;
 extern QStringList SmsTemplet;  // six texts: formats 1-5 and the detail-line format

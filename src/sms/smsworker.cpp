@@ -7,9 +7,9 @@
 #include <QSqlDatabase>
 #include <optional>
 
+#include "data/database.h"
 #include "data/datafilewatch.h"
 #include "data/durability.h"
-#include "data/database.h"
 #include "sms/smsbalance.h"
 #include "sms/smsgateway.h"
 #include "sms/smsqueue.h"

@@ -26,7 +26,10 @@ bool RunWithBackupProgress(QWidget *parent, const QString &text,
   const QPointer<QProgressDialog> target(&dialog);
   const BackupProgress progress = [target](int permille) {
     QMetaObject::invokeMethod(
-        target.data(), [target, permille] { if (target && permille > target->value()) target->setValue(permille); },
+        target.data(),
+        [target, permille] {
+          if (target && permille > target->value()) target->setValue(permille);
+        },
         Qt::QueuedConnection);
   };
   std::unique_ptr<QThread> worker(QThread::create([&] { result = work(progress); }));

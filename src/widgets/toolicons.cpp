@@ -32,7 +32,8 @@ void sheet(QPainter &p, const QRectF &r) {
 void lines(QPainter &p, const QRectF &r, int count, const QColor &color) {
   p.setPen(QPen(color, 3, Qt::SolidLine, Qt::RoundCap));
   const qreal step = r.height() / (count + 1);
-  for (int i = 1; i <= count; ++i) p.drawLine(QPointF(r.left(), r.top() + i * step), QPointF(r.right(), r.top() + i * step));
+  for (int i = 1; i <= count; ++i)
+    p.drawLine(QPointF(r.left(), r.top() + i * step), QPointF(r.right(), r.top() + i * step));
 }
 
 void drawEntry(QPainter &p) {
@@ -110,7 +111,8 @@ void drawGrid(QPainter &p) {
   p.setBrush(kBlue);
   p.drawRect(QRectF(r.left() + 1.5, r.top() + 1.5, r.width() - 3, 10));
   p.setPen(QPen(kInk, 1.8));
-  for (int i = 1; i < 3; ++i) p.drawLine(QPointF(r.left() + i * r.width() / 3, r.top()), QPointF(r.left() + i * r.width() / 3, r.bottom()));
+  for (int i = 1; i < 3; ++i)
+    p.drawLine(QPointF(r.left() + i * r.width() / 3, r.top()), QPointF(r.left() + i * r.width() / 3, r.bottom()));
   for (int i = 1; i < 4; ++i) p.drawLine(QPointF(r.left(), r.top() + 11 * i), QPointF(r.right(), r.top() + 11 * i));
 }
 
@@ -145,15 +147,24 @@ QIcon ToolIcon(const QString &command) {
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   const QString c = command.trimmed();
-  if (c == QStringLiteral("单据录入")) drawEntry(p);
-  else if (c == QStringLiteral("单据查询")) drawQuery(p);
-  else if (c == QStringLiteral("单据汇总")) drawTotal(p);
-  else if (c == QStringLiteral("单据明细")) drawDetail(p);
-  else if (c == QStringLiteral("打印配置")) drawPrint(p);
-  else if (c == QStringLiteral("表格列配置")) drawGrid(p);
-  else if (c == QStringLiteral("在线升级")) drawUpgrade(p);
-  else if (c == QStringLiteral("退出系统")) drawExit(p);
-  else drawOther(p);
+  if (c == QStringLiteral("单据录入"))
+    drawEntry(p);
+  else if (c == QStringLiteral("单据查询"))
+    drawQuery(p);
+  else if (c == QStringLiteral("单据汇总"))
+    drawTotal(p);
+  else if (c == QStringLiteral("单据明细"))
+    drawDetail(p);
+  else if (c == QStringLiteral("打印配置"))
+    drawPrint(p);
+  else if (c == QStringLiteral("表格列配置"))
+    drawGrid(p);
+  else if (c == QStringLiteral("在线升级"))
+    drawUpgrade(p);
+  else if (c == QStringLiteral("退出系统"))
+    drawExit(p);
+  else
+    drawOther(p);
   p.end();
   return QIcon(pixmap);
 }

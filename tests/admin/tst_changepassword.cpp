@@ -7,8 +7,8 @@
 
 #include "admin/ui/changepassworddialog.h"
 #include "core/session.h"
-#include "data/passwordhash.h"
 #include "data/database.h"
+#include "data/passwordhash.h"
 #include "support/testenv.h"
 
 namespace {
@@ -72,26 +72,56 @@ class TestChangePassword : public QObject {
     const QString ok = QStringLiteral("修改密码成功！");
     const QString fifty(50, QLatin1Char('a'));
     const QString fiftyOne(51, QLatin1Char('a'));
-    QTest::newRow("changed") << "张三" << QVariant("abc") << "abc" << "new1" << "new1" << ok << "";
-    QTest::newRow("repeat differs") << "张三" << QVariant("abc") << "abc" << "x1" << "x2"
-                                    << "两次新密码不一致，请重新输入！" << "MaskEdit2";
-    QTest::newRow("repeat checked before old") << "张三" << QVariant("abc") << "bad" << "x1" << "x2"
-                                               << "两次新密码不一致，请重新输入！" << "MaskEdit2";
+    QTest::newRow("changed") << "张三" << QVariant("abc") << "abc"
+                             << "new1"
+                             << "new1" << ok << "";
+    QTest::newRow("repeat differs") << "张三" << QVariant("abc") << "abc"
+                                    << "x1"
+                                    << "x2"
+                                    << "两次新密码不一致，请重新输入！"
+                                    << "MaskEdit2";
+    QTest::newRow("repeat checked before old") << "张三" << QVariant("abc") << "bad"
+                                               << "x1"
+                                               << "x2"
+                                               << "两次新密码不一致，请重新输入！"
+                                               << "MaskEdit2";
     QTest::newRow("50 characters") << "张三" << QVariant("abc") << "abc" << fifty << fifty << ok << "";
     QTest::newRow("51 characters") << "张三" << QVariant("abc") << "abc" << fiftyOne << fiftyOne
-                                   << "新密码内容太长，请重新输入！" << "MaskEdit2";
-    QTest::newRow("old wrong") << "张三" << QVariant("abc") << "abd" << "n" << "n" << "旧密码错误！" << "MaskEdit1";
-    QTest::newRow("sql as old password") << "张三" << QVariant("abc") << "' or '1'='1" << "n" << "n"
-                                         << "旧密码错误！" << "MaskEdit1";
+                                   << "新密码内容太长，请重新输入！"
+                                   << "MaskEdit2";
+    QTest::newRow("old wrong") << "张三" << QVariant("abc") << "abd"
+                               << "n"
+                               << "n"
+                               << "旧密码错误！"
+                               << "MaskEdit1";
+    QTest::newRow("sql as old password") << "张三" << QVariant("abc") << "' or '1'='1"
+                                         << "n"
+                                         << "n"
+                                         << "旧密码错误！"
+                                         << "MaskEdit1";
     // No password (NULL or "") is opened by an empty old password only.
-    QTest::newRow("null stored, text old") << "张三" << kNull << "whatever" << "n" << "n" << "旧密码错误！"
+    QTest::newRow("null stored, text old") << "张三" << kNull << "whatever"
+                                           << "n"
+                                           << "n"
+                                           << "旧密码错误！"
                                            << "MaskEdit1";
-    QTest::newRow("null stored, empty old") << "张三" << kNull << "" << "n" << "n" << ok << "";
-    QTest::newRow("empty stored, empty old") << "张三" << QVariant("") << "" << "n" << "n" << ok << "";
-    QTest::newRow("empty stored, text old") << "张三" << QVariant("") << "x" << "n" << "n" << "旧密码错误！"
+    QTest::newRow("null stored, empty old") << "张三" << kNull << ""
+                                            << "n"
+                                            << "n" << ok << "";
+    QTest::newRow("empty stored, empty old") << "张三" << QVariant("") << ""
+                                             << "n"
+                                             << "n" << ok << "";
+    QTest::newRow("empty stored, text old") << "张三" << QVariant("") << "x"
+                                            << "n"
+                                            << "n"
+                                            << "旧密码错误！"
                                             << "MaskEdit1";
-    QTest::newRow("both new empty") << "张三" << QVariant("abc") << "abc" << "" << "" << ok << "";
-    QTest::newRow("apostrophes") << "O'Brien" << QVariant("it's") << "it's" << "a'b''c" << "a'b''c" << ok << "";
+    QTest::newRow("both new empty") << "张三" << QVariant("abc") << "abc"
+                                    << ""
+                                    << "" << ok << "";
+    QTest::newRow("apostrophes") << "O'Brien" << QVariant("it's") << "it's"
+                                 << "a'b''c"
+                                 << "a'b''c" << ok << "";
   }
   void save() {
     QFETCH(QString, name);

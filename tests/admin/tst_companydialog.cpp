@@ -26,9 +26,12 @@ class TestCompanyDialog : public QObject {
   void refusedNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << "" << "公司名称不能为空，请重新输入！";
-    QTest::newRow("placeholder word inside") << "岚禾宾馆" << "请正确填写您的公司或个人信息！";
-    QTest::newRow("placeholder word at end") << "城南岚禾" << "请正确填写您的公司或个人信息！";
+    QTest::newRow("empty") << ""
+                           << "公司名称不能为空，请重新输入！";
+    QTest::newRow("placeholder word inside") << "岚禾宾馆"
+                                             << "请正确填写您的公司或个人信息！";
+    QTest::newRow("placeholder word at end") << "城南岚禾"
+                                             << "请正确填写您的公司或个人信息！";
   }
   void refusedNames() {
     QFETCH(QString, name);
@@ -109,10 +112,14 @@ class TestCompanyDialog : public QObject {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("username");  // "-" for an empty table
     QTest::addColumn<bool>("asked");
-    QTest::newRow("administrator, placeholder") << "系统管理员" << "岚禾酒店" << true;
-    QTest::newRow("operator, placeholder") << "操作员" << "岚禾酒店" << false;
-    QTest::newRow("administrator, real name") << "管理员" << "湖畔客栈" << false;
-    QTest::newRow("administrator, empty table") << "管理员" << "-" << false;
+    QTest::newRow("administrator, placeholder") << "系统管理员"
+                                                << "岚禾酒店" << true;
+    QTest::newRow("operator, placeholder") << "操作员"
+                                           << "岚禾酒店" << false;
+    QTest::newRow("administrator, real name") << "管理员"
+                                              << "湖畔客栈" << false;
+    QTest::newRow("administrator, empty table") << "管理员"
+                                                << "-" << false;
   }
   void promptOnlyForAdministratorWithPlaceholder() {
     QFETCH(QString, type);

@@ -3,26 +3,26 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <memory>
 #include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
+#include <memory>
 
 #include "admin/datafileswap.h"
 #include "admin/dbmaintenance.h"
 #include "admin/ui/dbmaintenancecommands.h"
 #include "admin/ui/registermaintenance.h"
+#include "core/programexit.h"
+#include "core/session.h"
+#include "data/database.h"
+#include "data/passwordhash.h"
+#include "data/schema.h"
+#include "support/testenv.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
 #include "widgets/commandregistry.h"
-#include "core/programexit.h"
-#include "core/session.h"
-#include "data/passwordhash.h"
-#include "data/schema.h"
-#include "data/database.h"
-#include "support/testenv.h"
 
 namespace {
 
@@ -79,8 +79,9 @@ void fillBusinessData() {
 }
 
 int changedGridRows() {
-  return QueryValue("select count(*) from g_config where colcaption<>defaultcaption or colwidth<>defaultwidth "
-                    "or colno<>defaultcolno")
+  return QueryValue(
+             "select count(*) from g_config where colcaption<>defaultcaption or colwidth<>defaultwidth "
+             "or colno<>defaultcolno")
       .toInt();
 }
 
@@ -264,16 +265,25 @@ class TestDbMaintenance : public QObject {
   void restoreRefusesUnusableFiles_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("text file") << "text" << "";
-    QTest::newRow("empty file") << "empty" << "";
-    QTest::newRow("other database") << "foreign" << "";
-    QTest::newRow("newer version") << "newer" << "版本高于本程序";
-    QTest::newRow("damaged backup") << "damaged" << "";
+    QTest::newRow("text file") << "text"
+                               << "";
+    QTest::newRow("empty file") << "empty"
+                                << "";
+    QTest::newRow("other database") << "foreign"
+                                    << "";
+    QTest::newRow("newer version") << "newer"
+                                   << "版本高于本程序";
+    QTest::newRow("damaged backup") << "damaged"
+                                    << "";
     // The six tables the open checks look for, and nothing else.
-    QTest::newRow("look-alike") << "lookalike" << "缺少数据表";
-    QTest::newRow("no version mark") << "noversion" << "版本标记";
-    QTest::newRow("missing column") << "column" << "数据表 ss_sale 缺少列 smsqty";
-    QTest::newRow("no administrator") << "noadmin" << "没有可以登陆的管理员";
+    QTest::newRow("look-alike") << "lookalike"
+                                << "缺少数据表";
+    QTest::newRow("no version mark") << "noversion"
+                                     << "版本标记";
+    QTest::newRow("missing column") << "column"
+                                    << "数据表 ss_sale 缺少列 smsqty";
+    QTest::newRow("no administrator") << "noadmin"
+                                      << "没有可以登陆的管理员";
   }
   void restoreRefusesUnusableFiles() {
     QFETCH(QString, kind);
@@ -282,11 +292,11 @@ class TestDbMaintenance : public QObject {
     fillBusinessData();
     const QString file = dir.file("chosen.bak");
     if (kind == "lookalike") {
-      makeSqliteFile(file, {"create table xt_tablekey(tablename text, maxkey integer)",
-                            "create table xt_log(logid integer)", "create table aa_staff(name text, type text)",
-                            "create table xt_userloginpwd(name text, pwd text)",
-                            "create table xt_userinfo(userinfoid integer, username text)",
-                            "create table ss_sale(saleid integer)", "pragma user_version=3"});
+      makeSqliteFile(
+          file, {"create table xt_tablekey(tablename text, maxkey integer)", "create table xt_log(logid integer)",
+                 "create table aa_staff(name text, type text)", "create table xt_userloginpwd(name text, pwd text)",
+                 "create table xt_userinfo(userinfoid integer, username text)", "create table ss_sale(saleid integer)",
+                 "pragma user_version=3"});
     } else if (kind == "noversion" || kind == "column" || kind == "noadmin") {
       QVERIFY(BackupDataFile(file, nullptr));
       if (kind == "noversion") makeSqliteFile(file, {"pragma user_version=0"});
@@ -478,7 +488,8 @@ class TestDbMaintenance : public QObject {
     const int recovered = count("ss_sale");
     QVERIFY2(recovered < total && recovered >= total - 10, qPrintable(QString::number(recovered)));
     // Rows after the damaged page were read as well.
-    QVERIFY(QueryValue("select count(*) from ss_sale where billcode=?", {QString("R-%1").arg(receipts - 1)}).toInt() == 1);
+    QVERIFY(QueryValue("select count(*) from ss_sale where billcode=?", {QString("R-%1").arg(receipts - 1)}).toInt() ==
+            1);
     // Lines of the lost receipts are left out and reported; the rest stay.
     QCOMPARE(count("ss_saledetail"), recovered);
     QVERIFY(rec.last().contains(QString("%1行明细所属的收据已丢失").arg(total - recovered)));

@@ -10,23 +10,23 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QStatusBar>
-#include <QToolBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 
-#include "core/systemsettings.h"
 #include "admin/ui/registerusers.h"
 #include "app/ui/registerlogin.h"
+#include "app/ui/userlogindialog.h"
 #include "core/programexit.h"
 #include "core/session.h"
-#include "app/ui/userlogindialog.h"
-#include "data/passwordhash.h"
+#include "core/systemsettings.h"
 #include "data/database.h"
+#include "data/passwordhash.h"
 #include "shell/idlemonitor.h"
-#include "widgets/busyhint.h"
 #include "shell/ui/mainwindow.h"
 #include "support/testenv.h"
+#include "widgets/busyhint.h"
 
 namespace {
 void addStaff(int id, const QString &name, const QString &pwd, const QString &type, int idlemin) {
@@ -45,7 +45,8 @@ class LoginScript {
       if (!dlg || !dlg->isVisible() || dlg == last_) return;
       last_ = dlg;
       ++shown;
-      lockTimerWasActive = CurrentMainWindow() && CurrentMainWindow()->findChild<QTimer *>(QStringLiteral("LockTM"))->isActive();
+      lockTimerWasActive =
+          CurrentMainWindow() && CurrentMainWindow()->findChild<QTimer *>(QStringLiteral("LockTM"))->isActive();
       act_(dlg);
       if (dlg->isVisible()) dlg->done(QDialog::Rejected);
     });

@@ -9,10 +9,10 @@
 #include "admin/dbmaintenance.h"
 #include "admin/dbrepair.h"
 #include "core/session.h"
-#include "data/ownerfiles.h"
+#include "data/autobackup.h"
 #include "data/database.h"
 #include "data/listexport.h"
-#include "data/autobackup.h"
+#include "data/ownerfiles.h"
 #include "support/testenv.h"
 
 namespace {

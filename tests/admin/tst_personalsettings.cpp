@@ -27,10 +27,14 @@ class TestPersonalSettings : public QObject {
   void idleMinutesAreCleanedWhenLeavingTheBox_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("negative") << "-3" << "0";
-    QTest::newRow("letters") << "abc" << "0";
-    QTest::newRow("empty") << "" << "0";
-    QTest::newRow("number") << "25" << "25";
+    QTest::newRow("negative") << "-3"
+                              << "0";
+    QTest::newRow("letters") << "abc"
+                             << "0";
+    QTest::newRow("empty") << ""
+                           << "0";
+    QTest::newRow("number") << "25"
+                            << "25";
   }
   void idleMinutesAreCleanedWhenLeavingTheBox() {
     QFETCH(QString, typed);

@@ -123,7 +123,8 @@ class TestSalvageRepair : public QObject {
     QVERIFY(report.salvage.receipts.lostKnown);
     QVERIFY2(message.contains(QString("收据：恢复%1张，丢失%2张").arg(3000 - receiptsOnLeaf).arg(receiptsOnLeaf)),
              qPrintable(message));
-    for (const qint64 saleid : lost) QVERIFY2(message.contains(g.numbers.value(saleid)), qPrintable(g.numbers.value(saleid)));
+    for (const qint64 saleid : lost)
+      QVERIFY2(message.contains(g.numbers.value(saleid)), qPrintable(g.numbers.value(saleid)));
 
     // Lines: those of the damaged page are gone, their receipts kept and
     // flagged in their log; lines of lost receipts are left out and reported.
@@ -144,7 +145,8 @@ class TestSalvageRepair : public QObject {
     QCOMPARE(linesGone.size(), linesOnLeaf);
     QCOMPARE(report.salvage.leftOutLines, leftOut);
     QVERIFY(leftOut > 0);
-    QCOMPARE(QueryValue("select count(*) from ss_saledetail where saleid not in (select saleid from ss_sale)").toInt(), 0);
+    QCOMPARE(QueryValue("select count(*) from ss_saledetail where saleid not in (select saleid from ss_sale)").toInt(),
+             0);
     QCOMPARE(report.salvage.lines.lost, linesOnLeaf + leftOut);
     QCOMPARE(report.salvage.lines.recovered, linesPresent.size());
     QVERIFY(message.contains(QString("%1行明细所属的收据已丢失").arg(leftOut)));
@@ -154,7 +156,8 @@ class TestSalvageRepair : public QObject {
       QVERIFY(message.contains(g.numbers.value(saleid)));
       // The note says how many lines the receipt lost.
       const QString note =
-          QueryValue("select opcontent from xt_log where billid=? and logflag=1 and opcontent like '【修复】%'", {saleid})
+          QueryValue("select opcontent from xt_log where billid=? and logflag=1 and opcontent like '【修复】%'",
+                     {saleid})
               .toString();
       const int noted = QRegularExpression("丢失(\\d+)行明细").match(note).captured(1).toInt();
       QCOMPARE(QueryValue("select count(*) from ss_saledetail where saleid=?", {saleid}).toInt() + noted,

@@ -118,10 +118,14 @@ class TestSmallTools : public QObject {
   void versionText_data() {
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("four parts") << "24.1.2.17" << "24.1.2.0017(Build2017052401)";
-    QTest::newRow("three parts") << "24.0.0" << "24.0.0.0000(Build2017052401)";
-    QTest::newRow("missing") << "" << "24.0.0.0(Build2017052401)";
-    QTest::newRow("garbage") << "beta" << "24.0.0.0(Build2017052401)";
+    QTest::newRow("four parts") << "24.1.2.17"
+                                << "24.1.2.0017(Build2017052401)";
+    QTest::newRow("three parts") << "24.0.0"
+                                 << "24.0.0.0000(Build2017052401)";
+    QTest::newRow("missing") << ""
+                             << "24.0.0.0(Build2017052401)";
+    QTest::newRow("garbage") << "beta"
+                             << "24.0.0.0(Build2017052401)";
   }
   void versionText() {
     QFETCH(QString, version);
@@ -133,8 +137,7 @@ class TestSmallTools : public QObject {
     QCoreApplication::setApplicationVersion("24.0.0.0");
     AboutDialog about;
     QCOMPARE(about.windowTitle(), QString("关于..."));
-    QCOMPARE(about.findChild<QLabel *>("LB_Ver")->text(),
-             "版本：" + VersionText("24.0.0.0", CurrentSession().buildNo));
+    QCOMPARE(about.findChild<QLabel *>("LB_Ver")->text(), "版本：" + VersionText("24.0.0.0", CurrentSession().buildNo));
   }
 };
 

@@ -1,8 +1,8 @@
 // LoadSystemSettings: how stored texts become the run-time switches.
-#include "data/settingsstore.h"
-#include "sms/smssettings.h"
 #include "core/session.h"
 #include "data/database.h"
+#include "data/settingsstore.h"
+#include "sms/smssettings.h"
 #include "support/testenv.h"
 
 namespace {
@@ -20,20 +20,75 @@ class TestSystemSettings : public QObject {
     QTest::addColumn<QString>("splitword");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("splitcnt 7 -> 5") << "splitcnt" << "7" << "/" << "splitcnt" << "5";
-    QTest::newRow("splitcnt 6 stays") << "splitcnt" << "6" << "/" << "splitcnt" << "6";
-    QTest::newRow("splitcnt -2 -> 0") << "splitcnt" << "-2" << "/" << "splitcnt" << "0";
-    QTest::newRow("splitcnt without splitword") << "splitcnt" << "3" << "" << "splitcnt" << "0";
-    QTest::newRow("splitcnt blank splitword") << "splitcnt" << "3" << "   " << "splitcnt" << "0";
-    QTest::newRow("splitcnt letters") << "splitcnt" << "x" << "/" << "splitcnt" << "0";
-    QTest::newRow("rowcnt letters") << "rowcnt" << "abc" << "/" << "rowcnt" << "5";
-    QTest::newRow("rowcnt 4 -> 5") << "rowcnt" << "4" << "/" << "rowcnt" << "5";
-    QTest::newRow("amtpoint letters") << "amtpoint" << "x" << "/" << "amtpoint" << "-1";
-    QTest::newRow("amtpoint 2") << "amtpoint" << "2" << "/" << "amtpoint" << "2";
-    QTest::newRow("softname blanks") << "softname" << "   " << "/" << "caption" << kAppTitle;
-    QTest::newRow("softname set") << "softname" << "湖畔客栈收据" << "/" << "caption" << "湖畔客栈收据";
-    QTest::newRow("curtimeto12 on") << "curtimeto12" << "1" << "/" << "curtimeto12" << "1";
-    QTest::newRow("curtimeto12 letters") << "curtimeto12" << "yes" << "/" << "curtimeto12" << "0";
+    QTest::newRow("splitcnt 7 -> 5") << "splitcnt"
+                                     << "7"
+                                     << "/"
+                                     << "splitcnt"
+                                     << "5";
+    QTest::newRow("splitcnt 6 stays") << "splitcnt"
+                                      << "6"
+                                      << "/"
+                                      << "splitcnt"
+                                      << "6";
+    QTest::newRow("splitcnt -2 -> 0") << "splitcnt"
+                                      << "-2"
+                                      << "/"
+                                      << "splitcnt"
+                                      << "0";
+    QTest::newRow("splitcnt without splitword") << "splitcnt"
+                                                << "3"
+                                                << ""
+                                                << "splitcnt"
+                                                << "0";
+    QTest::newRow("splitcnt blank splitword") << "splitcnt"
+                                              << "3"
+                                              << "   "
+                                              << "splitcnt"
+                                              << "0";
+    QTest::newRow("splitcnt letters") << "splitcnt"
+                                      << "x"
+                                      << "/"
+                                      << "splitcnt"
+                                      << "0";
+    QTest::newRow("rowcnt letters") << "rowcnt"
+                                    << "abc"
+                                    << "/"
+                                    << "rowcnt"
+                                    << "5";
+    QTest::newRow("rowcnt 4 -> 5") << "rowcnt"
+                                   << "4"
+                                   << "/"
+                                   << "rowcnt"
+                                   << "5";
+    QTest::newRow("amtpoint letters") << "amtpoint"
+                                      << "x"
+                                      << "/"
+                                      << "amtpoint"
+                                      << "-1";
+    QTest::newRow("amtpoint 2") << "amtpoint"
+                                << "2"
+                                << "/"
+                                << "amtpoint"
+                                << "2";
+    QTest::newRow("softname blanks") << "softname"
+                                     << "   "
+                                     << "/"
+                                     << "caption" << kAppTitle;
+    QTest::newRow("softname set") << "softname"
+                                  << "湖畔客栈收据"
+                                  << "/"
+                                  << "caption"
+                                  << "湖畔客栈收据";
+    QTest::newRow("curtimeto12 on") << "curtimeto12"
+                                    << "1"
+                                    << "/"
+                                    << "curtimeto12"
+                                    << "1";
+    QTest::newRow("curtimeto12 letters") << "curtimeto12"
+                                         << "yes"
+                                         << "/"
+                                         << "curtimeto12"
+                                         << "0";
   }
   void normalisations() {
     QFETCH(QString, key);

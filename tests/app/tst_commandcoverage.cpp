@@ -2,9 +2,9 @@
 // registered action or a command the main window carries out itself.
 #include "app/ui/registerscreens.h"
 #include "core/commandtable.h"
-#include "widgets/commandregistry.h"
 #include "shell/ui/mainwindow.h"
 #include "support/testenv.h"
+#include "widgets/commandregistry.h"
 
 class TestCommandCoverage : public QObject {
   Q_OBJECT

@@ -7,8 +7,8 @@
 #include "app/ui/damagedfileprompt.h"
 #include "core/session.h"
 #include "data/autobackup.h"
-#include "data/datafilecheck.h"
 #include "data/database.h"
+#include "data/datafilecheck.h"
 #include "support/damagedfile.h"
 #include "support/testenv.h"
 

@@ -68,7 +68,8 @@ class TestProgramFolders : public QObject {
     QCOMPARE(readFile(user + "/Print/ss_sale1.fr3"), QByteArray("style 1"));
     QCOMPARE(readFile(user + "/Template/房间资料导入模板.xlsx"), QByteArray("xlsx"));
     QVERIFY(QFileInfo(user + "/自动备份数据").isDir());
-    QCOMPARE(QFileInfo(user).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(user).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+             QFileDevice::Permissions());
 
     // Next start: what the user changed stays; the sample layouts follow
     // the installed version.

@@ -1,9 +1,9 @@
 // The login window in its three modes, driven as the operator would: type a
 // name and a password, tick "remember", press OK, Cancel or Enter.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QInputMethodEvent>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,14 +12,14 @@
 #include "admin/loginpassword.h"
 #include "app/loginthrottle.h"
 #include "app/logintoken.h"
-#include "core/programexit.h"
-#include "core/session.h"
 #include "app/ui/userlogindialog.h"
 #include "app/userlogin.h"
+#include "core/programexit.h"
+#include "core/session.h"
+#include "data/database.h"
 #include "data/ownerfiles.h"
 #include "data/passwordhash.h"
 #include "data/remembertokenhash.h"
-#include "data/database.h"
 #include "support/testenv.h"
 
 namespace {
@@ -41,9 +41,10 @@ void addStaff(int id, const QString &name, const QVariant &pwd, bool listed = tr
               int idlemin = 0, bool preview = false, bool defaultprint = false) {
   // Stored as the program stores it: a hash, or NULL / "" for no password.
   const QVariant stored = pwd.isNull() || pwd.toString().isEmpty() ? pwd : QVariant(HashPassword(pwd.toString()));
-  ExecSql("insert into aa_staff(staffid,name,type,loginflag,loginpwd,idlemin,printpreview,defaultprint)"
-          "values(?,?,?,?,?,?,?,?)",
-          {id, name, type, YesNo(listed), stored, idlemin, YesNo(preview), YesNo(defaultprint)});
+  ExecSql(
+      "insert into aa_staff(staffid,name,type,loginflag,loginpwd,idlemin,printpreview,defaultprint)"
+      "values(?,?,?,?,?,?,?,?)",
+      {id, name, type, YesNo(listed), stored, idlemin, YesNo(preview), YesNo(defaultprint)});
 }
 
 QPair<QString, QString> remembered() {
@@ -117,8 +118,8 @@ class TestUserLogin : public QObject {
     QTest::newRow("wrong password") << "张三" << QVariant("abc") << "abd" << false;
     QTest::newRow("apostrophes") << "O'Brien" << QVariant("it's") << "it's" << true;
     QTest::newRow("sql in password") << "张三" << QVariant("secret") << "' or '1'='1" << false;
-    QTest::newRow("sql stored literally") << "a' or 'x'='x" << QVariant("'; drop table aa_staff; --")
-                                          << "'; drop table aa_staff; --" << true;
+    QTest::newRow("sql stored literally")
+        << "a' or 'x'='x" << QVariant("'; drop table aa_staff; --") << "'; drop table aa_staff; --" << true;
   }
   void passwordCheck() {
     QFETCH(QString, name);

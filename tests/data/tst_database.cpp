@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/session.h"
+#include "data/database.h"
 #include "data/keyreader.h"
 #include "data/schema.h"
-#include "data/database.h"
 #include "support/testenv.h"
 
 class TestDatabase : public QObject {
@@ -67,14 +67,15 @@ class TestDatabase : public QObject {
 
   void readKeysBindsLikeTheDriver() {
     TestAppDir dir;
-    ExecSql("insert into ss_sale(saleid,billcode,billdate,factamt,remark)values"
-            "(1,'SJ-1','2024-03-05',10.5,null),(2,'SJ-2','2024-03-06',20,'x'),(3,'它''s','2024-03-07',30,'x')");
+    ExecSql(
+        "insert into ss_sale(saleid,billcode,billdate,factamt,remark)values"
+        "(1,'SJ-1','2024-03-05',10.5,null),(2,'SJ-2','2024-03-06',20,'x'),(3,'它''s','2024-03-07',30,'x')");
     QVector<qint64> keys;
     QVERIFY(ReadKeys("select saleid from ss_sale where billdate>=? and factamt>? and saleid<? order by saleid desc",
                      {QDate(2024, 3, 5), 10.0, 3}, &keys));
     QCOMPARE(keys, QVector<qint64>({2, 1}));
-    QVERIFY(ReadKeys("select saleid from ss_sale where billcode=? or remark is ? order by saleid",
-                     {"它's", QVariant()}, &keys));
+    QVERIFY(ReadKeys("select saleid from ss_sale where billcode=? or remark is ? order by saleid", {"它's", QVariant()},
+                     &keys));
     QCOMPARE(keys, QVector<qint64>({1, 3}));
     QVERIFY(!ReadKeys("select saleid from no_such_table", {}, &keys));
     QVERIFY(keys.isEmpty());

@@ -7,17 +7,17 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include "core/systemsettings.h"
 #include "core/session.h"
-#include "data/settingsstore.h"
-#include "data/gridseed.h"
-#include "data/database.h"
+#include "core/systemsettings.h"
 #include "data/billnumbering.h"
+#include "data/database.h"
+#include "data/gridconfig.h"
+#include "data/gridseed.h"
+#include "data/settingsstore.h"
 #include "receipts/receiptload.h"
 #include "receipts/receiptsave.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/receiptentrywindow.h"
-#include "data/gridconfig.h"
 #include "reports/receiptlistmodel.h"
 #include "reports/ui/detailreportwindow.h"
 #include "reports/ui/receiptquerywindow.h"
@@ -29,8 +29,9 @@ int count(const QString &sql, const QVariantList &binds = {}) { return QueryValu
 
 QStringList gridRows() {
   QStringList rows;
-  QSqlQuery q = ExecSql("select gridname,colno,colname,colcaption,colwidth,alignment,defaultcaption,defaultwidth,"
-                        "defaultcolno from g_config order by gridname,defaultcolno,defaultcaption");
+  QSqlQuery q = ExecSql(
+      "select gridname,colno,colname,colcaption,colwidth,alignment,defaultcaption,defaultwidth,"
+      "defaultcolno from g_config order by gridname,defaultcolno,defaultcaption");
   while (q.next()) {
     QStringList cells;
     for (int i = 0; i < 9; ++i) cells << q.value(i).toString();

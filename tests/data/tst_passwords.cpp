@@ -7,12 +7,12 @@
 
 #include "admin/loginpassword.h"
 #include "app/logintoken.h"
-#include "core/session.h"
 #include "app/userlogin.h"
+#include "core/session.h"
+#include "data/autobackup.h"
+#include "data/database.h"
 #include "data/passwordhash.h"
 #include "data/schema.h"
-#include "data/database.h"
-#include "data/autobackup.h"
 #include "support/testenv.h"
 
 namespace {

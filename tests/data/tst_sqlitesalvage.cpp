@@ -1,10 +1,10 @@
 // The page reader against SQLite itself: every value kind, page size,
 // reserved space and text encoding read back as SQLite stores it, and rows
 // found on intact pages however the pages above them are damaged.
+#include <sqlite3.h>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <limits>
-#include <sqlite3.h>
 
 #include "data/sqlitesalvage.h"
 #include "support/pagedamage.h"
@@ -18,7 +18,8 @@ struct Db {
   bool exec(const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 };
 
-const SqliteSalvage::TableShape kValues{"t", {"id", "i", "r", "s", "b"}, {"integer", "integer", "real", "text", "blob"}, 0};
+const SqliteSalvage::TableShape kValues{
+    "t", {"id", "i", "r", "s", "b"}, {"integer", "integer", "real", "text", "blob"}, 0};
 const SqliteSalvage::TableShape kNamed{"named", {"k", "v"}, {"text", "integer"}, -1};
 
 // The values SQLite itself reads for every row of `table`, by rowid.
@@ -37,11 +38,12 @@ QMap<qint64, QVariantList> sqliteRows(sqlite3 *db, const char *table) {
           values << QVariant(sqlite3_column_double(s, c));
           break;
         case SQLITE_TEXT:
-          values << QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)),
-                                               sqlite3_column_bytes(s, c)));
+          values << QVariant(
+              QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c)));
           break;
         case SQLITE_BLOB:
-          values << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c)));
+          values << QVariant(
+              QByteArray(static_cast<const char *>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c)));
           break;
         default:
           values << QVariant();
@@ -80,8 +82,21 @@ void fillValues(Db &d, int pageSize, int rows) {
   QVERIFY(d.exec("create table t(id integer primary key, i integer, r real, s text, b blob)"));
   QVERIFY(d.exec("create table named(k text primary key, v integer)"));
   QVERIFY(d.exec("begin"));
-  const qint64 ints[] = {0, 1, -1, 127, -128, 200, 32767, -32768, 8388607, -8388608, 2147483647, -2147483648LL,
-                         140737488355327LL, -140737488355328LL, std::numeric_limits<qint64>::max(),
+  const qint64 ints[] = {0,
+                         1,
+                         -1,
+                         127,
+                         -128,
+                         200,
+                         32767,
+                         -32768,
+                         8388607,
+                         -8388608,
+                         2147483647,
+                         -2147483648LL,
+                         140737488355327LL,
+                         -140737488355328LL,
+                         std::numeric_limits<qint64>::max(),
                          std::numeric_limits<qint64>::min()};
   sqlite3_stmt *s = nullptr;
   sqlite3_prepare_v2(d.db, "insert into t(id,i,r,s,b)values(?,?,?,?,?)", -1, &s, nullptr);
@@ -92,7 +107,8 @@ void fillValues(Db &d, int pageSize, int rows) {
       sqlite3_bind_null(s, 3);
     else
       sqlite3_bind_double(s, 3, n % 2 ? n * 0.25 - 1000.125 : double(n));
-    const QByteArray text = (QString("收据%1-").arg(n) + QString(n % 13 == 0 ? pageSize * 3 : n % 40, QChar(0x4E00 + n % 50))).toUtf8();
+    const QByteArray text =
+        (QString("收据%1-").arg(n) + QString(n % 13 == 0 ? pageSize * 3 : n % 40, QChar(0x4E00 + n % 50))).toUtf8();
     sqlite3_bind_text(s, 4, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     QByteArray blob(n % 17 == 0 ? pageSize * 2 + 5 : n % 9, char(n));
     if (n % 11 == 0)
@@ -200,8 +216,7 @@ class TestSqliteSalvage : public QObject {
         sqlite3_bind_text(s, 4, "2026-12-01", -1, SQLITE_STATIC);
         sqlite3_step(s);
         sqlite3_finalize(s);
-        if (n % 10 == 0)
-          QVERIFY(d.exec(QString("insert into a(name,n)values('A%1',%1)").arg(n).toUtf8().constData()));
+        if (n % 10 == 0) QVERIFY(d.exec(QString("insert into a(name,n)values('A%1',%1)").arg(n).toUtf8().constData()));
       }
       QVERIFY(d.exec("commit"));
     }
@@ -218,8 +233,8 @@ class TestSqliteSalvage : public QObject {
       sqlite3_finalize(s);
     }
     QCOMPARE(pages.type(root), 0x05);
-    QSet<int> lost;      // rows that must be missing afterwards
-    QSet<int> mayLose;   // of which `lostCount` may be missing (a leaf page's rows)
+    QSet<int> lost;     // rows that must be missing afterwards
+    QSet<int> mayLose;  // of which `lostCount` may be missing (a leaf page's rows)
     int lostCount = 0;
     int target = 0;
     if (damage == "interior") {
@@ -299,7 +314,8 @@ class TestSqliteSalvage : public QObject {
       QVERIFY(d.exec("create table b(id integer primary key, memo text)"));
       QVERIFY(d.exec("begin"));
       for (int n = 1; n <= 500; ++n)
-        QVERIFY(d.exec(QString("insert into b values(%1,'ROW%1#%2')").arg(n).arg(QString(60, 'x')).toUtf8().constData()));
+        QVERIFY(
+            d.exec(QString("insert into b values(%1,'ROW%1#%2')").arg(n).arg(QString(60, 'x')).toUtf8().constData()));
       QVERIFY(d.exec("commit"));
     }
     // A stray copy of a leaf page, as a crash or an old tool may leave one:

@@ -43,18 +43,42 @@ class TestCategoryStore : public QObject {
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("max");
     QTest::addColumn<QString>("next");  // empty: siblings exhausted
-    QTest::newRow("first") << "" << "" << "01";
-    QTest::newRow("second") << "" << "01" << "02";
-    QTest::newRow("after 09") << "" << "09" << "0a";
-    QTest::newRow("after 0z") << "" << "0z" << "10";
-    QTest::newRow("after 1z") << "" << "1z" << "20";
-    QTest::newRow("after zy") << "" << "zy" << "zz";
-    QTest::newRow("zz exhausted") << "" << "zz" << "";
-    QTest::newRow("first child of 03") << "03" << "" << "0301";
-    QTest::newRow("grandchild") << "0301" << "" << "030101";
-    QTest::newRow("child after 030z") << "03" << "030z" << "0310";
-    QTest::newRow("child exhausted") << "03" << "03zz" << "";
-    QTest::newRow("stray character") << "" << "0A" << "00";
+    QTest::newRow("first") << ""
+                           << ""
+                           << "01";
+    QTest::newRow("second") << ""
+                            << "01"
+                            << "02";
+    QTest::newRow("after 09") << ""
+                              << "09"
+                              << "0a";
+    QTest::newRow("after 0z") << ""
+                              << "0z"
+                              << "10";
+    QTest::newRow("after 1z") << ""
+                              << "1z"
+                              << "20";
+    QTest::newRow("after zy") << ""
+                              << "zy"
+                              << "zz";
+    QTest::newRow("zz exhausted") << ""
+                                  << "zz"
+                                  << "";
+    QTest::newRow("first child of 03") << "03"
+                                       << ""
+                                       << "0301";
+    QTest::newRow("grandchild") << "0301"
+                                << ""
+                                << "030101";
+    QTest::newRow("child after 030z") << "03"
+                                      << "030z"
+                                      << "0310";
+    QTest::newRow("child exhausted") << "03"
+                                     << "03zz"
+                                     << "";
+    QTest::newRow("stray character") << ""
+                                     << "0A"
+                                     << "00";
   }
   void nextLevelCode() {
     QFETCH(QString, prefix);
@@ -82,8 +106,8 @@ class TestCategoryStore : public QObject {
     // Another parent's children are numbered on their own.
     QCOMPARE(Level(Add("单人间", a)), QString("0101"));
 
-    QSqlQuery q = ExecSql("select name,namecode,parentid,tablecode,levelcode from aa_goodstype where goodstypeid=?",
-                          {c1});
+    QSqlQuery q =
+        ExecSql("select name,namecode,parentid,tablecode,levelcode from aa_goodstype where goodstypeid=?", {c1});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QString("商务套房"));
     QCOMPARE(q.value(1).toString(), QString("SWTF"));
@@ -205,7 +229,8 @@ class TestCategoryStore : public QObject {
     const qint64 b = Add("乙", a);
     bool taken = false;
     QCOMPARE(ChangeCategory(kTable, kKey, b, true, "豪华套房", false, QString(), &taken), QString());
-    QSqlQuery q = ExecSql("select name,namecode,tablecode,levelcode,parentid from aa_goodstype where goodstypeid=?", {b});
+    QSqlQuery q =
+        ExecSql("select name,namecode,tablecode,levelcode,parentid from aa_goodstype where goodstypeid=?", {b});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QString("豪华套房"));
     QCOMPARE(q.value(1).toString(), QString("HHTF"));

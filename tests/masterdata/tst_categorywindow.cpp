@@ -75,16 +75,16 @@ class TestCategoryWindow : public QObject {
     TestAppDir dir;
     CategoryWindow window(kTable, kKey, "房间分类");
     QCOMPARE(window.windowTitle(), QString("房间分类"));
-    const QList<QPair<QString, QString>> buttons = {{"SpBtAdd1", "新增同级"}, {"SpBtAdd2", "新增下级"},
-                                                    {"SpBtEdit", "修改"},     {"SpBtDelete", "删除"},
+    const QList<QPair<QString, QString>> buttons = {{"SpBtAdd1", "新增同级"},     {"SpBtAdd2", "新增下级"},
+                                                    {"SpBtEdit", "修改"},         {"SpBtDelete", "删除"},
                                                     {"SpeedButton1", "开始更新"}, {"SpBtClose", "退出"}};
     for (const auto &b : buttons) {
       auto *button = window.findChild<QToolButton *>(b.first);
       QVERIFY2(button, qPrintable(b.first));
       QCOMPARE(button->text(), b.second);
     }
-    const QList<QPair<QString, QString>> items = {{"N6", "刷新"}, {"N4", "全部删除"}, {"N8", "展开全部"},
-                                                  {"N9", "只显示第一级"}};
+    const QList<QPair<QString, QString>> items = {
+        {"N6", "刷新"}, {"N4", "全部删除"}, {"N8", "展开全部"}, {"N9", "只显示第一级"}};
     for (const auto &m : items) {
       auto *action = window.findChild<QAction *>(m.first);
       QVERIFY2(action, qPrintable(m.first));
@@ -309,8 +309,8 @@ class TestCategoryWindow : public QObject {
     dialog.codeEdit->setText("x'y");
     QTest::mouseClick(dialog.saveNewButton, Qt::LeftButton);
     QCOMPARE(QueryValue("select count(*) from aa_goodstype").toInt(), 2);
-    QCOMPARE(QueryValue("select levelcode from aa_goodstype where name=?",
-                        {"O'Brien'); delete from aa_goodstype; --"}).toString(),
+    QCOMPARE(QueryValue("select levelcode from aa_goodstype where name=?", {"O'Brien'); delete from aa_goodstype; --"})
+                 .toString(),
              QString("0101"));
 
     ExecDelete(kTable, "goodstypeid=?", {a});

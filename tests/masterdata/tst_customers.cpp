@@ -50,14 +50,15 @@ class TestCustomers : public QObject {
     QCOMPARE(window.windowTitle(), QString("客户目录"));
     QStringList items;
     for (int i = 0; i < window.searchFieldBox->count(); ++i) items << window.searchFieldBox->itemText(i);
-    QCOMPARE(items, QStringList({"按编号查询", "按名称查询", "按联系人查询", "按联系电话查询", "按地址查询",
-                                 "模糊查询", "显示全部"}));
+    QCOMPARE(items, QStringList({"按编号查询", "按名称查询", "按联系人查询", "按联系电话查询", "按地址查询", "模糊查询",
+                                 "显示全部"}));
     QCOMPARE(window.findChild<QAction *>("N4")->text(), QString("更新客户类别"));
     QVERIFY(!window.findChild<QAction *>("N10"));
     QCOMPARE(window.tickedPanel->width(), 50);
     QCOMPARE(window.listView->Model()->columnCount(), 9);
     const MasterRow &row = window.listView->Model()->Row(0);
-    QCOMPARE(row.cells, QStringList({"C01", "张三", "张三X", "", "张先生", "13800000001", "北京朝阳", "110101", "常客"}));
+    QCOMPARE(row.cells,
+             QStringList({"C01", "张三", "张三X", "", "张先生", "13800000001", "北京朝阳", "110101", "常客"}));
     // Every column sorts as text: the first click on 联系电话 sorts it Z to A.
     window.listView->ClickColumn(5);
     QCOMPARE(Codes(window.listView), QStringList({"C02", "C01", "C03"}));
@@ -100,11 +101,26 @@ class TestCustomers : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("new without a name") << false << "C09" << "" << "名称不能为空！" << "Edit1";
-    QTest::newRow("change without a name") << true << "C02" << "" << "名称不能为空！" << "Edit1";
-    QTest::newRow("change without a code") << true << "" << "李四" << "编号不能为空！" << "Edit6";
-    QTest::newRow("new with a used code") << false << "C01" << "某人" << "编号重复！" << "Edit6";
-    QTest::newRow("change to a used code") << true << "C01" << "李四" << "编号重复！" << "Edit6";
+    QTest::newRow("new without a name") << false << "C09"
+                                        << ""
+                                        << "名称不能为空！"
+                                        << "Edit1";
+    QTest::newRow("change without a name") << true << "C02"
+                                           << ""
+                                           << "名称不能为空！"
+                                           << "Edit1";
+    QTest::newRow("change without a code") << true << ""
+                                           << "李四"
+                                           << "编号不能为空！"
+                                           << "Edit6";
+    QTest::newRow("new with a used code") << false << "C01"
+                                          << "某人"
+                                          << "编号重复！"
+                                          << "Edit6";
+    QTest::newRow("change to a used code") << true << "C01"
+                                           << "李四"
+                                           << "编号重复！"
+                                           << "Edit6";
   }
   void saveChecks() {
     QFETCH(bool, change);

@@ -114,7 +114,8 @@ class ImportWizardTest : public QObject {
     QVERIFY(messages.messages.isEmpty());
     QCOMPARE(get<QTreeWidget>(&w, "ListView3")->topLevelItemCount(), 2000);
     QCOMPARE(get<QTreeWidget>(&w, "ListView2")->topLevelItemCount(), 1);
-    QCOMPARE(get<QTreeWidget>(&w, "ListView2")->topLevelItem(0)->text(0), QStringLiteral("导入失败！行(2002)房号重复！"));
+    QCOMPARE(get<QTreeWidget>(&w, "ListView2")->topLevelItem(0)->text(0),
+             QStringLiteral("导入失败！行(2002)房号重复！"));
     QCOMPARE(count("aa_goods"), 2000);
     QCOMPARE(count("aa_unit"), 1);
     QVERIFY(!next->isEnabled());
@@ -126,7 +127,8 @@ class ImportWizardTest : public QObject {
     QCOMPARE(opened_, QStringList{AppFile("InDataError.txt")});
     QFile errors(AppFile("InDataError.txt"));
     QVERIFY(errors.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(errors.readAll()).remove(QChar(0xFEFF)), QStringLiteral("导入失败！行(2002)房号重复！\r\n"));
+    QCOMPARE(QString::fromUtf8(errors.readAll()).remove(QChar(0xFEFF)),
+             QStringLiteral("导入失败！行(2002)房号重复！\r\n"));
 
     back->click();
     QCOMPARE(w.Step(), 2);
@@ -156,7 +158,8 @@ class ImportWizardTest : public QObject {
     QCOMPARE(messages.last(), ImportMsg::FileWrong);
     QCOMPARE(get<QComboBox>(&w, "ComboBox1")->count(), 0);
 
-    QMap<QString, QByteArray> parts = XlsxParts({{"一", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>房号</t></is></c></row>)"}});
+    QMap<QString, QByteArray> parts =
+        XlsxParts({{"一", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>房号</t></is></c></row>)"}});
     parts["xl/worksheets/sheet1.xml"] = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"></sheetData>";
     const QString broken = app.file("broken.xlsx");
     QVERIFY(WriteZip(broken, parts));

@@ -6,8 +6,8 @@
 
 #include "core/session.h"
 #include "data/billnumbering.h"
-#include "data/listexport.h"
 #include "data/database.h"
+#include "data/listexport.h"
 #include "masterdata/import/importkinds.h"
 #include "masterdata/import/importlog.h"
 #include "masterdata/import/importrun.h"
@@ -24,7 +24,8 @@ SheetTable readSheet(const QString &path, int sheet) {
   WorkbookFile wb;
   QString error;
   SheetTable t;
-  if (!wb.Open(path, &error) || !wb.ReadSheet(sheet, &t, &error)) qFatal("cannot read %s: %s", qPrintable(path), qPrintable(error));
+  if (!wb.Open(path, &error) || !wb.ReadSheet(sheet, &t, &error))
+    qFatal("cannot read %s: %s", qPrintable(path), qPrintable(error));
   return t;
 }
 
@@ -85,16 +86,18 @@ class MasterImportTest : public QObject {
   void rooms() {
     QFETCH(QString, path);
     TestAppDir app;
-    const qint64 standard = AddCategory(QStringLiteral("aa_goodstype"), QStringLiteral("goodstypeid"), QStringLiteral("标准间"));
+    const qint64 standard =
+        AddCategory(QStringLiteral("aa_goodstype"), QStringLiteral("goodstypeid"), QStringLiteral("标准间"));
     const auto [ok, failed] = importSheet(ImportRooms, readSheet(path, 0));
     const QString generated = QueryValue("select tablecode from aa_goods where goodsid=3").toString();
     QVERIFY(!generated.isEmpty());
     QCOMPARE(ok, (QStringList{"导入成功！行(2)", "导入成功！行(3)", "导入成功！行(4)"}));
     QCOMPARE(failed, QStringList{"导入失败！行(5)房号重复！"});
-    QCOMPARE(rows("select tablecode,name,namecode,goodstypeid,floors,unit_name,price,remark from aa_goods order by goodsid"),
-             (QList<QStringList>{{"101", "标准间", "BZJ", QString::number(standard), "1楼", "间/天", "168", ""},
-                                 {"102", "豪华大床房", MakeNameCode("豪华大床房"), "0", "1楼", "间/天", "88.5", "含早餐"},
-                                 {generated, "钟点房", "ZDF", "0", "2楼", "小时", "0", ""}}));
+    QCOMPARE(
+        rows("select tablecode,name,namecode,goodstypeid,floors,unit_name,price,remark from aa_goods order by goodsid"),
+        (QList<QStringList>{{"101", "标准间", "BZJ", QString::number(standard), "1楼", "间/天", "168", ""},
+                            {"102", "豪华大床房", MakeNameCode("豪华大床房"), "0", "1楼", "间/天", "88.5", "含早餐"},
+                            {generated, "钟点房", "ZDF", "0", "2楼", "小时", "0", ""}}));
     // Each unit once, with its mnemonic code.
     QCOMPARE(rows("select name,namecode from aa_unit order by unitid"),
              (QList<QStringList>{{"间/天", MakeNameCode("间/天")}, {"小时", "XS"}}));
@@ -117,7 +120,8 @@ class MasterImportTest : public QObject {
   void customers() {
     QFETCH(QByteArray, bytes);
     TestAppDir app;
-    const qint64 regular = AddCategory(QStringLiteral("aa_companytype"), QStringLiteral("companytypeid"), QStringLiteral("常客"));
+    const qint64 regular =
+        AddCategory(QStringLiteral("aa_companytype"), QStringLiteral("companytypeid"), QStringLiteral("常客"));
     const QString path = files_.filePath(QStringLiteral("customers.csv"));
     QVERIFY(WriteBytes(path, bytes));
     const auto [ok, failed] = importSheet(ImportCustomers, readSheet(path, 0));
@@ -125,7 +129,8 @@ class MasterImportTest : public QObject {
     QVERIFY(!generated.isEmpty());
     QCOMPARE(ok, (QStringList{"导入成功！行(2)", "导入成功！行(3)"}));
     QCOMPARE(failed, QStringList{"导入失败！行(4)客户编号重复！"});
-    QCOMPARE(rows("select tablecode,name,namecode,companytypeid,linkman,phone,adr,idcard,remark from aa_company order by companyid"),
+    QCOMPARE(rows("select tablecode,name,namecode,companytypeid,linkman,phone,adr,idcard,remark from aa_company order "
+                  "by companyid"),
              (QList<QStringList>{{"C001", "张三", "ZS", QString::number(regular), "张先生", "013800000001", "北京市",
                                   "110101199001011234", "VIP"},
                                  {generated, "李四", "LS", "0", "", "", "", "", ""}}));
@@ -146,7 +151,9 @@ class MasterImportTest : public QObject {
   // the rows around it are imported.
   void failedInsertLeavesNothing() {
     TestAppDir app;
-    ExecSql("create trigger refuse_unit before insert on aa_unit when new.name='坏' begin select raise(abort,'refused'); end");
+    ExecSql(
+        "create trigger refuse_unit before insert on aa_unit when new.name='坏' begin select raise(abort,'refused'); "
+        "end");
     SheetTable t;
     t.headings = QStringList{"房号", "单位", "楼层"};
     t.records = {{2, {"201", "间"}}, {3, {"坏房", "坏"}}, {4, {"", "间"}}};
@@ -160,7 +167,8 @@ class MasterImportTest : public QObject {
     // A text that looks like SQL is stored as it is.
     t.records = {{2, {"203", "", "O'Brien'); drop table aa_goods; --"}}};
     importSheet(ImportRooms, t);
-    QCOMPARE(QueryValue("select floors from aa_goods where tablecode='203'").toString(), QStringLiteral("O'Brien'); drop table aa_goods; --"));
+    QCOMPARE(QueryValue("select floors from aa_goods where tablecode='203'").toString(),
+             QStringLiteral("O'Brien'); drop table aa_goods; --"));
   }
 
   // Each run with failures appends its lines with one stamp; the file starts
@@ -177,7 +185,8 @@ class MasterImportTest : public QObject {
     const QByteArray bytes = f.readAll();
     QVERIFY(bytes.startsWith("\xFF\xFE"));
     QCOMPARE(bytes.count(QByteArray("\xFF\xFE")), 1);
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
     const QStringList lines = text.split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].startsWith("导入失败！行(3)收款方式重复！【"));
@@ -193,7 +202,8 @@ class MasterImportTest : public QObject {
     const QString copy = files_.filePath(QStringLiteral("exported.xlsx"));
     {
       TestAppDir app;
-      const qint64 suite = AddCategory(QStringLiteral("aa_goodstype"), QStringLiteral("goodstypeid"), QStringLiteral("套房"));
+      const qint64 suite =
+          AddCategory(QStringLiteral("aa_goodstype"), QStringLiteral("goodstypeid"), QStringLiteral("套房"));
       AddRecord(RoomKind(), {"0101", "标准间", "BZJ", "1楼", "间/天", "168", ""});
       AddRecord(RoomKind(), {"301", "商务套房", "SWTF", "3楼", "间/天", "588.5", "含早餐"}, suite);
       AddRecord(RoomKind(), {"302", "钟点房", "ZDF", "", "小时", "50", ""});
@@ -205,8 +215,9 @@ class MasterImportTest : public QObject {
       window.exportAction->trigger();
       SetDefaultExportOptions(ExportOptions());
       QVERIFY(QFile::copy(AppFile("导出数据.xlsx"), copy));
-      before = rows("select a.tablecode,a.name,a.namecode,t.name,a.floors,a.unit_name,a.price,a.remark from aa_goods a "
-                    "left join aa_goodstype t on t.goodstypeid=a.goodstypeid order by a.tablecode");
+      before = rows(
+          "select a.tablecode,a.name,a.namecode,t.name,a.floors,a.unit_name,a.price,a.remark from aa_goods a "
+          "left join aa_goodstype t on t.goodstypeid=a.goodstypeid order by a.tablecode");
     }
     TestAppDir app;
     AddCategory(QStringLiteral("aa_goodstype"), QStringLiteral("goodstypeid"), QStringLiteral("套房"));

@@ -33,34 +33,58 @@ class TestNameCode : public QObject {
   void makeNameCode_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("code");
-    QTest::newRow("room name with digit") << "标准间1" << "BZJ1";
-    QTest::newRow("four characters") << "豪华套房" << "HHTF";
-    QTest::newRow("full-width parentheses") << "（测试）" << "（CS）";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("latin and digits only") << "A101" << "A101";
-    QTest::newRow("latin keeps case") << "vip大床Room 2" << "vipDCRoom 2";
-    QTest::newRow("ascii punctuation") << "双人间-A/2 (东)" << "SRJ-A/2 (D)";
-    QTest::newRow("full-width punctuation") << "商务间，大床！·３号" << "SWJ，DC！·３H";
+    QTest::newRow("room name with digit") << "标准间1"
+                                          << "BZJ1";
+    QTest::newRow("four characters") << "豪华套房"
+                                     << "HHTF";
+    QTest::newRow("full-width parentheses") << "（测试）"
+                                            << "（CS）";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("latin and digits only") << "A101"
+                                           << "A101";
+    QTest::newRow("latin keeps case") << "vip大床Room 2"
+                                      << "vipDCRoom 2";
+    QTest::newRow("ascii punctuation") << "双人间-A/2 (东)"
+                                       << "SRJ-A/2 (D)";
+    QTest::newRow("full-width punctuation") << "商务间，大床！·３号"
+                                            << "SWJ，DC！·３H";
     // Level-1 boundaries by area-position number.
-    QTest::newRow("1601 啊") << "啊" << "A";
-    QTest::newRow("1636 澳") << "澳" << "A";
-    QTest::newRow("1637 芭") << "芭" << "B";
-    QTest::newRow("5589 座") << "座" << "Z";
-    QTest::newRow("no I U V initials") << "一乌玉" << "YWY";
+    QTest::newRow("1601 啊") << "啊"
+                             << "A";
+    QTest::newRow("1636 澳") << "澳"
+                             << "A";
+    QTest::newRow("1637 芭") << "芭"
+                             << "B";
+    QTest::newRow("5589 座") << "座"
+                             << "Z";
+    QTest::newRow("no I U V initials") << "一乌玉"
+                                       << "YWY";
     // Level-2 characters come from the letter table.
-    QTest::newRow("level-2 first 亍") << "亍" << "C";
-    QTest::newRow("level-2 second 丌") << "丌" << "J";
-    QTest::newRow("level-2 bracket 丨") << "丨" << "[";
-    QTest::newRow("level-2 row 64 唷") << "唷" << "Y";
-    QTest::newRow("level-2 last 齄") << "齄" << "Z";
-    QTest::newRow("level-1 and level-2 mixed") << "阿亍齄" << "ACZ";
+    QTest::newRow("level-2 first 亍") << "亍"
+                                      << "C";
+    QTest::newRow("level-2 second 丌") << "丌"
+                                       << "J";
+    QTest::newRow("level-2 bracket 丨") << "丨"
+                                        << "[";
+    QTest::newRow("level-2 row 64 唷") << "唷"
+                                       << "Y";
+    QTest::newRow("level-2 last 齄") << "齄"
+                                     << "Z";
+    QTest::newRow("level-1 and level-2 mixed") << "阿亍齄"
+                                               << "ACZ";
     // Characters GBK cannot represent stay, and the rest still converts.
-    QTest::newRow("emoji in the middle") << "豪华😀套房" << "HH😀TF";
-    QTest::newRow("emoji at the end") << "标准间😀" << "BZJ😀";
+    QTest::newRow("emoji in the middle") << "豪华😀套房"
+                                         << "HH😀TF";
+    QTest::newRow("emoji at the end") << "标准间😀"
+                                      << "BZJ😀";
     QTest::newRow("lone surrogate") << QString("标") + QChar(0xD83D) + "间" << QString("B") + QChar(0xD83D) + "J";
-    QTest::newRow("CJK extension B") << "𠀀房" << "𠀀F";
-    QTest::newRow("hangul") << "한房" << "한F";
-    QTest::newRow("GBK-only character kept") << "房間" << "F間";
+    QTest::newRow("CJK extension B") << "𠀀房"
+                                     << "𠀀F";
+    QTest::newRow("hangul") << "한房"
+                            << "한F";
+    QTest::newRow("GBK-only character kept") << "房間"
+                                             << "F間";
   }
   void makeNameCode() {
     QFETCH(QString, name);

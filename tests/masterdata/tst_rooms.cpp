@@ -3,8 +3,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
-#include <memory>
 #include <QPushButton>
+#include <memory>
 
 #include "data/billnumbering.h"
 #include "masterdata/masterlist.h"
@@ -302,10 +302,14 @@ class TestRooms : public QObject {
     QTest::addColumn<bool>("asNew");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("message");
-    QTest::newRow("new with a used number") << false << true << "101" << "编号重复！";
-    QTest::newRow("change to an empty number") << true << false << "  " << "编号不能为空！";
-    QTest::newRow("change to a used number") << true << false << "101" << "编号重复！";
-    QTest::newRow("copy saved unchanged") << true << true << "102" << "编号重复！";
+    QTest::newRow("new with a used number") << false << true << "101"
+                                            << "编号重复！";
+    QTest::newRow("change to an empty number") << true << false << "  "
+                                               << "编号不能为空！";
+    QTest::newRow("change to a used number") << true << false << "101"
+                                             << "编号重复！";
+    QTest::newRow("copy saved unchanged") << true << true << "102"
+                                          << "编号重复！";
   }
   void saveChecks() {
     QFETCH(bool, change);

@@ -10,8 +10,8 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "data/listexport.h"
 #include "data/database.h"
+#include "data/listexport.h"
 #include "masterdata/namecode.h"
 #include "masterdata/smalllist.h"
 #include "masterdata/smalllistsort.h"
@@ -60,9 +60,7 @@ void Type(QWidget *widget, const QString &text) {
   }
 }
 
-qint64 Count(const SmallListKind &kind) {
-  return QueryValue("select count(*) from " + kind.table).toLongLong();
-}
+qint64 Count(const SmallListKind &kind) { return QueryValue("select count(*) from " + kind.table).toLongLong(); }
 
 QString CodeOf(const SmallListKind &kind, const QString &name) {
   return QueryValue("select namecode from " + kind.table + " where name=?", {name}).toString();

@@ -14,8 +14,8 @@
 
 #include "core/session.h"
 #include "data/billnumbering.h"
-#include "data/listexport.h"
 #include "data/database.h"
+#include "data/listexport.h"
 #include "masterdata/namecode.h"
 #include "masterdata/staffstore.h"
 #include "masterdata/ui/smalllistview.h"
@@ -129,7 +129,13 @@ class TestStaff : public QObject {
     // A second person typed 会计/管理员 counts: now the first may step down.
     const qint64 other = SaveStaff(false, {}, Person("A2", "赵会计", "会计/管理员")).row.staffid;
     e = Stored(kAdminId);
-    QCOMPARE(SaveStaff(true, e, [&] { StaffRow x = e; x.tablecode = "a2"; return x; }()).message,
+    QCOMPARE(SaveStaff(true, e,
+                       [&] {
+                         StaffRow x = e;
+                         x.tablecode = "a2";
+                         return x;
+                       }())
+                 .message,
              QString("编号重复！"));
     StaffRow demoted = e;
     demoted.type = "会计";
@@ -154,8 +160,9 @@ class TestStaff : public QObject {
     form.exportAction->trigger();
     QCOMPARE(messages.messages.size(), 4);
     for (const RecordedMessage &m : messages.messages) QCOMPARE(m.text, StaffMsg::NoRights);
-    QCOMPARE(StaffMsg::NoRights,
-             QString("操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请在基础数据->员工目录->员工资料中增加管理员权限！"));
+    QCOMPARE(
+        StaffMsg::NoRights,
+        QString("操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请在基础数据->员工目录->员工资料中增加管理员权限！"));
     QCOMPARE(StaffCount(), 1);
   }
 
@@ -172,10 +179,9 @@ class TestStaff : public QObject {
     // The last administrator can't be deleted.
     QTest::mouseClick(form.deleteButton, Qt::LeftButton);
     QCOMPARE(messages.messages.size(), 1);
-    QCOMPARE(messages.last(),
-             QString("操作被阻止！\r\n原因：员工目录中至少要有一个类型为“管理员”的员工！\r\n"
-                     "建议：先新增或修改一个员工的类型为“管理员”！\r\n"
-                     "如果员工有多个类型可以填写为“管理员/主管/会计/收款人”等！"));
+    QCOMPARE(messages.last(), QString("操作被阻止！\r\n原因：员工目录中至少要有一个类型为“管理员”的员工！\r\n"
+                                      "建议：先新增或修改一个员工的类型为“管理员”！\r\n"
+                                      "如果员工有多个类型可以填写为“管理员/主管/会计/收款人”等！"));
     QCOMPARE(StaffCount(), 1);
 
     // Nor turned into a non-administrator through the dialog.

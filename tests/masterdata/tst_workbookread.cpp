@@ -28,19 +28,32 @@ class WorkbookReadTest : public QObject {
     QTest::addColumn<int>("formatId");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("integer") << 120.0 << 0 << "" << "120";
-    QTest::newRow("decimal") << 88.5 << 0 << "" << "88.5";
-    QTest::newRow("phone") << 13800000001.0 << 0 << "" << "13800000001";
-    QTest::newRow("two decimals") << 120.0 << 2 << "" << "120.00";
-    QTest::newRow("percent") << 0.125 << 10 << "" << "12.50%";
-    QTest::newRow("date builtin") << 45292.0 << 14 << "" << "2024-01-01";
-    QTest::newRow("datetime builtin") << 45292.5 << 22 << "" << "2024-01-01 12:00:00";
-    QTest::newRow("time builtin") << 0.75 << 20 << "" << "18:00:00";
-    QTest::newRow("custom date") << 45292.0 << 180 << "yyyy\"年\"m\"月\"d\"日\"" << "2024-01-01";
-    QTest::newRow("custom date locale") << 45325.0 << 181 << "[$-804]yyyy/m/d;@" << "2024-02-03";
-    QTest::newRow("padded code") << 101.0 << 182 << "0000" << "0101";
-    QTest::newRow("early 1900") << 1.0 << 14 << "" << "1900-01-01";
-    QTest::newRow("general custom") << 7.25 << 183 << "General" << "7.25";
+    QTest::newRow("integer") << 120.0 << 0 << ""
+                             << "120";
+    QTest::newRow("decimal") << 88.5 << 0 << ""
+                             << "88.5";
+    QTest::newRow("phone") << 13800000001.0 << 0 << ""
+                           << "13800000001";
+    QTest::newRow("two decimals") << 120.0 << 2 << ""
+                                  << "120.00";
+    QTest::newRow("percent") << 0.125 << 10 << ""
+                             << "12.50%";
+    QTest::newRow("date builtin") << 45292.0 << 14 << ""
+                                  << "2024-01-01";
+    QTest::newRow("datetime builtin") << 45292.5 << 22 << ""
+                                      << "2024-01-01 12:00:00";
+    QTest::newRow("time builtin") << 0.75 << 20 << ""
+                                  << "18:00:00";
+    QTest::newRow("custom date") << 45292.0 << 180 << "yyyy\"年\"m\"月\"d\"日\""
+                                 << "2024-01-01";
+    QTest::newRow("custom date locale") << 45325.0 << 181 << "[$-804]yyyy/m/d;@"
+                                        << "2024-02-03";
+    QTest::newRow("padded code") << 101.0 << 182 << "0000"
+                                 << "0101";
+    QTest::newRow("early 1900") << 1.0 << 14 << ""
+                                << "1900-01-01";
+    QTest::newRow("general custom") << 7.25 << 183 << "General"
+                                    << "7.25";
   }
   void numberTexts() {
     QFETCH(double, value);
@@ -60,7 +73,8 @@ class WorkbookReadTest : public QObject {
         R"(<row r="3"><c r="A3"><v>101</v></c><c r="B3" s="1"><v>45292</v></c><c r="C3" s="2"><v>88.5</v></c><c r="D3" t="e"><v>#DIV/0!</v></c></row>)"
         R"(<row r="4"><c r="A4" t="str"><f>A3&amp;"x"</f><v>101x</v></c><c r="B4"><f>SUM(A1:A3)</f></c><c r="D4" t="inlineStr"><is><r><t>含</t></r><r><t>早餐</t></r></is></c></row>)";
     const QString path = file(QStringLiteral("cells.xlsx"));
-    QMap<QString, QByteArray> parts = XlsxParts({{QStringLiteral("房间"), sheet}, {QStringLiteral("空表"), ""}}, {}, styles);
+    QMap<QString, QByteArray> parts =
+        XlsxParts({{QStringLiteral("房间"), sheet}, {QStringLiteral("空表"), ""}}, {}, styles);
     parts["xl/sharedStrings.xml"] =
         R"(<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>房号</t></si><si><r><t>入住</t></r><r><t>日期</t></r><rPh sb="0" eb="1"><t>ニュウ</t></rPh></si></sst>)";
     QVERIFY(WriteZip(path, parts));
@@ -82,13 +96,14 @@ class WorkbookReadTest : public QObject {
   // several sheets, and a sheet of 100,000 records.
   void xlsxFromWriter() {
     const QString shared = file(QStringLiteral("shared.xlsx"));
-    QVERIFY(WriteXlsxWorkbook(shared, {{"一", {{"房号", "名称", "单价"}, {"0101", "标准间", "168"}}},
-                                       {"二", {{"方式"}, {"现金"}}}}));
+    QVERIFY(WriteXlsxWorkbook(
+        shared, {{"一", {{"房号", "名称", "单价"}, {"0101", "标准间", "168"}}}, {"二", {{"方式"}, {"现金"}}}}));
     QCOMPARE(read(shared).records[0].cells, (QStringList{"0101", "标准间", "168"}));
     QCOMPARE(read(shared, 1).records[0].cells, (QStringList{"现金"}));
 
     QList<QStringList> rows{{"房号", "名称", "单价"}};
-    for (int i = 1; i <= 100000; ++i) rows.append({QString::number(100000 + i), QStringLiteral("房") + QString::number(i), "88.5"});
+    for (int i = 1; i <= 100000; ++i)
+      rows.append({QString::number(100000 + i), QStringLiteral("房") + QString::number(i), "88.5"});
     const QString big = file(QStringLiteral("big.xlsx"));
     QVERIFY(WriteXlsxWorkbook(big, {{"大表", rows}}, true));
     const SheetTable t = read(big);
@@ -107,14 +122,16 @@ class WorkbookReadTest : public QObject {
     const SheetTable t = read(path);
     QCOMPARE(t.headings, (QStringList{"房号", "名称", "类别", "楼层", "单位", "单价", "备注"}));
     QCOMPARE(t.records.size(), 4);
-    QCOMPARE(t.records[1].cells.mid(0, 7), (QStringList{"102", "豪华大床房", "无此类别", "1楼", "间/天", "88.5", "含早餐"}));
+    QCOMPARE(t.records[1].cells.mid(0, 7),
+             (QStringList{"102", "豪华大床房", "无此类别", "1楼", "间/天", "88.5", "含早餐"}));
     QCOMPARE(t.records[2].cells.value(5), QStringLiteral("abc"));
     QCOMPARE(read(path, 1).headings, (QStringList{"*方式", "助记码"}));
   }
 
   void csvEncodings_data() {
     QTest::addColumn<QByteArray>("bytes");
-    const QString text = QStringLiteral("房号,名称,备注\r\n101,标准间,\"含早餐, 停车\"\r\n\r\n102,\"大\"\"床\"\"房\",\"两\n行\"\r\n");
+    const QString text =
+        QStringLiteral("房号,名称,备注\r\n101,标准间,\"含早餐, 停车\"\r\n\r\n102,\"大\"\"床\"\"房\",\"两\n行\"\r\n");
     QTest::newRow("utf-8") << text.toUtf8();
     QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     QTest::newRow("gbk") << Gbk(text);
@@ -190,25 +207,30 @@ class WorkbookReadTest : public QObject {
     QTest::addColumn<QString>("part");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("remove");
-    QTest::newRow("broken tag in sheet") << "xl/worksheets/sheet1.xml"
-                                         << QByteArray(R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>房号</t></is></c></row><row></sheetData></worksheet>)")
-                                         << false;
+    QTest::newRow("broken tag in sheet")
+        << "xl/worksheets/sheet1.xml"
+        << QByteArray(
+               R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>房号</t></is></c></row><row></sheetData></worksheet>)")
+        << false;
     QTest::newRow("sheet part missing") << "xl/worksheets/sheet1.xml" << QByteArray() << true;
     QTest::newRow("broken workbook") << "xl/workbook.xml" << QByteArray("<workbook><sheets><sheet name=") << false;
     QTest::newRow("broken shared strings") << "xl/sharedStrings.xml" << QByteArray("<sst><si><t>a</si></sst>") << false;
     QTest::newRow("relationships missing") << "xl/_rels/workbook.xml.rels" << QByteArray() << true;
     QTest::newRow("no sheets") << "xl/workbook.xml" << QByteArray("<workbook><sheets/></workbook>") << false;
-    QTest::newRow("absurd cell reference") << "xl/worksheets/sheet1.xml"
-                                           << QByteArray(R"(<worksheet><sheetData><row r="1"><c r="ZZZZZ1"><v>1</v></c></row></sheetData></worksheet>)")
-                                           << false;
+    QTest::newRow("absurd cell reference")
+        << "xl/worksheets/sheet1.xml"
+        << QByteArray(R"(<worksheet><sheetData><row r="1"><c r="ZZZZZ1"><v>1</v></c></row></sheetData></worksheet>)")
+        << false;
   }
   void damagedPackages() {
     QFETCH(QString, part);
     QFETCH(QByteArray, content);
     QFETCH(bool, remove);
     QMap<QString, QByteArray> parts = XlsxParts({{QStringLiteral("一"), R"(<row r="1"><c r="A1"><v>1</v></c></row>)"}});
-    if (remove) parts.remove(part);
-    else parts[part] = content;
+    if (remove)
+      parts.remove(part);
+    else
+      parts[part] = content;
     const QString path = file(QStringLiteral("damaged.xlsx"));
     QFile::remove(path);
     QVERIFY(WriteZip(path, parts));

@@ -2,11 +2,11 @@
 // Workbooks for the import tests: .xlsx packages assembled part by part
 // (so that damaged ones can be made too), workbooks written by
 // libxlsxwriter, and text files in a chosen encoding.
+#include <xlsxwriter.h>
+#include <zip.h>
 #include <QFile>
 #include <QMap>
 #include <QStringEncoder>
-#include <xlsxwriter.h>
-#include <zip.h>
 
 #include <functional>
 
@@ -43,21 +43,26 @@ inline QMap<QString, QByteArray> XlsxParts(const QList<QPair<QString, QByteArray
     workbook += "<sheet name=\"" + sheets[i].first.toUtf8() + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
     rels += "<Relationship Id=\"rId" + n +
             "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-            "Target=\"worksheets/sheet" + n + ".xml\"/>";
+            "Target=\"worksheets/sheet" +
+            n + ".xml\"/>";
     parts["xl/worksheets/sheet" + QString::number(i + 1) + ".xml"] =
         R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
         sheets[i].second + "</sheetData></worksheet>";
   }
-  rels += R"(<Relationship Id="rS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
-  rels += R"(<Relationship Id="rT" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)";
+  rels +=
+      R"(<Relationship Id="rS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
+  rels +=
+      R"(<Relationship Id="rT" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)";
   parts["xl/workbook.xml"] = workbook + "</sheets></workbook>";
   parts["xl/_rels/workbook.xml.rels"] = rels + "</Relationships>";
-  QByteArray sst = R"(<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+  QByteArray sst =
+      R"(<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
   for (const QString &s : sharedStrings) sst += "<si><t>" + s.toUtf8() + "</t></si>";
   parts["xl/sharedStrings.xml"] = sst + "</sst>";
   parts["xl/styles.xml"] =
       styles.isEmpty()
-          ? QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cellXfs count="1"><xf numFmtId="0"/></cellXfs></styleSheet>)")
+          ? QByteArray(
+                R"(<?xml version="1.0" encoding="UTF-8"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cellXfs count="1"><xf numFmtId="0"/></cellXfs></styleSheet>)")
           : styles;
   return parts;
 }
@@ -79,8 +84,10 @@ inline bool WriteXlsxWorkbook(const QString &path, const QList<QPair<QString, QL
         if (cells[c].isEmpty()) continue;
         bool isNumber = false;
         const double v = cells[c].toDouble(&isNumber);
-        if (isNumber && !cells[c].startsWith(QLatin1Char('0'))) worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), v, nullptr);
-        else worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), cells[c].toUtf8().constData(), nullptr);
+        if (isNumber && !cells[c].startsWith(QLatin1Char('0')))
+          worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), v, nullptr);
+        else
+          worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), cells[c].toUtf8().constData(), nullptr);
       }
     }
   }

@@ -18,16 +18,21 @@ constexpr int kA4Style = 1;    // "A4收据" → ss_sale1.fr3
 constexpr int kHalfStyle = 2;  // "二等分收据" → ss_sale2.fr3
 
 void AddReceipt(qint64 saleid, const QString &billcode, int lines) {
-  ExecSql("insert into ss_sale(saleid,billdate,billcode,opname,companyname,linkman,phone,zgname,kjname,skrname,"
-          "skfsname,amt,otheramt,yjamt,discamt,totalamt,factamt,cnamt,y1,j1,f1,s1,b1,q1,printqty)"
-          "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0)",
-          {saleid, "2026-12-08", billcode, "王小红", "绿洲贸易公司", "赵敏", "13800571234", "李建国", "陈静",
-           "王小红", "现金", 1000.0, 0.0, 0.0, 0.0, 1000.0, 1000.0, "壹仟元整", "0", "0", "0", "0", "0", "1"});
+  ExecSql(
+      "insert into ss_sale(saleid,billdate,billcode,opname,companyname,linkman,phone,zgname,kjname,skrname,"
+      "skfsname,amt,otheramt,yjamt,discamt,totalamt,factamt,cnamt,y1,j1,f1,s1,b1,q1,printqty)"
+      "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0)",
+      {saleid, "2026-12-08",  billcode,   "王小红", "绿洲贸易公司",
+       "赵敏", "13800571234", "李建国",   "陈静",   "王小红",
+       "现金", 1000.0,        0.0,        0.0,      0.0,
+       1000.0, 1000.0,        "壹仟元整", "0",      "0",
+       "0",    "0",           "0",        "1"});
   for (int i = 0; i < lines; ++i)
-    ExecSql("insert into ss_saledetail(saledetailid,saleid,tablecode,indate,outdate,qty,unit_name,price,amt)"
-            "values(?,?,?,?,?,?,?,?,?)",
-            {saleid * 100 + i, saleid, QString::number(301 + i), "2026-12-0" + QString::number(1 + i) + " 14:00:00",
-             i == 0 ? QVariant() : QVariant("2026-12-09 12:00:00"), 1.0, "天", 200.0, 200.0});
+    ExecSql(
+        "insert into ss_saledetail(saledetailid,saleid,tablecode,indate,outdate,qty,unit_name,price,amt)"
+        "values(?,?,?,?,?,?,?,?,?)",
+        {saleid * 100 + i, saleid, QString::number(301 + i), "2026-12-0" + QString::number(1 + i) + " 14:00:00",
+         i == 0 ? QVariant() : QVariant("2026-12-09 12:00:00"), 1.0, "天", 200.0, 200.0});
 }
 
 struct Capture {
@@ -58,7 +63,8 @@ int PrintQty(qint64 saleid) { return QueryValue("select printqty from ss_sale wh
 QList<QVariantList> LogRows() {
   QList<QVariantList> out;
   QSqlQuery q = ExecSql("select opcontent,billcode,billid,logflag from xt_log order by logid");
-  while (q.next()) out << QVariantList{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt()};
+  while (q.next())
+    out << QVariantList{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt()};
   return out;
 }
 

@@ -62,8 +62,9 @@ class TestPrintConfig : public QObject {
  private slots:
   void listShowsDefaultStylesFirst() {
     TestAppDir dir;
-    ExecSql("insert into pr_printcfg(stylename,MydefineName,PrintFile,defaultstyle,DefaultName,curno)"
-            "values('第三样式','','ss_sale3.fr3',-1,'收据',3)");
+    ExecSql(
+        "insert into pr_printcfg(stylename,MydefineName,PrintFile,defaultstyle,DefaultName,curno)"
+        "values('第三样式','','ss_sale3.fr3',-1,'收据',3)");
     PrintStyleListDialog w;
     QCOMPARE(GridNames(w), QStringList({"A4收据", "第三样式", "二等分收据"}));
     QCOMPARE(w.current()->stylename, QString("A4收据"));
@@ -87,8 +88,9 @@ class TestPrintConfig : public QObject {
                 QVERIFY(!d->isVisible());
               });
     QCOMPARE(messages.texts(), QStringList({"样式名称不能为空！", "样式名称重复！"}));
-    QSqlQuery q = ExecSql("select stylename,MydefineName,PrintFile,defaultstyle,DefaultName,curno from pr_printcfg "
-                          "where stylename='豪华收据'");
+    QSqlQuery q = ExecSql(
+        "select stylename,MydefineName,PrintFile,defaultstyle,DefaultName,curno from pr_printcfg "
+        "where stylename='豪华收据'");
     QVERIFY(q.next());
     QCOMPARE(q.value(2).toString(), QString("ss_sale3.fr3"));
     QCOMPARE(q.value(1).toString(), QString("收据"));
@@ -108,7 +110,8 @@ class TestPrintConfig : public QObject {
                 Child<QLineEdit>(d, "Edit2")->setText("押金收据");
                 Child<QPushButton>(d, "BitBtn2")->click();
               });
-    QCOMPARE(QueryValue("select MydefineName from pr_printcfg where stylename='豪华收据'").toString(), QString("押金收据"));
+    QCOMPARE(QueryValue("select MydefineName from pr_printcfg where stylename='豪华收据'").toString(),
+             QString("押金收据"));
   }
 
   void newStyleRules() {
@@ -122,7 +125,8 @@ class TestPrintConfig : public QObject {
     QTemporaryDir other;
     QVERIFY(QFile::copy(QStringLiteral(DIST_DIR "/Print/ss_sale2.fr3"), other.filePath("宾馆.fr3")));
     QCOMPARE(SaveNewStyle("宾馆", "收据", false, other.filePath("宾馆.fr3")), QString());
-    QCOMPARE(QueryValue("select PrintFile from pr_printcfg where stylename='宾馆'").toString(), QString("ss_sale2.fr3"));
+    QCOMPARE(QueryValue("select PrintFile from pr_printcfg where stylename='宾馆'").toString(),
+             QString("ss_sale2.fr3"));
     QCOMPARE(Content(AppFile("Print/ss_sale2.fr3")), Content(other.filePath("宾馆.fr3")));
     // No source: nothing is written.
     QFile::remove(SampleTemplatePath());
@@ -145,14 +149,16 @@ class TestPrintConfig : public QObject {
                 Child<QPushButton>(d, "BitBtn2")->click();
               });
     SetOpenFileChooser(previous);
-    QCOMPARE(QueryValue("select PrintFile from pr_printcfg where stylename='宾馆'").toString(), QString("ss_sale3.fr3"));
+    QCOMPARE(QueryValue("select PrintFile from pr_printcfg where stylename='宾馆'").toString(),
+             QString("ss_sale3.fr3"));
   }
 
   void modifyChecksDuplicatesOnlyWhenTheNameChanges() {
     TestAppDir dir;
     const QList<StyleRow> rows = LoadPrintStyles();
     QCOMPARE(SaveModifiedStyle(rows[0], "A4收据", "发票", false), QString());  // same name: no test
-    QCOMPARE(QueryValue("select MydefineName from pr_printcfg where RecID=?", {rows[0].recId}).toString(), QString("发票"));
+    QCOMPARE(QueryValue("select MydefineName from pr_printcfg where RecID=?", {rows[0].recId}).toString(),
+             QString("发票"));
     StyleRow abc = rows[1];
     QCOMPARE(SaveModifiedStyle(abc, "abc", "", false), QString());
     abc.stylename = "abc";
@@ -176,9 +182,10 @@ class TestPrintConfig : public QObject {
     QCOMPARE(Content(file), Content(SampleTemplatePath()));
 
     QTemporaryDir out;
-    SaveFileChooser previous = SetSaveFileChooser([&](QWidget *, const QString &, const QString &suggested, const QString &) {
-      return out.filePath(QFileInfo(suggested).fileName());
-    });
+    SaveFileChooser previous =
+        SetSaveFileChooser([&](QWidget *, const QString &, const QString &suggested, const QString &) {
+          return out.filePath(QFileInfo(suggested).fileName());
+        });
     Child<QPushButton>(&w, "BitBtn4")->click();
     QCOMPARE(messages.last(), QString("导出成功！"));
     QCOMPARE(Content(out.filePath("二等分收据.fr3")), Content(file));
@@ -188,8 +195,9 @@ class TestPrintConfig : public QObject {
     });
     Child<QPushButton>(&w, "BitBtn4")->click();
     SetSaveFileChooser(previous);
-    QVERIFY2(messages.last().startsWith(QStringLiteral("导出失败！\n原因：无法写入 ") + out.filePath("无此文件夹/样式.fr3")),
-             qPrintable(messages.last()));
+    QVERIFY2(
+        messages.last().startsWith(QStringLiteral("导出失败！\n原因：无法写入 ") + out.filePath("无此文件夹/样式.fr3")),
+        qPrintable(messages.last()));
 
     QStringList designed;
     PrintOutputs outputs = SetPrintOutputs({nullptr, nullptr, [&](const QString &path, QWidget *) {
@@ -221,10 +229,12 @@ class TestPrintConfig : public QObject {
   void blankReceiptDialogPrintsCopies() {
     TestAppDir dir;
     QList<report::PreparedReport> printed;
-    PrintOutputs outputs = SetPrintOutputs({nullptr, [&](const report::PreparedReport &r, QString *) {
+    PrintOutputs outputs = SetPrintOutputs({nullptr,
+                                            [&](const report::PreparedReport &r, QString *) {
                                               printed << r;
                                               return true;
-                                            }, nullptr});
+                                            },
+                                            nullptr});
     CurrentSession().printPreview = false;
     BlankReceiptPrintDialog d;
     d.show();
@@ -251,10 +261,12 @@ class TestPrintConfig : public QObject {
     TestAppDir dir;
     MessageRecorder messages;
     QList<report::PreparedReport> printed;
-    PrintOutputs outputs = SetPrintOutputs({nullptr, [&](const report::PreparedReport &r, QString *) {
+    PrintOutputs outputs = SetPrintOutputs({nullptr,
+                                            [&](const report::PreparedReport &r, QString *) {
                                               printed << r;
                                               return true;
-                                            }, nullptr});
+                                            },
+                                            nullptr});
     PrintStyleListDialog w;
     SelectRow(w, 1);  // 二等分收据, 241 × 140 mm
     const int recId = w.current()->recId;
@@ -265,14 +277,15 @@ class TestPrintConfig : public QObject {
                 Child<QLineEdit>(d, "offsetXEdit")->setText("1.5");
                 Child<QLineEdit>(d, "offsetYEdit")->setText("六");
                 Child<QPushButton>(d, "calibrationButton")->click();  // refused: not a number
-                Child<QPushButton>(d, "BitBtn2")->click();           // refused as well
+                Child<QPushButton>(d, "BitBtn2")->click();            // refused as well
                 QVERIFY(d->isVisible());
                 Child<QLineEdit>(d, "offsetYEdit")->setText("-0.8");
                 Child<QPushButton>(d, "calibrationButton")->click();
                 Child<QPushButton>(d, "BitBtn2")->click();
                 QVERIFY(!d->isVisible());
               });
-    QCOMPARE(messages.texts(), QStringList({"偏移量应为 -50 至 50 之间的毫米数！", "偏移量应为 -50 至 50 之间的毫米数！"}));
+    QCOMPARE(messages.texts(),
+             QStringList({"偏移量应为 -50 至 50 之间的毫米数！", "偏移量应为 -50 至 50 之间的毫米数！"}));
     QCOMPARE(printed.size(), 1);
     QCOMPARE(printed[0].pages.size(), 1);
     QCOMPARE(printed[0].pages[0].width, 241.0);

@@ -25,7 +25,7 @@ const QString kLongName = QStringLiteral("浙江省杭州市西湖区文三路�
 
 // What a device was asked to draw, in mm from the paper's corner.
 struct Drawn {
-  QString text;   // text items; empty for lines
+  QString text;  // text items; empty for lines
   QPointF at;
   bool operator==(const Drawn &o) const {
     return text == o.text && qAbs(at.x() - o.at.x()) < 0.01 && qAbs(at.y() - o.at.y()) < 0.01;
@@ -76,16 +76,29 @@ class RecordingDevice : public QPaintDevice {
  protected:
   int metric(PaintDeviceMetric m) const override {
     switch (m) {
-      case PdmWidth: return qRound(mm_.width() * dpi_ / 25.4);
-      case PdmHeight: return qRound(mm_.height() * dpi_ / 25.4);
-      case PdmWidthMM: return qRound(mm_.width());
-      case PdmHeightMM: return qRound(mm_.height());
-      case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return qRound(dpi_);
-      case PdmDepth: return 32;
-      case PdmNumColors: return INT_MAX;
-      case PdmDevicePixelRatio: return 1;
-      case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-      default: return 0;
+      case PdmWidth:
+        return qRound(mm_.width() * dpi_ / 25.4);
+      case PdmHeight:
+        return qRound(mm_.height() * dpi_ / 25.4);
+      case PdmWidthMM:
+        return qRound(mm_.width());
+      case PdmHeightMM:
+        return qRound(mm_.height());
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return qRound(dpi_);
+      case PdmDepth:
+        return 32;
+      case PdmNumColors:
+        return INT_MAX;
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return int(QPaintDevice::devicePixelRatioFScale());
+      default:
+        return 0;
     }
   }
 
@@ -157,15 +170,24 @@ class TestPrintFidelity : public QObject {
   void windowsFontNamesPrintInInstalledFaces_data() {
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("face");
-    QTest::newRow("宋体") << "宋体" << "AR PL UMing CN";
-    QTest::newRow("SimSun") << "SimSun" << "AR PL UMing CN";
-    QTest::newRow("仿宋") << "仿宋" << "AR PL UMing CN";
-    QTest::newRow("Times New Roman") << "Times New Roman" << "AR PL UMing CN";
-    QTest::newRow("楷体") << "楷体" << "AR PL UKai CN";
-    QTest::newRow("黑体") << "黑体" << "WenQuanYi Micro Hei";
-    QTest::newRow("微软雅黑") << "微软雅黑" << "WenQuanYi Micro Hei";
-    QTest::newRow("Arial") << "Arial" << "WenQuanYi Micro Hei";
-    QTest::newRow("unknown") << "方正小标宋" << "AR PL UMing CN";
+    QTest::newRow("宋体") << "宋体"
+                          << "AR PL UMing CN";
+    QTest::newRow("SimSun") << "SimSun"
+                            << "AR PL UMing CN";
+    QTest::newRow("仿宋") << "仿宋"
+                          << "AR PL UMing CN";
+    QTest::newRow("Times New Roman") << "Times New Roman"
+                                     << "AR PL UMing CN";
+    QTest::newRow("楷体") << "楷体"
+                          << "AR PL UKai CN";
+    QTest::newRow("黑体") << "黑体"
+                          << "WenQuanYi Micro Hei";
+    QTest::newRow("微软雅黑") << "微软雅黑"
+                              << "WenQuanYi Micro Hei";
+    QTest::newRow("Arial") << "Arial"
+                           << "WenQuanYi Micro Hei";
+    QTest::newRow("unknown") << "方正小标宋"
+                             << "AR PL UMing CN";
   }
   void windowsFontNamesPrintInInstalledFaces() {
     QFETCH(QString, family);
@@ -175,8 +197,8 @@ class TestPrintFidelity : public QObject {
     // Chinese, digits and Latin letters of one memo come from that one face.
     FontSpec spec;
     spec.family = family;
-    const MemoLayout layout(QStringLiteral("客户名称：ABC 公司 2026-12-12 合计 1234.50 元"), spec, 10,
-                            QSizeF(200, 10), HAlign::Left, VAlign::Center, true);
+    const MemoLayout layout(QStringLiteral("客户名称：ABC 公司 2026-12-12 合计 1234.50 元"), spec, 10, QSizeF(200, 10),
+                            HAlign::Left, VAlign::Center, true);
     QCOMPARE(layout.fontCount(), 1);
   }
 
@@ -250,8 +272,8 @@ class TestPrintFidelity : public QObject {
     }
     QVERIFY(name && rule);
     QCOMPARE(name->text, kLongName);
-    const MemoLayout layout(name->text, name->font, name->font.pointSize, name->rect.size(), name->halign,
-                            name->valign, name->wordWrap);
+    const MemoLayout layout(name->text, name->font, name->font.pointSize, name->rect.size(), name->halign, name->valign,
+                            name->wordWrap);
     QCOMPARE(layout.fits(), fits);
     QCOMPARE(name->font.pointSize < 10, smaller);
     QCOMPARE(name->clip, TextFit(fit) == TextFit::Clip);
@@ -301,10 +323,13 @@ class TestPrintFidelity : public QObject {
       QCOMPARE(preview.size(), paper.size());
       int texts = 0;
       for (int n = 0; n < preview.size(); ++n) {
-        QVERIFY2(preview[n] == paper[n],
-                 qPrintable(QStringLiteral("%1 at %2,%3 on screen, %4 at %5,%6 on paper")
-                                .arg(preview[n].text).arg(preview[n].at.x()).arg(preview[n].at.y())
-                                .arg(paper[n].text).arg(paper[n].at.x()).arg(paper[n].at.y())));
+        QVERIFY2(preview[n] == paper[n], qPrintable(QStringLiteral("%1 at %2,%3 on screen, %4 at %5,%6 on paper")
+                                                        .arg(preview[n].text)
+                                                        .arg(preview[n].at.x())
+                                                        .arg(preview[n].at.y())
+                                                        .arg(paper[n].text)
+                                                        .arg(paper[n].at.x())
+                                                        .arg(paper[n].at.y())));
         if (!preview[n].text.isEmpty()) ++texts;
       }
       QVERIFY(texts > 10);
@@ -360,8 +385,8 @@ class TestPrintFidelity : public QObject {
     QVERIFY(QFile::copy(DIST_DIR "/Print/ss_sale2.fr3", dir.filePath("ss_sale2.fr3")));
     QProcess check;
     check.setProcessChannelMode(QProcess::MergedChannels);
-    check.start("python3", {DIST_DIR "/../tools/check_print.py", "--tool", renderer, "--templates", dir.path(),
-                            "--out", dir.filePath("out")});
+    check.start("python3", {DIST_DIR "/../tools/check_print.py", "--tool", renderer, "--templates", dir.path(), "--out",
+                            dir.filePath("out")});
     QVERIFY(check.waitForFinished(300000));
     const QString out = QString::fromUtf8(check.readAll());
     QVERIFY2(check.exitCode() == 0, qPrintable(out));

@@ -1,5 +1,6 @@
 // The preview window and the report designer, driven offscreen.
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +9,6 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
-#include <QDoubleSpinBox>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -86,10 +86,11 @@ class TestPrintingUi : public QObject {
 
     QTemporaryDir dir;
     QString asked;
-    SaveFileChooser previous = SetSaveFileChooser([&](QWidget *, const QString &, const QString &suggested, const QString &) {
-      asked = suggested;
-      return suggested.endsWith(".pdf") ? dir.filePath("out.pdf") : dir.filePath("out.png");
-    });
+    SaveFileChooser previous =
+        SetSaveFileChooser([&](QWidget *, const QString &, const QString &suggested, const QString &) {
+          asked = suggested;
+          return suggested.endsWith(".pdf") ? dir.filePath("out.pdf") : dir.filePath("out.png");
+        });
     QTest::mouseClick(Child<QPushButton>(&preview, "btnExportPdf"), Qt::LeftButton);
     QVERIFY(asked.endsWith("收据.pdf"));
     QVERIFY(QFile::exists(dir.filePath("out.pdf")));
@@ -199,7 +200,8 @@ class TestPrintingUi : public QObject {
     junk.write("not an image");
     junk.close();
     QString chosen = dir.filePath("junk.png");
-    OpenFileChooser previousOpen = SetOpenFileChooser([&](QWidget *, const QString &, const QString &) { return chosen; });
+    OpenFileChooser previousOpen =
+        SetOpenFileChooser([&](QWidget *, const QString &, const QString &) { return chosen; });
     QTest::mouseClick(Child<QPushButton>(&designer, "btnAddPicture"), Qt::LeftButton);
     QCOMPARE(messages.texts(), QStringList{"无法读取图片文件！"});
     messages.clear();
@@ -408,9 +410,8 @@ class TestPrintingUi : public QObject {
     QImage scan(241, 140, QImage::Format_RGB32);
     scan.fill(QColor(255, 0, 0));
     QVERIFY(scan.save(dir.filePath("scan.png")));
-    OpenFileChooser previous = SetOpenFileChooser([&](QWidget *, const QString &, const QString &) {
-      return dir.filePath("scan.png");
-    });
+    OpenFileChooser previous =
+        SetOpenFileChooser([&](QWidget *, const QString &, const QString &) { return dir.filePath("scan.png"); });
     QTest::mouseClick(Child<QPushButton>(&designer, "btnBackground"), Qt::LeftButton);
     SetOpenFileChooser(previous);
     QCOMPARE(designer.document().page().backgroundRect, QRectF(0, 0, 241, 140));
@@ -434,7 +435,11 @@ class TestPrintingUi : public QObject {
     MessageRecorder messages;
     QTemporaryDir dir;
     const QString path = CopyTemplate(dir, "Print_bak/Sample.fr3");
-    const QByteArray original = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray original = [&] {
+      QFile f(path);
+      f.open(QIODevice::ReadOnly);
+      return f.readAll();
+    }();
     ReportDesignerDialog designer;
     QString error;
     QVERIFY(designer.openFile(path, &error));

@@ -92,7 +92,7 @@ class TestReportEngine : public QObject {
     QTest::addColumn<bool>("fails");
     QTest::newRow("field") << "[frxDBDataset1.\"客户名称\"]" << 0 << "青禾" << false;
     QTest::newRow("literal around fields") << "客户：[frxDBDataset1.\"客户名称\"] NO:[frxDBDataset1.\"单据编号\"]。"
-                                          << 0 << "客户：青禾 NO:SJ-7。" << false;
+                                           << 0 << "客户：青禾 NO:SJ-7。" << false;
     QTest::newRow("angle field in call") << "[NumToCN(<frxDBDataset1.\"元\">)]" << 0 << "柒" << false;
     QTest::newRow("function any case") << "[numtocn('3')][NUMTOCN('-')][AmtToCN(12.5)][amttocn(1)]" << 0
                                        << "叁负<12.5><1>" << false;
@@ -104,8 +104,8 @@ class TestReportEngine : public QObject {
     QTest::newRow("date format") << "[frxDBDataset1.\"收款日期\"]" << 2 << "2026年12月1日" << false;
     QTest::newRow("plain number") << "[frxDBDataset1.\"实收金额\"]" << 0 << "1234.5" << false;
     QTest::newRow("text concatenation") << "[frxDBDataset1.\"客户名称\" + '收据']" << 0 << "青禾收据" << false;
-    QTest::newRow("character references") << "&#9447;&#x24E7;&amp;&lt;" << 0
-                                          << QString(QChar(0x24E7)) + QChar(0x24E7) + "&<" << false;
+    QTest::newRow("character references")
+        << "&#9447;&#x24E7;&amp;&lt;" << 0 << QString(QChar(0x24E7)) + QChar(0x24E7) + "&<" << false;
     QTest::newRow("lone ampersand and bracket stay") << "A & B [unclosed" << 0 << "A & B [unclosed" << false;
     QTest::newRow("unknown field") << "x[frxDBDataset1.\"没有\"]y" << 0 << "x{错误：未知字段：frxDBDataset1.\"没有\"}y"
                                    << true;
@@ -116,8 +116,8 @@ class TestReportEngine : public QObject {
     QTest::newRow("unknown function") << "[Nope(1)]" << 0 << "{错误：未知函数：Nope}" << true;
     QTest::newRow("unquoted field") << "[frxDBDataset1.客户名称]" << 0 << "{错误：字段名应写在双引号中：frxDBDataset1}"
                                     << true;
-    QTest::newRow("unclosed quote stays literal") << "[frxDBDataset1.\"客户名称]" << 0 << "[frxDBDataset1.\"客户名称]"
-                                                  << false;
+    QTest::newRow("unclosed quote stays literal")
+        << "[frxDBDataset1.\"客户名称]" << 0 << "[frxDBDataset1.\"客户名称]" << false;
   }
   void expandsMemoText() {
     QFETCH(QString, memo);
@@ -132,8 +132,10 @@ class TestReportEngine : public QObject {
     ctx.functions = {{"AmtToCN", "", "", ""}, {"NumToCN", "", "", ""}};
     // A fake capitals routine shows what the handler was given.
     ctx.handler = [](const QString &name, const QVariantList &args, QVariant *result) {
-      if (name == "AmtToCN") *result = QStringLiteral("<%1>").arg(args.value(0).toDouble());
-      else *result = NumToCN(args.value(0).toString(), QStringLiteral("元"));
+      if (name == "AmtToCN")
+        *result = QStringLiteral("<%1>").arg(args.value(0).toDouble());
+      else
+        *result = NumToCN(args.value(0).toString(), QStringLiteral("元"));
       return true;
     };
     DisplayFormat f;
@@ -176,8 +178,8 @@ class TestReportEngine : public QObject {
     for (int p = 0; p < r.pages.size(); ++p) {
       QCOMPARE(CountItems(r.pages[p], "Room"), filledPerPage[p]);
       QCOMPARE(CountItems(r.pages[p], "EmptyRoom"), 4 - filledPerPage[p]);
-      QCOMPARE(CountItems(r.pages[p], "Title"), p == 0 ? 1 : 0);      // report title once
-      QCOMPARE(CountItems(r.pages[p], "Customer"), 1);                // page header on every page
+      QCOMPARE(CountItems(r.pages[p], "Title"), p == 0 ? 1 : 0);  // report title once
+      QCOMPARE(CountItems(r.pages[p], "Customer"), 1);            // page header on every page
     }
     QCOMPARE(CountItems(r.pages.last(), "Capitals"), 1);
     if (lines == 5) {
@@ -299,15 +301,18 @@ class TestReportEngine : public QObject {
     QTest::newRow("other xml") << QByteArray("<html><body/></html>") << "不是报表模板文件";
     QTest::newRow("newer version") << QByteArray("<report format=\"hotel-report\" version=\"9\"><page/></report>")
                                    << "版本 9";
-    QTest::newRow("bad number") << QByteArray("<report format=\"hotel-report\" version=\"1\"><page paperWidth=\"abc\"/></report>")
-                                << "paperWidth";
-    const QByteArray object = "<report format=\"hotel-report\" version=\"1\"><page><band kind=\"ReportTitle\">"
-                              "<object type=\"Picture\" name=\"Logo\" %1/></band></page></report>";
+    QTest::newRow("bad number")
+        << QByteArray("<report format=\"hotel-report\" version=\"1\"><page paperWidth=\"abc\"/></report>")
+        << "paperWidth";
+    const QByteArray object =
+        "<report format=\"hotel-report\" version=\"1\"><page><band kind=\"ReportTitle\">"
+        "<object type=\"Picture\" name=\"Logo\" %1/></band></page></report>";
     QTest::newRow("nan height") << QByteArray(object).replace("%1", "height=\"nan\"") << "height";
     QTest::newRow("infinite width") << QByteArray(object).replace("%1", "width=\"-inf\"") << "width";
     QTest::newRow("bad colour") << QByteArray(object).replace("%1", "color=\"notacolour\"") << "color";
-    QTest::newRow("unknown band") << QByteArray("<report format=\"hotel-report\" version=\"1\"><page><band kind=\"Nope\"/></page></report>")
-                                  << "Nope";
+    QTest::newRow("unknown band")
+        << QByteArray("<report format=\"hotel-report\" version=\"1\"><page><band kind=\"Nope\"/></page></report>")
+        << "Nope";
   }
   void damagedOrMissingTemplatesGiveErrors() {
     QFETCH(QByteArray, content);

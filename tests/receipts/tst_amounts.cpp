@@ -51,7 +51,8 @@ class TestAmounts : public QObject {
     QTest::newRow("1001000") << 1001000.0 << "壹佰万壹仟元整";
     QTest::newRow("1000010000000") << 1000010000000.0 << "壹万亿壹仟万元整";
     QTest::newRow("1000100000000") << 1000100000000.0 << "壹万亿零壹亿元整";
-    QTest::newRow("largest plain") << 999999999999999.0 << "玖佰玖拾玖万亿玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元整";
+    QTest::newRow("largest plain") << 999999999999999.0
+                                   << "玖佰玖拾玖万亿玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元整";
     QTest::newRow("0.1+0.2") << 0.1 + 0.2 << "叁角";
     QTest::newRow("1.5 fen zero") << 1.5 << "壹元伍角";
     QTest::newRow("1.00 fraction zero") << 1.0 << "壹元整";
@@ -65,16 +66,24 @@ class TestAmounts : public QObject {
   void capitalsFromText_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("letters") << "12a" << "";
-    QTest::newRow("exponent") << "1E15" << "";
-    QTest::newRow("leading zero") << "012" << "";
-    QTest::newRow("two points") << "1.2.3" << "";
-    QTest::newRow("minus in the middle") << "1-2" << "";
-    QTest::newRow("lone point") << "." << "";
-    QTest::newRow("trailing point") << "3." << "";
+    QTest::newRow("letters") << "12a"
+                             << "";
+    QTest::newRow("exponent") << "1E15"
+                              << "";
+    QTest::newRow("leading zero") << "012"
+                                  << "";
+    QTest::newRow("two points") << "1.2.3"
+                                << "";
+    QTest::newRow("minus in the middle") << "1-2"
+                                         << "";
+    QTest::newRow("lone point") << "."
+                                << "";
+    QTest::newRow("trailing point") << "3."
+                                    << "";
     QTest::newRow("31 characters") << "1." + QString(29, '0') << "";
     QTest::newRow("30 characters") << "1." + QString(28, '0') << "壹元整";
-    QTest::newRow("many decimals") << "0.123456789012" << "壹角贰分";
+    QTest::newRow("many decimals") << "0.123456789012"
+                                   << "壹角贰分";
   }
   void capitalsFromText() {
     QFETCH(QString, text);
@@ -103,22 +112,16 @@ class TestAmounts : public QObject {
     QTest::newRow("1234.5 no sign") << "" << 1234.5
                                     << QStringList{"0", "5", "4", "3", "2", "1", e, e, e, e, e, e, e, e};
     QTest::newRow("0 no sign") << "" << 0.0 << QStringList{"0", "0", "0", e, e, e, e, e, e, e, e, e, e, e};
-    QTest::newRow("0.125 rounds up") << "" << 0.125
-                                     << QStringList{"3", "1", "0", e, e, e, e, e, e, e, e, e, e, e};
-    QTest::newRow("1.005 rounds up") << "" << 1.005
-                                     << QStringList{"1", "0", "1", e, e, e, e, e, e, e, e, e, e, e};
+    QTest::newRow("0.125 rounds up") << "" << 0.125 << QStringList{"3", "1", "0", e, e, e, e, e, e, e, e, e, e, e};
+    QTest::newRow("1.005 rounds up") << "" << 1.005 << QStringList{"1", "0", "1", e, e, e, e, e, e, e, e, e, e, e};
     QTest::newRow("negative") << "" << -12.5 << QStringList{"0", "5", "2", "1", "-", e, e, e, e, e, e, e, e, e};
-    QTest::newRow("chinese sign") << "元" << 88.0
-                                  << QStringList{"0", "0", "8", "8", "元", e, e, e, e, e, e, e, e, e};
-    QTest::newRow("12 integer digits") << "S" << 123456789012.0
-                                       << QStringList{"0", "0", "2", "1", "0", "9", "8", "7", "6", "5", "4", "3",
-                                                      "2", "S1"};
-    QTest::newRow("13 integer digits") << "S" << 1234567890123.0
-                                       << QStringList{"0", "0", "3", "2", "1", "0", "9", "8", "7", "6", "5", "4",
-                                                      "3", "S12"};
-    QTest::newRow("11 integer digits") << "S" << 12345678901.0
-                                       << QStringList{"0", "0", "1", "0", "9", "8", "7", "6", "5", "4", "3", "2",
-                                                      "1", "S"};
+    QTest::newRow("chinese sign") << "元" << 88.0 << QStringList{"0", "0", "8", "8", "元", e, e, e, e, e, e, e, e, e};
+    QTest::newRow("12 integer digits") << "S" << 123456789012.0 << QStringList{"0", "0", "2", "1", "0", "9", "8",
+                                                                               "7", "6", "5", "4", "3", "2", "S1"};
+    QTest::newRow("13 integer digits") << "S" << 1234567890123.0 << QStringList{"0", "0", "3", "2", "1", "0", "9",
+                                                                                "8", "7", "6", "5", "4", "3", "S12"};
+    QTest::newRow("11 integer digits") << "S" << 12345678901.0 << QStringList{"0", "0", "1", "0", "9", "8", "7",
+                                                                              "6", "5", "4", "3", "2", "1", "S"};
   }
   void digitColumns() {
     QFETCH(QString, unit);
@@ -135,8 +138,8 @@ class TestAmounts : public QObject {
   void digitColumnNames() {
     QStringList names;
     for (int p = 0; p < kDigitColumnCount; ++p) names << DigitColumnName(p);
-    QCOMPARE(names, (QStringList{"f1", "j1", "y1", "s1", "b1", "q1", "w1", "sw1", "bw1", "qw1", "yy1", "sy1",
-                                 "by1", "qy1"}));
+    QCOMPARE(names,
+             (QStringList{"f1", "j1", "y1", "s1", "b1", "q1", "w1", "sw1", "bw1", "qw1", "yy1", "sy1", "by1", "qy1"}));
   }
 
   void formatAmt_data() {
@@ -179,46 +182,85 @@ class TestAmounts : public QObject {
   void formula_data() {
     QTest::addColumn<QString>("formula");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("quantity times price") << "2*150" << "300";
-    QTest::newRow("negative price") << "1.5*-100" << "-150";
-    QTest::newRow("zero quantity") << "0*99" << "0";
-    QTest::newRow("brackets of all kinds") << "[2+3]*{4}" << "20";
-    QTest::newRow("blanks") << " 2 * 3 " << "6";
-    QTest::newRow("precedence") << "1+2*3-4/2" << "5";
-    QTest::newRow("negative quantity") << "-2*3" << "-6";
-    QTest::newRow("both negative") << "-2*-3" << "6";
-    QTest::newRow("negative product inside a sum") << "3+2*-1" << "1";
-    QTest::newRow("double minus") << "1--2+3" << "6";
+    QTest::newRow("quantity times price") << "2*150"
+                                          << "300";
+    QTest::newRow("negative price") << "1.5*-100"
+                                    << "-150";
+    QTest::newRow("zero quantity") << "0*99"
+                                   << "0";
+    QTest::newRow("brackets of all kinds") << "[2+3]*{4}"
+                                           << "20";
+    QTest::newRow("blanks") << " 2 * 3 "
+                            << "6";
+    QTest::newRow("precedence") << "1+2*3-4/2"
+                                << "5";
+    QTest::newRow("negative quantity") << "-2*3"
+                                       << "-6";
+    QTest::newRow("both negative") << "-2*-3"
+                                   << "6";
+    QTest::newRow("negative product inside a sum") << "3+2*-1"
+                                                   << "1";
+    QTest::newRow("double minus") << "1--2+3"
+                                  << "6";
     // A sign in front of a factor belongs to that factor.
-    QTest::newRow("minus, negative factor, negative factor") << "1--2*-3" << "-5";
-    QTest::newRow("plus, negative factor, negative factor") << "1+-2*-3" << "7";
-    QTest::newRow("minus, negative factor") << "1--2*3" << "7";
-    QTest::newRow("plus, negative factor") << "1+-2*3" << "-5";
-    QTest::newRow("negative quotient after minus") << "10--6/-3" << "8";
-    QTest::newRow("signs in a chain of products") << "-2*-3*-4" << "-24";
-    QTest::newRow("negative factors in brackets") << "2*(1--2*-3)" << "-10";
-    QTest::newRow("nested") << "((1+1)*(2+1))/4" << "1.5";
-    QTest::newRow("negative bracket") << "5-(1-3)" << "7";
-    QTest::newRow("decimals") << "0.1+0.2" << "0.3";
-    QTest::newRow("divide") << "10/4" << "2.5";
-    QTest::newRow("plain number") << "2.50" << "2.5";
-    QTest::newRow("empty") << "" << "公式错误，公式为空！";
-    QTest::newRow("only blanks") << "   " << "公式错误，公式为空！";
-    QTest::newRow("letter") << "2a" << "公式错误，公式含有非法运算符！";
-    QTest::newRow("words not replaced") << "数量*单价" << "公式错误，公式含有非法运算符！";
-    QTest::newRow("unclosed bracket") << "(2+3" << "公式错误，没有配对的”)“！";
-    QTest::newRow("empty bracket") << "()" << "公式错误，公式为空！";
-    QTest::newRow("divide by zero") << "10/0" << "公式错误，除数为零，无意义！";
-    QTest::newRow("divide by 0.0") << "10/0.0" << "公式错误！";
-    QTest::newRow("times at end") << "2*" << "公式错误，首或尾字符是*/运算符！";
-    QTest::newRow("times at start") << "*2" << "公式错误，首或尾字符是*/运算符！";
-    QTest::newRow("operator after times at end") << "2*3+" << "公式错误，尾字符是”+-*/”运算符！";
-    QTest::newRow("minus after times at end") << "2*-" << "公式错误，尾字符是”+-*/”运算符！";
-    QTest::newRow("plus at end") << "2+" << "公式错误，尾字符是“+-”运算符！";
-    QTest::newRow("second operator at end") << "1+2-" << "公式错误，尾字符是+-运算符！";
-    QTest::newRow("two operators") << "2**3" << "公式错误！";
-    QTest::newRow("lone point") << "." << "公式错误！";
-    QTest::newRow("stray closing bracket") << "2+3)" << "公式错误！";
+    QTest::newRow("minus, negative factor, negative factor") << "1--2*-3"
+                                                             << "-5";
+    QTest::newRow("plus, negative factor, negative factor") << "1+-2*-3"
+                                                            << "7";
+    QTest::newRow("minus, negative factor") << "1--2*3"
+                                            << "7";
+    QTest::newRow("plus, negative factor") << "1+-2*3"
+                                           << "-5";
+    QTest::newRow("negative quotient after minus") << "10--6/-3"
+                                                   << "8";
+    QTest::newRow("signs in a chain of products") << "-2*-3*-4"
+                                                  << "-24";
+    QTest::newRow("negative factors in brackets") << "2*(1--2*-3)"
+                                                  << "-10";
+    QTest::newRow("nested") << "((1+1)*(2+1))/4"
+                            << "1.5";
+    QTest::newRow("negative bracket") << "5-(1-3)"
+                                      << "7";
+    QTest::newRow("decimals") << "0.1+0.2"
+                              << "0.3";
+    QTest::newRow("divide") << "10/4"
+                            << "2.5";
+    QTest::newRow("plain number") << "2.50"
+                                  << "2.5";
+    QTest::newRow("empty") << ""
+                           << "公式错误，公式为空！";
+    QTest::newRow("only blanks") << "   "
+                                 << "公式错误，公式为空！";
+    QTest::newRow("letter") << "2a"
+                            << "公式错误，公式含有非法运算符！";
+    QTest::newRow("words not replaced") << "数量*单价"
+                                        << "公式错误，公式含有非法运算符！";
+    QTest::newRow("unclosed bracket") << "(2+3"
+                                      << "公式错误，没有配对的”)“！";
+    QTest::newRow("empty bracket") << "()"
+                                   << "公式错误，公式为空！";
+    QTest::newRow("divide by zero") << "10/0"
+                                    << "公式错误，除数为零，无意义！";
+    QTest::newRow("divide by 0.0") << "10/0.0"
+                                   << "公式错误！";
+    QTest::newRow("times at end") << "2*"
+                                  << "公式错误，首或尾字符是*/运算符！";
+    QTest::newRow("times at start") << "*2"
+                                    << "公式错误，首或尾字符是*/运算符！";
+    QTest::newRow("operator after times at end") << "2*3+"
+                                                 << "公式错误，尾字符是”+-*/”运算符！";
+    QTest::newRow("minus after times at end") << "2*-"
+                                              << "公式错误，尾字符是”+-*/”运算符！";
+    QTest::newRow("plus at end") << "2+"
+                                 << "公式错误，尾字符是“+-”运算符！";
+    QTest::newRow("second operator at end") << "1+2-"
+                                            << "公式错误，尾字符是+-运算符！";
+    QTest::newRow("two operators") << "2**3"
+                                   << "公式错误！";
+    QTest::newRow("lone point") << "."
+                                << "公式错误！";
+    QTest::newRow("stray closing bracket") << "2+3)"
+                                           << "公式错误！";
   }
   void formula() {
     QFETCH(QString, formula);

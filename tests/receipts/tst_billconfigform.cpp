@@ -8,13 +8,13 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "data/billnumbering.h"
 #include "data/database.h"
 #include "receipts/billconfigrules.h"
-#include "data/billnumbering.h"
-#include "receipts/ui/systemsettingsdialog.h"
-#include "widgets/commandregistry.h"
 #include "receipts/ui/registerreceipts.h"
+#include "receipts/ui/systemsettingsdialog.h"
 #include "support/testenv.h"
+#include "widgets/commandregistry.h"
 
 using Form = SystemSettingsDialog;
 
@@ -41,8 +41,8 @@ int ruleRow(Form &f, int billconfigid) {
 
 QWidget *openEditor(QTableWidget *g) {
   for (QWidget *w : g->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-    if (w->isVisible() && (qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w) ||
-                           w->objectName() == "cfgvaluesEditor"))
+    if (w->isVisible() &&
+        (qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w) || w->objectName() == "cfgvaluesEditor"))
       return w;
   return nullptr;
 }
@@ -176,10 +176,18 @@ class TestBillconfigForm : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("dbColumn");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("codetype ABC") << int(Form::ColCodetype) << "ABC" << "codetype" << "自定义";
-    QTest::newRow("startno 5") << int(Form::ColStartno) << "5" << "startno" << "0001";
-    QTest::newRow("startno 00000001") << int(Form::ColStartno) << "00000001" << "startno" << "00000001";
-    QTest::newRow("mark cut to 8") << int(Form::ColBillmark) << "ABCDEFGHIJ" << "billmark" << "ABCDEFGH";
+    QTest::newRow("codetype ABC") << int(Form::ColCodetype) << "ABC"
+                                  << "codetype"
+                                  << "自定义";
+    QTest::newRow("startno 5") << int(Form::ColStartno) << "5"
+                               << "startno"
+                               << "0001";
+    QTest::newRow("startno 00000001") << int(Form::ColStartno) << "00000001"
+                                      << "startno"
+                                      << "00000001";
+    QTest::newRow("mark cut to 8") << int(Form::ColBillmark) << "ABCDEFGHIJ"
+                                   << "billmark"
+                                   << "ABCDEFGH";
   }
   void typedValuesAreReplaced() {
     QFETCH(int, column);
@@ -207,8 +215,8 @@ class TestBillconfigForm : public QObject {
   void exitDiscardsEveryEdit() {
     QFETCH(int, how);
     TestAppDir dir;
-    const QVariantList before = {ruleValue("billmark", 4), ruleValue("notype", 4), ruleValue("example", 4),
-                                 cfgvalue(3), cfgvalue(2)};
+    const QVariantList before = {ruleValue("billmark", 4), ruleValue("notype", 4), ruleValue("example", 4), cfgvalue(3),
+                                 cfgvalue(2)};
     {
       Form f;
       f.show();
@@ -234,19 +242,24 @@ class TestBillconfigForm : public QObject {
       QVERIFY(!f.isVisible());
       QVERIFY(!f.saved());
     }
-    const QVariantList after = {ruleValue("billmark", 4), ruleValue("notype", 4), ruleValue("example", 4),
-                                cfgvalue(3), cfgvalue(2)};
+    const QVariantList after = {ruleValue("billmark", 4), ruleValue("notype", 4), ruleValue("example", 4), cfgvalue(3),
+                                cfgvalue(2)};
     QCOMPARE(after, before);
   }
 
   void lineCountSwitch_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("0") << "0" << "4";
-    QTest::newRow("2001") << "2001" << "4";
-    QTest::newRow("x") << "x" << "4";
-    QTest::newRow("012") << "012" << "12";
-    QTest::newRow("2000") << "2000" << "2000";
+    QTest::newRow("0") << "0"
+                       << "4";
+    QTest::newRow("2001") << "2001"
+                          << "4";
+    QTest::newRow("x") << "x"
+                       << "4";
+    QTest::newRow("012") << "012"
+                         << "12";
+    QTest::newRow("2000") << "2000"
+                          << "2000";
   }
   void lineCountSwitch() {
     QFETCH(QString, typed);
@@ -269,10 +282,10 @@ class TestBillconfigForm : public QObject {
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QTableWidget *g = switches(f);
-    doubleClick(g, switchRow(f, 3), Form::ColCfgvalues);  // 0 -> 1
-    doubleClick(g, switchRow(f, 6), Form::ColCfgvalues);  // 1 -> 0
-    doubleClick(g, switchRow(f, 7), Form::ColCfgvalues);  // 1 -> 0
-    doubleClick(g, switchRow(f, 7), Form::ColCfgvalues);  // 0 -> 1
+    doubleClick(g, switchRow(f, 3), Form::ColCfgvalues);       // 0 -> 1
+    doubleClick(g, switchRow(f, 6), Form::ColCfgvalues);       // 1 -> 0
+    doubleClick(g, switchRow(f, 7), Form::ColCfgvalues);       // 1 -> 0
+    doubleClick(g, switchRow(f, 7), Form::ColCfgvalues);       // 0 -> 1
     typeInto(g, switchRow(f, 10), Form::ColCfgvalues, "yes");  // neither 0 nor 1 -> 1
     // Double-click on a switch that is not yes/no edits instead of toggling.
     doubleClick(g, switchRow(f, 8), Form::ColCfgvalues);

@@ -1,8 +1,8 @@
 // Codes from the numbering rules, and the replacements the settings screen
 // makes before it writes a rule or a switch.
+#include "data/billnumbering.h"
 #include "data/database.h"
 #include "receipts/billconfigrules.h"
-#include "data/billnumbering.h"
 #include "support/testenv.h"
 
 namespace {
@@ -15,9 +15,10 @@ struct Rule {
 };
 
 void setRule(const Rule &r) {
-  ExecSql("update xt_billconfig set billmark=?,codetype=?,separator=?,startno=?,dateseparator=?,notype=? "
-          "where billconfigid=?",
-          {r.mark, r.codetype, r.separator, r.startno, YesNo(r.dateseparator), YesNo(r.notype), r.id});
+  ExecSql(
+      "update xt_billconfig set billmark=?,codetype=?,separator=?,startno=?,dateseparator=?,notype=? "
+      "where billconfigid=?",
+      {r.mark, r.codetype, r.separator, r.startno, YesNo(r.dateseparator), YesNo(r.notype), r.id});
 }
 
 void storeCode(int rule, const QString &code) {
@@ -50,18 +51,16 @@ class TestBillNumbering : public QObject {
         << Rule{R, "SK", "年月日", "-", "0001", false, true} << QStringList{} << "SK-20170524-0001";
     QTest::newRow("first code, custom") << Rule{R, "SK", "自定义", "-", "0001", false, true} << QStringList{}
                                         << "SK-0001";
-    QTest::newRow("serial runs on over days")
-        << Rule{R, "SK", "年月日", "-", "0001", true, false} << QStringList{"SK-2017-05-23-0007"}
-        << "SK-2017-05-24-0008";
+    QTest::newRow("serial runs on over days") << Rule{R, "SK", "年月日", "-", "0001", true, false}
+                                              << QStringList{"SK-2017-05-23-0007"} << "SK-2017-05-24-0008";
     QTest::newRow("serial restarts every day") << ymdDs << QStringList{"SK-2017-05-23-0007"} << "SK-2017-05-24-0001";
     QTest::newRow("serial of the day") << ymdDs << QStringList{"SK-2017-05-24-0007", "SK-2017-05-23-0009"}
                                        << "SK-2017-05-24-0008";
     QTest::newRow("serial of the day, no separator")
         << Rule{R, "SJ", "年月日", "", "0001", false, true} << QStringList{"SJ201705240007", "SJ201705230099"}
         << "SJ201705240008";
-    QTest::newRow("runs on, no separator")
-        << Rule{R, "SJ", "年月日", "", "0001", false, false} << QStringList{"SJ201705230099", "SJ201705240007"}
-        << "SJ201705240100";
+    QTest::newRow("runs on, no separator") << Rule{R, "SJ", "年月日", "", "0001", false, false}
+                                           << QStringList{"SJ201705230099", "SJ201705240007"} << "SJ201705240100";
     const Rule narrow{R, "SK", "自定义", "-", "01", false, false};
     QTest::newRow("width 2: 99 gives 100") << narrow << QStringList{"SK-98", "SK-99"} << "SK-100";
     QTest::newRow("width 2: 100 gives 101") << narrow << QStringList{"SK-99", "SK-100"} << "SK-101";
@@ -72,24 +71,22 @@ class TestBillNumbering : public QObject {
     const Rule bare{R, "", "自定义", "", "0001", false, false};
     QTest::newRow("empty prefix") << bare << QStringList{"0041", "0042"} << "0043";
     QTest::newRow("empty prefix with hand-typed codes") << bare << QStringList{"0042", "ABC", "X-9Z"} << "0043";
-    QTest::newRow("empty prefix past width") << Rule{R, "", "自定义", "", "01", false, true}
-                                             << QStringList{"99", "100"} << "101";
-    QTest::newRow("0000 counts as 0") << Rule{R, "SK", "自定义", "-", "0001", false, true}
-                                      << QStringList{"SK-0000"} << "SK-0001";
+    QTest::newRow("empty prefix past width")
+        << Rule{R, "", "自定义", "", "01", false, true} << QStringList{"99", "100"} << "101";
+    QTest::newRow("0000 counts as 0") << Rule{R, "SK", "自定义", "-", "0001", false, true} << QStringList{"SK-0000"}
+                                      << "SK-0001";
     QTest::newRow("eight digits") << Rule{R, "SK", "自定义", "-", "00000001", false, true} << QStringList{}
                                   << "SK-00000001";
-    QTest::newRow("eight digits continue") << Rule{R, "SK", "自定义", "-", "00000001", false, true}
-                                           << QStringList{"SK-00000041"} << "SK-00000042";
+    QTest::newRow("eight digits continue")
+        << Rule{R, "SK", "自定义", "-", "00000001", false, true} << QStringList{"SK-00000041"} << "SK-00000042";
     QTest::newRow("hand-typed code sorts last")
-        << Rule{R, "SK", "自定义", "-", "0001", false, true} << QStringList{"SK-0005", "SK-ABC", "SK-12X"}
-        << "SK-0006";
+        << Rule{R, "SK", "自定义", "-", "0001", false, true} << QStringList{"SK-0005", "SK-ABC", "SK-12X"} << "SK-0006";
     QTest::newRow("hand-typed code, running serial")
         << Rule{R, "SK", "自定义", "-", "0001", false, false} << QStringList{"SK-0005", "SK-ABCD"} << "SK-0006";
-    QTest::newRow("only hand-typed codes") << Rule{R, "SK", "自定义", "-", "0001", false, true}
-                                           << QStringList{"SK-ABC"} << "SK-0001";
-    QTest::newRow("% and _ in the mark are literal")
-        << Rule{R, "A%_", "自定义", "", "0001", false, true} << QStringList{"AB_0009", "A%_0002", "AXY0007"}
-        << "A%_0003";
+    QTest::newRow("only hand-typed codes")
+        << Rule{R, "SK", "自定义", "-", "0001", false, true} << QStringList{"SK-ABC"} << "SK-0001";
+    QTest::newRow("% and _ in the mark are literal") << Rule{R, "A%_", "自定义", "", "0001", false, true}
+                                                     << QStringList{"AB_0009", "A%_0002", "AXY0007"} << "A%_0003";
     QTest::newRow("customer codes") << Rule{RuleCustomers, "KH", "自定义", "", "0001", false, false}
                                     << QStringList{"KH0001", "KH0002"} << "KH0003";
     // Only codes of the rule's own shape (today's prefix, then digits only)
@@ -105,9 +102,8 @@ class TestBillNumbering : public QObject {
     QTest::newRow("longer mark with the same start")
         << Rule{R, "S", "年月日", "", "0001", false, true}
         << QStringList{"S201705240003", "SJ201705240007", "SX20170524999"} << "S201705240004";
-    QTest::newRow("shorter mark than the stored codes")
-        << Rule{RuleCustomers, "K", "自定义", "", "0001", false, false} << QStringList{"KH0009", "K0002", "K12A"}
-        << "K0003";
+    QTest::newRow("shorter mark than the stored codes") << Rule{RuleCustomers, "K", "自定义", "", "0001", false, false}
+                                                        << QStringList{"KH0009", "K0002", "K12A"} << "K0003";
     QTest::newRow("mark followed by the serial of another shape")
         << Rule{R, "SK", "年月日", "-", "0001", true, true}
         << QStringList{"SK-2017-05-24-0005", "SK-2017-05-24-X-0099", "SK-2017-05-24-0006-1"} << "SK-2017-05-24-0006";
@@ -119,9 +115,8 @@ class TestBillNumbering : public QObject {
     QTest::newRow("running serial per month over codes of other shapes")
         << Rule{R, "SJ", "年月", "", "001", false, false}
         << QStringList{"SJ201704011", "SJ2017-05-999", "SJ201612900", "SJ20161X999"} << "SJ201705901";
-    QTest::newRow("running serial past its width")
-        << Rule{R, "SJ", "年月日", "", "01", false, false} << QStringList{"SJ2017052399", "SJ20170523100"}
-        << "SJ20170524101";
+    QTest::newRow("running serial past its width") << Rule{R, "SJ", "年月日", "", "01", false, false}
+                                                   << QStringList{"SJ2017052399", "SJ20170523100"} << "SJ20170524101";
     QTest::newRow("empty prefix among marked codes")
         << Rule{RuleRooms, "", "自定义", "", "001", false, false}
         << QStringList{"101", "KH0005", "SJ201705240007", "A-999"} << "102";
@@ -148,8 +143,7 @@ class TestBillNumbering : public QObject {
       QTest::addRow("%s without date separator", qPrintable(type))
           << Rule{R, "SK", type, "-", "0001", false, true} << QStringList{} << withoutDs;
     }
-    QTest::newRow("dot separator") << Rule{R, "", "年月", ".", "001", true, true} << QStringList{}
-                                   << ".2017.05.001";
+    QTest::newRow("dot separator") << Rule{R, "", "年月", ".", "001", true, true} << QStringList{} << ".2017.05.001";
   }
   void nextCode() {
     QFETCH(Rule, rule);
@@ -169,11 +163,16 @@ class TestBillNumbering : public QObject {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
     QTest::addColumn<bool>("notype");
-    QTest::newRow("receipts, serial per day") << "ss_sale" << "billcode" << true;
-    QTest::newRow("receipts, running serial") << "ss_sale" << "billcode" << false;
-    QTest::newRow("customers") << "aa_company" << "tablecode" << false;
-    QTest::newRow("rooms") << "aa_goods" << "tablecode" << true;
-    QTest::newRow("staff") << "aa_staff" << "tablecode" << true;
+    QTest::newRow("receipts, serial per day") << "ss_sale"
+                                              << "billcode" << true;
+    QTest::newRow("receipts, running serial") << "ss_sale"
+                                              << "billcode" << false;
+    QTest::newRow("customers") << "aa_company"
+                               << "tablecode" << false;
+    QTest::newRow("rooms") << "aa_goods"
+                           << "tablecode" << true;
+    QTest::newRow("staff") << "aa_staff"
+                           << "tablecode" << true;
   }
   void serialSearchReadsAnIndexRange() {
     QFETCH(QString, table);
@@ -187,9 +186,9 @@ class TestBillNumbering : public QObject {
     QStringList steps;
     while (plan.next()) steps << plan.value(3).toString();
     QCOMPARE(steps.size(), 1);
-    QVERIFY2(steps[0].contains(QString("USING COVERING INDEX")) &&
-                 steps[0].contains(QString("(%1>? AND %1<?)").arg(column)),
-             qPrintable(steps[0]));
+    QVERIFY2(
+        steps[0].contains(QString("USING COVERING INDEX")) && steps[0].contains(QString("(%1>? AND %1<?)").arg(column)),
+        qPrintable(steps[0]));
   }
 
   // Codes stored one after another over several days, with the serial
@@ -198,11 +197,11 @@ class TestBillNumbering : public QObject {
     QTest::addColumn<bool>("notype");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("per day") << true
-                             << QStringList{"SJ-20170524-01", "SJ-20170524-02", "SJ-20170525-01",
-                                            "SJ-20170525-02", "SJ-20170601-01"};
+                             << QStringList{"SJ-20170524-01", "SJ-20170524-02", "SJ-20170525-01", "SJ-20170525-02",
+                                            "SJ-20170601-01"};
     QTest::newRow("running") << false
-                             << QStringList{"SJ-20170524-01", "SJ-20170524-02", "SJ-20170525-03",
-                                            "SJ-20170525-04", "SJ-20170601-05"};
+                             << QStringList{"SJ-20170524-01", "SJ-20170524-02", "SJ-20170525-03", "SJ-20170525-04",
+                                            "SJ-20170601-05"};
   }
   void codesOverDays() {
     QFETCH(bool, notype);
@@ -277,19 +276,41 @@ class TestBillNumbering : public QObject {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
     const QString yn = YesNoRemark();
-    QTest::newRow("yes/no 0") << 3 << yn << "0" << "0";
-    QTest::newRow("yes/no 1") << 3 << yn << "1" << "1";
-    QTest::newRow("yes/no other") << 3 << yn << "yes" << "1";
-    QTest::newRow("yes/no 2") << 3 << yn << "2" << "1";
-    QTest::newRow("free text") << 8 << "金额单位" << "￥" << "￥";
-    QTest::newRow("lines 0") << 2 << "行数" << "0" << "4";
-    QTest::newRow("lines 2001") << 2 << "行数" << "2001" << "4";
-    QTest::newRow("lines x") << 2 << "行数" << "x" << "4";
-    QTest::newRow("lines 012") << 2 << "行数" << "012" << "12";
-    QTest::newRow("lines 1") << 2 << "行数" << "1" << "1";
-    QTest::newRow("lines 2000") << 2 << "行数" << "2000" << "2000";
-    QTest::newRow("lines 1.5") << 2 << "行数" << "1.5" << "4";
-    QTest::newRow("lines negative") << 2 << "行数" << "-3" << "4";
+    QTest::newRow("yes/no 0") << 3 << yn << "0"
+                              << "0";
+    QTest::newRow("yes/no 1") << 3 << yn << "1"
+                              << "1";
+    QTest::newRow("yes/no other") << 3 << yn << "yes"
+                                  << "1";
+    QTest::newRow("yes/no 2") << 3 << yn << "2"
+                              << "1";
+    QTest::newRow("free text") << 8 << "金额单位"
+                               << "￥"
+                               << "￥";
+    QTest::newRow("lines 0") << 2 << "行数"
+                             << "0"
+                             << "4";
+    QTest::newRow("lines 2001") << 2 << "行数"
+                                << "2001"
+                                << "4";
+    QTest::newRow("lines x") << 2 << "行数"
+                             << "x"
+                             << "4";
+    QTest::newRow("lines 012") << 2 << "行数"
+                               << "012"
+                               << "12";
+    QTest::newRow("lines 1") << 2 << "行数"
+                             << "1"
+                             << "1";
+    QTest::newRow("lines 2000") << 2 << "行数"
+                                << "2000"
+                                << "2000";
+    QTest::newRow("lines 1.5") << 2 << "行数"
+                               << "1.5"
+                               << "4";
+    QTest::newRow("lines negative") << 2 << "行数"
+                                    << "-3"
+                                    << "4";
   }
   void switchValue() {
     QFETCH(int, id);
@@ -314,15 +335,48 @@ class TestBillNumbering : public QObject {
     QTest::addColumn<QString>("storedType");
     QTest::addColumn<QString>("storedStart");
     QTest::addColumn<QString>("example");
-    QTest::newRow("typed codetype") << "SK" << "ABC" << "-" << "0001" << false << "自定义" << "0001" << "SK-0001";
-    QTest::newRow("typed startno") << "SK" << "年" << "-" << "5" << false << "年" << "0001" << "SK-2017-0001";
-    QTest::newRow("empty codetype") << "" << "" << "" << "01" << false << "自定义" << "01" << "01";
-    QTest::newRow("date separators") << "SJ" << "年月日" << "." << "001" << true << "年月日" << "001"
+    QTest::newRow("typed codetype") << "SK"
+                                    << "ABC"
+                                    << "-"
+                                    << "0001" << false << "自定义"
+                                    << "0001"
+                                    << "SK-0001";
+    QTest::newRow("typed startno") << "SK"
+                                   << "年"
+                                   << "-"
+                                   << "5" << false << "年"
+                                   << "0001"
+                                   << "SK-2017-0001";
+    QTest::newRow("empty codetype") << ""
+                                    << ""
+                                    << ""
+                                    << "01" << false << "自定义"
+                                    << "01"
+                                    << "01";
+    QTest::newRow("date separators") << "SJ"
+                                     << "年月日"
+                                     << "."
+                                     << "001" << true << "年月日"
+                                     << "001"
                                      << "SJ.2017.05.24.001";
-    QTest::newRow("no date separators") << "SJ" << "月日年" << "." << "00000001" << false << "月日年"
-                                        << "00000001" << "SJ.05242017.00000001";
-    QTest::newRow("year month") << "" << "年月" << "" << "0001" << true << "年月" << "0001" << "2017050001";
-    QTest::newRow("month year") << "M" << "月年" << "-" << "01" << true << "月年" << "01" << "M-05-2017-01";
+    QTest::newRow("no date separators") << "SJ"
+                                        << "月日年"
+                                        << "."
+                                        << "00000001" << false << "月日年"
+                                        << "00000001"
+                                        << "SJ.05242017.00000001";
+    QTest::newRow("year month") << ""
+                                << "年月"
+                                << ""
+                                << "0001" << true << "年月"
+                                << "0001"
+                                << "2017050001";
+    QTest::newRow("month year") << "M"
+                                << "月年"
+                                << "-"
+                                << "01" << true << "月年"
+                                << "01"
+                                << "M-05-2017-01";
   }
   void billRule() {
     QFETCH(QString, mark);

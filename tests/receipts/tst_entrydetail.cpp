@@ -3,20 +3,19 @@
 // frame's messages, the disabled save button and the label captions.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
-#include <QDateEdit>
 #include <QTimeEdit>
 #include <QTimer>
 
-#include "data/settingsstore.h"
-#include "sms/smssettings.h"
 #include "core/session.h"
 #include "data/database.h"
+#include "data/settingsstore.h"
 #include "printing/ui/printbill.h"
 #include "receipts/amounts.h"
 #include "receipts/entrylists.h"
@@ -24,6 +23,7 @@
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
 #include "receipts/ui/receiptentrywindow.h"
+#include "sms/smssettings.h"
 #include "support/testenv.h"
 
 namespace {
@@ -54,18 +54,22 @@ QString focusName() {
 int count(const QString &sql) { return QueryValue(sql).toInt(); }
 
 void seedMasters() {
-  ExecSql("insert into aa_company(companyid,tablecode,name,namecode,linkman,phone,adr,idcard)"
-          "values(1,'KH0001','张三丰','ZSF','张三丰','13900001111','武当山','ID-1')");
+  ExecSql(
+      "insert into aa_company(companyid,tablecode,name,namecode,linkman,phone,adr,idcard)"
+      "values(1,'KH0001','张三丰','ZSF','张三丰','13900001111','武当山','ID-1')");
   ExecSql("insert into aa_company(companyid,tablecode,name,namecode)values(2,'KH0002','李四','LS')");
-  ExecSql("insert into aa_goods(goodsid,tablecode,name,namecode,unit_name,price)values(1,'8101','豪华间','HHJ','天',120)");
-  ExecSql("insert into aa_goods(goodsid,tablecode,name,namecode,unit_name,price)values(2,'8102','标准间','BZJ','天',80)");
+  ExecSql(
+      "insert into aa_goods(goodsid,tablecode,name,namecode,unit_name,price)values(1,'8101','豪华间','HHJ','天',120)");
+  ExecSql(
+      "insert into aa_goods(goodsid,tablecode,name,namecode,unit_name,price)values(2,'8102','标准间','BZJ','天',80)");
   ExecSql("insert into aa_unit(unitid,name,namecode)values(1,'天','T')");
   ExecSql("insert into aa_chargetype(chargetypeid,name,namecode)values(1,'现金','XJ')");
   ExecSql("insert into aa_staff(staffid,tablecode,name,namecode,type)values(2,'YG002','李主管','LZG','主管')");
   ExecSql("insert into aa_staff(staffid,tablecode,name,namecode,type)values(3,'YG003','王会计','WKJ','会计')");
   ExecSql("insert into aa_staff(staffid,tablecode,name,namecode,type)values(4,'YG004','测试员','CSY','收款人')");
-  ExecSql("insert into xt_tablekey(tablename,maxkey)values('aa_company',2),('aa_goods',2),('aa_unit',1),"
-          "('aa_chargetype',1)");
+  ExecSql(
+      "insert into xt_tablekey(tablename,maxkey)values('aa_company',2),('aa_goods',2),('aa_unit',1),"
+      "('aa_chargetype',1)");
 }
 
 void prepare(TestAppDir &) {
@@ -95,8 +99,8 @@ class TestEntryDetail : public QObject {
     const QString number = "SJ" + QDate::currentDate().toString("yyyyMMdd") + "0001";
     QCOMPARE(f->billCodeEdit->text(), number);
     QCOMPARE(f->operatorEdit->text(), CurrentSession().operatorName);
-    QCOMPARE(f->supervisorBox->text(), QString("李主管"));  // the only supervisor
-    QCOMPARE(f->payeeBox->text(), CurrentSession().operatorName);           // the operator is a payee
+    QCOMPARE(f->supervisorBox->text(), QString("李主管"));         // the only supervisor
+    QCOMPARE(f->payeeBox->text(), CurrentSession().operatorName);  // the operator is a payee
     QCOMPARE(focusName(), QString("BoxCompany"));
 
     // Customer by mnemonic code.
@@ -187,8 +191,9 @@ class TestEntryDetail : public QObject {
     // The stored receipt.
     QCOMPARE(f->SaleId(), 1);
     QVERIFY(!f->saveButton->isEnabled());
-    QSqlQuery q = ExecSql("select billcode,companyname,linkman,phone,adr,idcard,zgname,kjname,skrname,skfsname,"
-                          "remark,amt,otheramt,yjamt,discamt,totalamt,factamt,cnamt,y1,s1,b1,q1,w1 from ss_sale");
+    QSqlQuery q = ExecSql(
+        "select billcode,companyname,linkman,phone,adr,idcard,zgname,kjname,skrname,skfsname,"
+        "remark,amt,otheramt,yjamt,discamt,totalamt,factamt,cnamt,y1,s1,b1,q1,w1 from ss_sale");
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), number);
     QCOMPARE(q.value(1).toString(), QString("张三丰"));
@@ -210,13 +215,13 @@ class TestEntryDetail : public QObject {
              QString("094¥"));
     QVERIFY(!q.next());
     q.finish();
-    QSqlQuery d = ExecSql("select tablecode,indate,outdate,qty,unit_name,price,amt,otheramt,yjamt,discamt,totalamt,"
-                          "factamt,b1,s1,y1 from ss_saledetail order by saledetailid");
-    const QList<QVariantList> expected = {
-        {"8101", "2017-05-24 14:00:00", "2017-05-27 12:00:00", 3.0, "天", 100.0, 300.0, 10.0, 50.0, 5.0, 245.0,
-         245.0, "3", "0", "0"},
-        {"8102", "2017-05-24 14:00:00", "2017-05-25 12:00:00", 1.0, "天", 80.0, 80.0, 10.0, 50.0, 5.0, 245.0, 245.0,
-         "¥", "8", "0"}};
+    QSqlQuery d = ExecSql(
+        "select tablecode,indate,outdate,qty,unit_name,price,amt,otheramt,yjamt,discamt,totalamt,"
+        "factamt,b1,s1,y1 from ss_saledetail order by saledetailid");
+    const QList<QVariantList> expected = {{"8101", "2017-05-24 14:00:00", "2017-05-27 12:00:00", 3.0, "天", 100.0,
+                                           300.0, 10.0, 50.0, 5.0, 245.0, 245.0, "3", "0", "0"},
+                                          {"8102", "2017-05-24 14:00:00", "2017-05-25 12:00:00", 1.0, "天", 80.0, 80.0,
+                                           10.0, 50.0, 5.0, 245.0, 245.0, "¥", "8", "0"}};
     for (const QVariantList &row : expected) {
       QVERIFY(d.next());
       for (int i = 0; i < row.size(); ++i) QCOMPARE(d.value(i).toString(), row[i].toString());
@@ -299,7 +304,8 @@ class TestEntryDetail : public QObject {
     prepare(dir);
     // Reordered and re-captioned columns, a hidden remark column, a renamed label.
     ExecSql("update g_config set colno=2, colcaption='价格' where gridname='单据录入明细' and defaultcaption='单价'");
-    ExecSql("update g_config set colno=6, colcaption='间夜' where gridname='单据录入明细' and defaultcaption='入住时间'");
+    ExecSql(
+        "update g_config set colno=6, colcaption='间夜' where gridname='单据录入明细' and defaultcaption='入住时间'");
     ExecSql("update g_config set colwidth=0 where gridname='单据录入明细' and defaultcaption='备注'");
     ExecSql("update g_config set colcaption='宾客' where gridname='单据查询主表' and defaultcaption='客户名称'");
     MessageRecorder messages;
@@ -464,8 +470,9 @@ class TestEntryDetail : public QObject {
       QVERIFY(f->SaveReceipt());
       id = f->SaleId();
     }
-    const QString linesOf = "select group_concat(tablecode||'/'||qty||'/'||price||'/'||amt, ' ') from "
-                            "(select * from ss_saledetail where saleid=? order by saledetailid)";
+    const QString linesOf =
+        "select group_concat(tablecode||'/'||qty||'/'||price||'/'||amt, ' ') from "
+        "(select * from ss_saledetail where saleid=? order by saledetailid)";
     const QString headerOf = "select amt||'/'||totalamt||'/'||factamt||'/'||cnamt from ss_sale where saleid=?";
     const QString lines = QueryValue(linesOf, {id}).toString();
     QCOMPARE(lines.split(' ').size(), 6);
@@ -552,8 +559,9 @@ class TestEntryDetail : public QObject {
     }
     d.finish();
     QCOMPARE(sum, 856.5);
-    QSqlQuery h = ExecSql("select amt,otheramt,yjamt,discamt,totalamt,factamt,cnamt,"
-                          "f1,j1,y1,s1,b1,q1,w1,sw1,bw1,qw1,yy1,sy1,by1,qy1 from ss_sale");
+    QSqlQuery h = ExecSql(
+        "select amt,otheramt,yjamt,discamt,totalamt,factamt,cnamt,"
+        "f1,j1,y1,s1,b1,q1,w1,sw1,bw1,qw1,yy1,sy1,by1,qy1 from ss_sale");
     QVERIFY(h.next());
     QCOMPARE(h.value(0).toDouble(), sum);
     QCOMPARE(h.value(4).toDouble(), sum + h.value(1).toDouble() + h.value(2).toDouble() - h.value(3).toDouble());

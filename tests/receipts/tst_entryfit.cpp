@@ -28,7 +28,9 @@ QColor fillOf(QLineEdit *edit) {
 class TestEntryFit : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { SetBusyHintHandler([](bool, const QString &) {}); }
+  void initTestCase() {
+    SetBusyHintHandler([](bool, const QString &) {});
+  }
 
   void dateTimeCellsShowTheWholeText() {
     TestAppDir dir;
@@ -59,7 +61,9 @@ class TestEntryFit : public QObject {
       edit->setCursorPosition(text.size());
       const QRect area = edit->contentsRect().marginsRemoved(edit->textMargins());
       QVERIFY2(area.width() >= edit->fontMetrics().horizontalAdvance(text) + 2,
-               qPrintable(QStringLiteral("%1 px for %2 px of text").arg(area.width()).arg(edit->fontMetrics().horizontalAdvance(text))));
+               qPrintable(QStringLiteral("%1 px for %2 px of text")
+                              .arg(area.width())
+                              .arg(edit->fontMetrics().horizontalAdvance(text))));
     }
   }
 

@@ -9,20 +9,20 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "data/settingsstore.h"
-#include "sms/smssettings.h"
-#include "core/session.h"
 #include "app/ui/registerscreens.h"
+#include "core/session.h"
 #include "data/database.h"
+#include "data/settingsstore.h"
 #include "receipts/amounts.h"
 #include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
-#include "receipts/ui/receiptmodifydialog.h"
 #include "receipts/ui/receiptentrywindow.h"
-#include "widgets/busyhint.h"
+#include "receipts/ui/receiptmodifydialog.h"
 #include "shell/ui/mainwindow.h"
+#include "sms/smssettings.h"
 #include "support/testenv.h"
+#include "widgets/busyhint.h"
 
 namespace {
 QWidget *focused() { return QApplication::focusWidget(); }
@@ -55,10 +55,13 @@ QString number(int serial) {
 }
 
 void prepare() {
-  ExecSql("insert into aa_company(companyid,tablecode,name,namecode,linkman,phone)"
-          "values(1,'KH0001','张三丰','ZSF','张三丰','13900001111')");
-  ExecSql("insert into aa_goods(goodsid,tablecode,name,namecode,unit_name,price)values(1,'8101','豪华间','HHJ','天',120)");
-  ExecSql("insert into aa_goods(goodsid,tablecode,name,namecode,unit_name,price)values(2,'8102','标准间','BZJ','天',80)");
+  ExecSql(
+      "insert into aa_company(companyid,tablecode,name,namecode,linkman,phone)"
+      "values(1,'KH0001','张三丰','ZSF','张三丰','13900001111')");
+  ExecSql(
+      "insert into aa_goods(goodsid,tablecode,name,namecode,unit_name,price)values(1,'8101','豪华间','HHJ','天',120)");
+  ExecSql(
+      "insert into aa_goods(goodsid,tablecode,name,namecode,unit_name,price)values(2,'8102','标准间','BZJ','天',80)");
   ExecSql("insert into xt_tablekey(tablename,maxkey)values('aa_company',1),('aa_goods',2)");
   LoadSystemSettings();
   LoadSmsSettings();
@@ -107,7 +110,7 @@ class TestEntryKeyboard : public QObject {
       enter();
       replaceText("2017-05-26 12:00");
       QCOMPARE(f->Cell(0, "房费"), QString("240.00"));  // two nights at 120
-      for (int i = 0; i < 6; ++i) enter();  // quantity, unit, price, charge, remark, next line
+      for (int i = 0; i < 6; ++i) enter();              // quantity, unit, price, charge, remark, next line
       QCOMPARE(f->CurrentLine(), 1);
       QCOMPARE(focusName(), QString("BoxGoods"));
       type("8102");

@@ -9,20 +9,20 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "data/settingsstore.h"
-#include "sms/smssettings.h"
 #include "core/session.h"
 #include "data/database.h"
+#include "data/settingsstore.h"
 #include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
-#include "receipts/ui/singlelineentryframe.h"
 #include "receipts/ui/receiptentrywindow.h"
+#include "receipts/ui/registerreceipts.h"
+#include "receipts/ui/singlelineentryframe.h"
+#include "sms/smssettings.h"
+#include "support/testenv.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
 #include "widgets/commandregistry.h"
-#include "receipts/ui/registerreceipts.h"
-#include "support/testenv.h"
 
 namespace {
 QWidget *focused() { return QApplication::focusWidget(); }
@@ -51,9 +51,11 @@ int count(const QString &sql) { return QueryValue(sql).toInt(); }
 QString today() { return QDate::currentDate().toString("yyyyMMdd"); }
 
 void prepare() {
-  ExecSql("insert into aa_company(companyid,tablecode,name,namecode,linkman,phone)"
-          "values(1,'KH0001','张三丰','ZSF','张三丰','13900001111')");
-  ExecSql("insert into aa_goods(goodsid,tablecode,name,namecode,unit_name,price)values(1,'8101','豪华间','HHJ','天',120)");
+  ExecSql(
+      "insert into aa_company(companyid,tablecode,name,namecode,linkman,phone)"
+      "values(1,'KH0001','张三丰','ZSF','张三丰','13900001111')");
+  ExecSql(
+      "insert into aa_goods(goodsid,tablecode,name,namecode,unit_name,price)values(1,'8101','豪华间','HHJ','天',120)");
   ExecSql("insert into xt_tablekey(tablename,maxkey)values('aa_company',1),('aa_goods',1)");
   LoadSystemSettings();
   LoadSmsSettings();
@@ -140,9 +142,9 @@ class TestEntryWindow : public QObject {
     enter();
     QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('|')));
 
-    QCOMPARE(QueryValue("select billtype||'/'||amt||'/'||otheramt||'/'||totalamt||'/'||factamt from ss_sale")
-                 .toString(),
-             QString("1/300.0/10.0/390.0/390.0"));
+    QCOMPARE(
+        QueryValue("select billtype||'/'||amt||'/'||otheramt||'/'||totalamt||'/'||factamt from ss_sale").toString(),
+        QString("1/300.0/10.0/390.0/390.0"));
     QCOMPARE(count("select count(*) from ss_saledetail"), 1);
     QCOMPARE(QueryValue("select tablecode||'/'||qty||'/'||unit_name||'/'||price||'/'||amt||'/'||otheramt||'/'||"
                         "yjamt||'/'||discamt||'/'||totalamt||'/'||remark||'/'||b1||s1||y1 from ss_saledetail")
@@ -310,7 +312,8 @@ class TestEntryWindow : public QObject {
       QVERIFY(form);
       QCOMPARE(form->NoDetailShown(), shot.name.startsWith("24_"));
       if (shot.name.endsWith("filled"))
-        QCOMPARE(form->ShownFrame()->receivableEdit->text(), QString(shot.name.startsWith("23_") ? "490.00" : "390.00"));
+        QCOMPARE(form->ShownFrame()->receivableEdit->text(),
+                 QString(shot.name.startsWith("23_") ? "490.00" : "390.00"));
       QVERIFY(!w->grab().isNull());
       delete w;
     }

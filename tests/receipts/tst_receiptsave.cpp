@@ -3,15 +3,15 @@
 // master rows, modify mode, rollback on a database error, and copying.
 #include <QSqlQuery>
 
-#include "data/settingsstore.h"
-#include "sms/smssettings.h"
 #include "core/session.h"
 #include "data/database.h"
+#include "data/settingsstore.h"
 #include "data/sqldialect.h"
 #include "receipts/receiptcalc.h"
 #include "receipts/receiptcheck.h"
 #include "receipts/receiptload.h"
 #include "receipts/receiptsave.h"
+#include "sms/smssettings.h"
 #include "support/testenv.h"
 
 namespace {
@@ -84,44 +84,151 @@ class TestReceiptSave : public QObject {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("column");
     const QString ok;
-    QTest::newRow("complete") << false << "" << "张三" << "" << false << false << "8101" << "2" << "100" << "200"
-                              << ok << "" << "";
-    QTest::newRow("number only checked when modifying")
-        << true << "" << "" << "" << false << false << "" << "" << "" << "" << "单据编号不能为空！" << "Edit1" << "";
-    QTest::newRow("customer") << false << "" << "" << "" << true << false << "" << "" << "" << ""
-                              << "客户名称不能为空！" << "BoxCompany" << "";
-    QTest::newRow("telephone when required") << false << "" << "张三" << "" << true << false << "8101" << "1" << "1"
-                                             << "1" << "联系电话不能为空！" << "Edit8" << "";
-    QTest::newRow("telephone not required") << false << "" << "张三" << "" << false << false << "8101" << "1" << "1"
-                                            << "1" << ok << "" << "";
-    QTest::newRow("quantity empty") << false << "" << "张三" << "" << false << false << "8101" << "" << "1" << "1"
-                                    << "第1行，间夜不能为空！" << "StringGrid1" << "数量";
-    QTest::newRow("price empty before quantity not a number")
-        << false << "" << "张三" << "" << false << false << "8101" << "abc" << "" << "0" << "第1行，单价不能为空！"
-        << "StringGrid1" << "单价";
-    QTest::newRow("charge empty") << false << "" << "张三" << "" << false << false << "8101" << "1" << "1" << ""
-                                  << "第1行，房费不能为空！" << "StringGrid1" << "房费";
-    QTest::newRow("quantity abc") << false << "" << "张三" << "" << false << false << "8101" << "abc" << "100"
-                                  << "0.00" << "第1行，间夜应为数字！" << "StringGrid1" << "数量";
-    QTest::newRow("price not a number") << false << "" << "张三" << "" << false << false << "8101" << "1" << "1x"
-                                        << "0" << "第1行，单价应为数字！" << "StringGrid1" << "单价";
-    QTest::newRow("negative quantity") << false << "" << "张三" << "" << false << false << "8101" << "-1" << "100"
-                                       << "-100" << "第1行，间夜不能为负！" << "StringGrid1" << "数量";
-    QTest::newRow("negative charge") << false << "" << "张三" << "" << false << false << "8101" << "1" << "100"
-                                     << "-100" << "第1行，房费不能为负！" << "StringGrid1" << "房费";
-    QTest::newRow("negative allowed") << false << "" << "张三" << "" << false << true << "8101" << "-1" << "100"
-                                      << "-100" << ok << "" << "";
-    QTest::newRow("no room") << false << "" << "张三" << "" << false << false << "" << "" << "" << ""
-                             << "入住房间不能为空！" << "StringGrid1" << "房号";
+    QTest::newRow("complete") << false << ""
+                              << "张三"
+                              << "" << false << false << "8101"
+                              << "2"
+                              << "100"
+                              << "200" << ok << ""
+                              << "";
+    QTest::newRow("number only checked when modifying") << true << ""
+                                                        << ""
+                                                        << "" << false << false << ""
+                                                        << ""
+                                                        << ""
+                                                        << ""
+                                                        << "单据编号不能为空！"
+                                                        << "Edit1"
+                                                        << "";
+    QTest::newRow("customer") << false << ""
+                              << ""
+                              << "" << true << false << ""
+                              << ""
+                              << ""
+                              << ""
+                              << "客户名称不能为空！"
+                              << "BoxCompany"
+                              << "";
+    QTest::newRow("telephone when required") << false << ""
+                                             << "张三"
+                                             << "" << true << false << "8101"
+                                             << "1"
+                                             << "1"
+                                             << "1"
+                                             << "联系电话不能为空！"
+                                             << "Edit8"
+                                             << "";
+    QTest::newRow("telephone not required") << false << ""
+                                            << "张三"
+                                            << "" << false << false << "8101"
+                                            << "1"
+                                            << "1"
+                                            << "1" << ok << ""
+                                            << "";
+    QTest::newRow("quantity empty") << false << ""
+                                    << "张三"
+                                    << "" << false << false << "8101"
+                                    << ""
+                                    << "1"
+                                    << "1"
+                                    << "第1行，间夜不能为空！"
+                                    << "StringGrid1"
+                                    << "数量";
+    QTest::newRow("price empty before quantity not a number") << false << ""
+                                                              << "张三"
+                                                              << "" << false << false << "8101"
+                                                              << "abc"
+                                                              << ""
+                                                              << "0"
+                                                              << "第1行，单价不能为空！"
+                                                              << "StringGrid1"
+                                                              << "单价";
+    QTest::newRow("charge empty") << false << ""
+                                  << "张三"
+                                  << "" << false << false << "8101"
+                                  << "1"
+                                  << "1"
+                                  << ""
+                                  << "第1行，房费不能为空！"
+                                  << "StringGrid1"
+                                  << "房费";
+    QTest::newRow("quantity abc") << false << ""
+                                  << "张三"
+                                  << "" << false << false << "8101"
+                                  << "abc"
+                                  << "100"
+                                  << "0.00"
+                                  << "第1行，间夜应为数字！"
+                                  << "StringGrid1"
+                                  << "数量";
+    QTest::newRow("price not a number") << false << ""
+                                        << "张三"
+                                        << "" << false << false << "8101"
+                                        << "1"
+                                        << "1x"
+                                        << "0"
+                                        << "第1行，单价应为数字！"
+                                        << "StringGrid1"
+                                        << "单价";
+    QTest::newRow("negative quantity") << false << ""
+                                       << "张三"
+                                       << "" << false << false << "8101"
+                                       << "-1"
+                                       << "100"
+                                       << "-100"
+                                       << "第1行，间夜不能为负！"
+                                       << "StringGrid1"
+                                       << "数量";
+    QTest::newRow("negative charge") << false << ""
+                                     << "张三"
+                                     << "" << false << false << "8101"
+                                     << "1"
+                                     << "100"
+                                     << "-100"
+                                     << "第1行，房费不能为负！"
+                                     << "StringGrid1"
+                                     << "房费";
+    QTest::newRow("negative allowed") << false << ""
+                                      << "张三"
+                                      << "" << false << true << "8101"
+                                      << "-1"
+                                      << "100"
+                                      << "-100" << ok << ""
+                                      << "";
+    QTest::newRow("no room") << false << ""
+                             << "张三"
+                             << "" << false << false << ""
+                             << ""
+                             << ""
+                             << ""
+                             << "入住房间不能为空！"
+                             << "StringGrid1"
+                             << "房号";
     // The charge must be what the amount formula gives; a stale one (two
     // nights still charged as one) is refused, not stored.
-    QTest::newRow("stale charge") << false << "" << "张三" << "" << false << false << "8101" << "2" << "388"
-                                  << "388.00" << "第1行，房费与间夜×单价不符，已重新计算，请核对后再保存！"
-                                  << "StringGrid1" << "房费";
-    QTest::newRow("charge as stored, without decimals")
-        << false << "" << "张三" << "" << false << false << "8101" << "2" << "388" << "776" << ok << "" << "";
-    QTest::newRow("charge of fractions") << false << "" << "张三" << "" << false << false << "8101" << "0.5" << "0.3"
-                                         << "0.15" << ok << "" << "";
+    QTest::newRow("stale charge") << false << ""
+                                  << "张三"
+                                  << "" << false << false << "8101"
+                                  << "2"
+                                  << "388"
+                                  << "388.00"
+                                  << "第1行，房费与间夜×单价不符，已重新计算，请核对后再保存！"
+                                  << "StringGrid1"
+                                  << "房费";
+    QTest::newRow("charge as stored, without decimals") << false << ""
+                                                        << "张三"
+                                                        << "" << false << false << "8101"
+                                                        << "2"
+                                                        << "388"
+                                                        << "776" << ok << ""
+                                                        << "";
+    QTest::newRow("charge of fractions") << false << ""
+                                         << "张三"
+                                         << "" << false << false << "8101"
+                                         << "0.5"
+                                         << "0.3"
+                                         << "0.15" << ok << ""
+                                         << "";
   }
 
   void checks() {
@@ -174,12 +281,18 @@ class TestReceiptSave : public QObject {
     QTest::addColumn<QString>("out");
     QTest::addColumn<bool>("hours");
     QTest::addColumn<QString>("qty");
-    QTest::newRow("two nights") << "2017-05-24 14:00" << "2017-05-26 12:00" << false << "2";
-    QTest::newRow("same day in hours") << "2017-05-24 08:00" << "2017-05-24 13:30" << true << "5";
-    QTest::newRow("same day counts 1") << "2017-05-24 08:00" << "2017-05-24 13:30" << false << "1";
-    QTest::newRow("out before in") << "2017-05-26 12:00" << "2017-05-24 14:00" << false << "-2";
-    QTest::newRow("not a time") << "2017-05-24 14:00" << "tomorrow" << false << "";
-    QTest::newRow("empty") << "" << "2017-05-24 14:00" << false << "";
+    QTest::newRow("two nights") << "2017-05-24 14:00"
+                                << "2017-05-26 12:00" << false << "2";
+    QTest::newRow("same day in hours") << "2017-05-24 08:00"
+                                       << "2017-05-24 13:30" << true << "5";
+    QTest::newRow("same day counts 1") << "2017-05-24 08:00"
+                                       << "2017-05-24 13:30" << false << "1";
+    QTest::newRow("out before in") << "2017-05-26 12:00"
+                                   << "2017-05-24 14:00" << false << "-2";
+    QTest::newRow("not a time") << "2017-05-24 14:00"
+                                << "tomorrow" << false << "";
+    QTest::newRow("empty") << ""
+                           << "2017-05-24 14:00" << false << "";
   }
 
   void stayQuantity() {
@@ -216,9 +329,10 @@ class TestReceiptSave : public QObject {
     QVERIFY(StoreReceipt(r, false, &message));
     QCOMPARE(r.saleId, 1);
 
-    QSqlQuery q = ExecSql("select billtype,billdate,billcode,opname,companyname,linkman,phone,adr,skfsname,remark,"
-                          "amt,otheramt,yjamt,discamt,totalamt,factamt,cnamt,f1,j1,y1,s1,b1,q1,w1,sw1,printqty "
-                          "from ss_sale");
+    QSqlQuery q = ExecSql(
+        "select billtype,billdate,billcode,opname,companyname,linkman,phone,adr,skfsname,remark,"
+        "amt,otheramt,yjamt,discamt,totalamt,factamt,cnamt,f1,j1,y1,s1,b1,q1,w1,sw1,printqty "
+        "from ss_sale");
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 0);
     QCOMPARE(q.value(1).toString(), QDate::currentDate().toString("yyyy-MM-dd"));
@@ -238,8 +352,9 @@ class TestReceiptSave : public QObject {
     QVERIFY(!q.next());
     q.finish();
 
-    QSqlQuery d = ExecSql("select saleid,tablecode,indate,outdate,qty,unit_name,price,amt,otheramt,yjamt,discamt,"
-                          "totalamt,factamt,remark,y1,s1,b1,q1 from ss_saledetail order by saledetailid");
+    QSqlQuery d = ExecSql(
+        "select saleid,tablecode,indate,outdate,qty,unit_name,price,amt,otheramt,yjamt,discamt,"
+        "totalamt,factamt,remark,y1,s1,b1,q1 from ss_saledetail order by saledetailid");
     QVERIFY(d.next());
     QCOMPARE(d.value(1).toString(), QString("8101"));
     QCOMPARE(d.value(2).toString(), QString("2017-05-24 14:00:00"));
@@ -262,9 +377,10 @@ class TestReceiptSave : public QObject {
     QVERIFY(!d.next());
     d.finish();
 
-    QCOMPARE(count("select count(*) from xt_log where logflag=1 and billid=1 and opcontent='【新增】单据' and billcode='" +
-                   shownNumber + "'"),
-             1);
+    QCOMPARE(
+        count("select count(*) from xt_log where logflag=1 and billid=1 and opcontent='【新增】单据' and billcode='" +
+              shownNumber + "'"),
+        1);
     QCOMPARE(count("select count(*) from xt_log"), 1);
     // One row in each master list, with its mnemonic code.
     QCOMPARE(QueryValue("select tablecode||'/'||namecode||'/'||linkman||'/'||phone from aa_company").toString(),
@@ -305,13 +421,16 @@ class TestReceiptSave : public QObject {
     TestAppDir dir;
     settings();
     if (OnServer()) {
-      QVERIFY(NewQuery().exec("create function fail_lines() returns trigger language plpgsql as $$ begin "
-                              "if new.tablecode='8102' then raise exception 'line refused'; end if; return new; end $$"));
-      QVERIFY(NewQuery().exec("create trigger fail_lines before insert on ss_saledetail for each row "
-                              "execute function fail_lines()"));
+      QVERIFY(
+          NewQuery().exec("create function fail_lines() returns trigger language plpgsql as $$ begin "
+                          "if new.tablecode='8102' then raise exception 'line refused'; end if; return new; end $$"));
+      QVERIFY(
+          NewQuery().exec("create trigger fail_lines before insert on ss_saledetail for each row "
+                          "execute function fail_lines()"));
     } else {
-      ExecSql("create trigger fail_lines before insert on ss_saledetail when new.tablecode='8102' "
-              "begin select raise(abort,'line refused'); end");
+      ExecSql(
+          "create trigger fail_lines before insert on ss_saledetail when new.tablecode='8102' "
+          "begin select raise(abort,'line refused'); end");
     }
     const QString keysBefore = QueryValue("select group_concat(tablename||maxkey) from xt_tablekey").toString();
     Receipt r = workedExample();
@@ -321,8 +440,8 @@ class TestReceiptSave : public QObject {
     QCOMPARE(message, QString("保存新增失败！"));
     QCOMPARE(r.saleId, 0);
     QCOMPARE(r.billCode, shown);
-    for (const char *table : {"ss_sale", "ss_saledetail", "xt_log", "aa_company", "aa_chargetype", "aa_remark",
-                              "aa_goods", "aa_unit"})
+    for (const char *table :
+         {"ss_sale", "ss_saledetail", "xt_log", "aa_company", "aa_chargetype", "aa_remark", "aa_goods", "aa_unit"})
       QCOMPARE(count(QString("select count(*) from %1").arg(table)), 0);
     QCOMPARE(QueryValue("select group_concat(tablename||maxkey) from xt_tablekey").toString(), keysBefore);
 

@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include "core/systemsettings.h"
 #include "core/session.h"
-#include "data/settingsstore.h"
+#include "core/systemsettings.h"
 #include "data/database.h"
+#include "data/settingsstore.h"
 #include "receipts/amounts.h"
 #include "receipts/receiptcalc.h"
 #include "receipts/receiptload.h"
@@ -20,8 +20,8 @@
 namespace {
 // The digit columns read as a number: 千亿 … 元, point, 角 分.
 QString storedDigits(const QString &table) {
-  QSqlQuery q = ExecSql("select qy1,by1,sy1,yy1,qw1,bw1,sw1,w1,q1,b1,s1,y1,j1,f1 from " + table +
-                        " order by rowid limit 1");
+  QSqlQuery q =
+      ExecSql("select qy1,by1,sy1,yy1,qw1,bw1,sw1,w1,q1,b1,s1,y1,j1,f1 from " + table + " order by rowid limit 1");
   if (!q.next()) return {};
   QString digits;
   for (int i = 0; i < 14; ++i) digits += (i == 12 ? "." : "") + q.value(i).toString();
@@ -58,24 +58,69 @@ class TestReceivedAmount : public QObject {
     QTest::addColumn<QString>("digits");
     QTest::addColumn<double>("stored");
     // Two decimals: nothing to round.
-    QTest::newRow("2: 1.00") << 2 << "1" << "1.00" << "壹元整" << "1.00" << 1.0;
-    QTest::newRow("2: 100.99") << 2 << "100.99" << "100.99" << "壹佰元玖角玖分" << "100.99" << 100.99;
-    QTest::newRow("2: 1.005 priced") << 2 << "1.005" << "1.01" << "壹元零壹分" << "1.01" << 1.01;
+    QTest::newRow("2: 1.00") << 2 << "1"
+                             << "1.00"
+                             << "壹元整"
+                             << "1.00" << 1.0;
+    QTest::newRow("2: 100.99") << 2 << "100.99"
+                               << "100.99"
+                               << "壹佰元玖角玖分"
+                               << "100.99" << 100.99;
+    QTest::newRow("2: 1.005 priced") << 2 << "1.005"
+                                     << "1.01"
+                                     << "壹元零壹分"
+                                     << "1.01" << 1.01;
     // Three decimals.
-    QTest::newRow("3: 1.005") << 3 << "1.005" << "1.005" << "壹元零壹分" << "1.01" << 1.01;
-    QTest::newRow("3: 100.999") << 3 << "100.999" << "100.999" << "壹佰零壹元整" << "101.00" << 101.0;
-    QTest::newRow("3: 0.125") << 3 << "0.125" << "0.125" << "壹角叁分" << "0.13" << 0.13;
-    QTest::newRow("3: 2.994") << 3 << "2.994" << "2.994" << "贰元玖角玖分" << "2.99" << 2.99;
-    QTest::newRow("3: 9999.995") << 3 << "9999.995" << "9999.995" << "壹万元整" << "10000.00" << 10000.0;
-    QTest::newRow("4: 10.0950") << 4 << "10.095" << "10.0950" << "壹拾元壹角" << "10.10" << 10.1;
-    QTest::newRow("5: 0.00499") << 5 << "0.00499" << "0.00499" << "零元整" << "0.00" << 0.0;
+    QTest::newRow("3: 1.005") << 3 << "1.005"
+                              << "1.005"
+                              << "壹元零壹分"
+                              << "1.01" << 1.01;
+    QTest::newRow("3: 100.999") << 3 << "100.999"
+                                << "100.999"
+                                << "壹佰零壹元整"
+                                << "101.00" << 101.0;
+    QTest::newRow("3: 0.125") << 3 << "0.125"
+                              << "0.125"
+                              << "壹角叁分"
+                              << "0.13" << 0.13;
+    QTest::newRow("3: 2.994") << 3 << "2.994"
+                              << "2.994"
+                              << "贰元玖角玖分"
+                              << "2.99" << 2.99;
+    QTest::newRow("3: 9999.995") << 3 << "9999.995"
+                                 << "9999.995"
+                                 << "壹万元整"
+                                 << "10000.00" << 10000.0;
+    QTest::newRow("4: 10.0950") << 4 << "10.095"
+                                << "10.0950"
+                                << "壹拾元壹角"
+                                << "10.10" << 10.1;
+    QTest::newRow("5: 0.00499") << 5 << "0.00499"
+                                << "0.00499"
+                                << "零元整"
+                                << "0.00" << 0.0;
     // Six decimals.
-    QTest::newRow("6: 1.004999") << 6 << "1.004999" << "1.004999" << "壹元整" << "1.00" << 1.0;
-    QTest::newRow("6: 99.995001") << 6 << "99.995001" << "99.995001" << "壹佰元整" << "100.00" << 100.0;
-    QTest::newRow("6: 20.015") << 6 << "20.015" << "20.015000" << "贰拾元零贰分" << "20.02" << 20.02;
+    QTest::newRow("6: 1.004999") << 6 << "1.004999"
+                                 << "1.004999"
+                                 << "壹元整"
+                                 << "1.00" << 1.0;
+    QTest::newRow("6: 99.995001") << 6 << "99.995001"
+                                  << "99.995001"
+                                  << "壹佰元整"
+                                  << "100.00" << 100.0;
+    QTest::newRow("6: 20.015") << 6 << "20.015"
+                               << "20.015000"
+                               << "贰拾元零贰分"
+                               << "20.02" << 20.02;
     // The general format (amtpoint missing).
-    QTest::newRow("-1: 33.3333") << -1 << "33.3333" << "33.3333" << "叁拾叁元叁角叁分" << "33.33" << 33.33;
-    QTest::newRow("-1: 0.305") << -1 << "0.305" << "0.305" << "叁角壹分" << "0.31" << 0.31;
+    QTest::newRow("-1: 33.3333") << -1 << "33.3333"
+                                 << "33.3333"
+                                 << "叁拾叁元叁角叁分"
+                                 << "33.33" << 33.33;
+    QTest::newRow("-1: 0.305") << -1 << "0.305"
+                               << "0.305"
+                               << "叁角壹分"
+                               << "0.31" << 0.31;
   }
   void capitalsDigitsAndStoredAmountAgree() {
     QFETCH(int, amtpoint);

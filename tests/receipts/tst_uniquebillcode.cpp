@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/systemsettings.h"
 #include "core/session.h"
-#include "data/settingsstore.h"
-#include "data/schema.h"
+#include "core/systemsettings.h"
 #include "data/database.h"
+#include "data/schema.h"
+#include "data/settingsstore.h"
 #include "receipts/receiptcalc.h"
 #include "receipts/receiptload.h"
 #include "receipts/receiptsave.h"
@@ -126,7 +126,8 @@ class TestUniqueBillCode : public QObject {
   void manyRepeatsAreCounted() {
     TestAppDir dir;
     QStringList codes;
-    for (int i = 1; i <= 25; ++i) codes << QString("D%1").arg(i, 2, 10, QChar('0')) << QString("D%1").arg(i, 2, 10, QChar('0'));
+    for (int i = 1; i <= 25; ++i)
+      codes << QString("D%1").arg(i, 2, 10, QChar('0')) << QString("D%1").arg(i, 2, 10, QChar('0'));
     const QStringList notes = reopenAsVersion1With(codes);
     QCOMPARE(notes.size(), 1);
     QVERIFY(notes[0].contains("D20（2张）"));
@@ -185,9 +186,9 @@ class TestUniqueBillCode : public QObject {
     loaded.remark = "改过";
     QVERIFY(!StoreReceipt(loaded, true, &message));
     QCOMPARE(message, QString("单据编号SJ-A已被其它单据使用，请换一个编号！"));
-    QCOMPARE(QueryValue("select billcode||'/'||ifnull(remark,'') from ss_sale where saleid=?", {second.saleId})
-                 .toString(),
-             QString("SJ-B/"));
+    QCOMPARE(
+        QueryValue("select billcode||'/'||ifnull(remark,'') from ss_sale where saleid=?", {second.saleId}).toString(),
+        QString("SJ-B/"));
     // Its own number, or a free one, is fine.
     loaded.billCode = "SJ-C";
     QVERIFY(StoreReceipt(loaded, true, &message));

@@ -12,18 +12,18 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "core/systemsettings.h"
 #include "core/session.h"
+#include "core/systemsettings.h"
 #include "data/database.h"
+#include "data/listexport.h"
 #include "reports/detailreport.h"
 #include "reports/detailreportmodel.h"
-#include "data/listexport.h"
 #include "reports/receiptactions.h"
 #include "reports/reportcriteria.h"
+#include "reports/reportfixture.h"
 #include "reports/ui/advancedquerydialog.h"
 #include "reports/ui/detailreportwindow.h"
 #include "reports/ui/reportcriteriapanel.h"
-#include "reports/reportfixture.h"
 #include "support/testenv.h"
 
 namespace {
@@ -94,22 +94,28 @@ class TestDetailReport : public QObject {
     QCOMPARE(cell(t, 2, "billcode"), QString("-"));
   }
 
-  void noLinesNoTotalsRow() {
-    QVERIFY(RunDetailReport(BillDateCondition(kDay, kDay), 2, ",").rows.isEmpty());
-  }
+  void noLinesNoTotalsRow() { QVERIFY(RunDetailReport(BillDateCondition(kDay, kDay), 2, ",").rows.isEmpty()); }
 
   void splitPayment_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QStringList>("parts");
-    QTest::newRow("two") << "现金,微信" << "," << QStringList{"现金", "微信"};
-    QTest::newRow("empty") << "" << "," << QStringList{};
-    QTest::newRow("trailing separator") << "现金," << "," << QStringList{"现金", ""};
-    QTest::newRow("empty middle") << "现金,,微信" << "," << QStringList{"现金", "", "微信"};
-    QTest::newRow("blanks skipped") << "  现金 ,  微信" << "," << QStringList{"现金", "微信"};
-    QTest::newRow("blank ends a part") << "现金 微信" << "," << QStringList{"现金", "微信"};
-    QTest::newRow("quoted") << "\"刷 卡,银联\",现金" << "," << QStringList{"刷 卡,银联", "现金"};
-    QTest::newRow("other separator") << "现金+微信+支付宝" << "+" << QStringList{"现金", "微信", "支付宝"};
+    QTest::newRow("two") << "现金,微信"
+                         << "," << QStringList{"现金", "微信"};
+    QTest::newRow("empty") << ""
+                           << "," << QStringList{};
+    QTest::newRow("trailing separator") << "现金,"
+                                        << "," << QStringList{"现金", ""};
+    QTest::newRow("empty middle") << "现金,,微信"
+                                  << "," << QStringList{"现金", "", "微信"};
+    QTest::newRow("blanks skipped") << "  现金 ,  微信"
+                                    << "," << QStringList{"现金", "微信"};
+    QTest::newRow("blank ends a part") << "现金 微信"
+                                       << "," << QStringList{"现金", "微信"};
+    QTest::newRow("quoted") << "\"刷 卡,银联\",现金"
+                            << "," << QStringList{"刷 卡,银联", "现金"};
+    QTest::newRow("other separator") << "现金+微信+支付宝"
+                                     << "+" << QStringList{"现金", "微信", "支付宝"};
   }
   void splitPayment() {
     QFETCH(QString, text);

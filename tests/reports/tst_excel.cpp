@@ -48,7 +48,8 @@ QStringList errorLogEntries() {
   const QByteArray bytes = f.readAll();
   if (!bytes.startsWith("\xff\xfe")) return {QStringLiteral("no byte-order mark")};
   QString text;
-  for (int i = 2; i + 1 < bytes.size(); i += 2) text.append(QChar(ushort(uchar(bytes[i]) | (uchar(bytes[i + 1]) << 8))));
+  for (int i = 2; i + 1 < bytes.size(); i += 2)
+    text.append(QChar(ushort(uchar(bytes[i]) | (uchar(bytes[i + 1]) << 8))));
   return text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
@@ -74,7 +75,8 @@ class TestExcel : public QObject {
     QCOMPARE(r.path, AppFile(QStringLiteral("导出数据.xlsx")));
     QCOMPARE(opened, QStringList{r.path});
     QVERIFY(rec.messages.isEmpty());
-    QCOMPARE(QDir(CurrentSession().appPath).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".part")), QStringList());
+    QCOMPARE(QDir(CurrentSession().appPath).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".part")),
+             QStringList());
 
     const QString workbook = QString::fromUtf8(unzipEntry(r.path, QStringLiteral("xl/workbook.xml")));
     QVERIFY(workbook.contains(QStringLiteral("name=\"数据表1\"")));

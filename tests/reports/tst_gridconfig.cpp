@@ -9,15 +9,15 @@
 #include <QTableView>
 #include <QTableWidget>
 
-#include "tour/tourregistry.h"
-#include "tour/tourshots.h"
 #include "data/database.h"
 #include "data/gridconfig.h"
-#include "reports/ui/gridcolumns.h"
 #include "reports/ui/columnconfigdialog.h"
+#include "reports/ui/gridcolumns.h"
 #include "reports/ui/registerreports.h"
-#include "widgets/commandregistry.h"
 #include "support/testenv.h"
+#include "tour/tourregistry.h"
+#include "tour/tourshots.h"
+#include "widgets/commandregistry.h"
 
 namespace {
 
@@ -58,9 +58,10 @@ RowState stored(const QString &grid, const QString &defaultCaption) {
 }
 
 int changedRows(const QString &grid) {
-  return QueryValue("select count(*) from g_config where gridname=? and (colcaption<>defaultcaption or "
-                    "colwidth<>defaultwidth or colno<>defaultcolno)",
-                    {grid})
+  return QueryValue(
+             "select count(*) from g_config where gridname=? and (colcaption<>defaultcaption or "
+             "colwidth<>defaultwidth or colno<>defaultcolno)",
+             {grid})
       .toInt();
 }
 
@@ -176,33 +177,34 @@ class TestGridConfig : public QObject {
                                    << "保存失败！列名(数量)的列宽必须为大于0的整数！";
     QTest::newRow("width fraction") << detail << QStringList{"数量|width|1.5"}
                                     << "保存失败！列名(数量)的列宽必须为大于0的整数！";
-    QTest::newRow("width empty") << entry << QStringList{"单位|width|"} << "保存失败！列名(单位)的列宽必须为大于0的整数！";
+    QTest::newRow("width empty") << entry << QStringList{"单位|width|"}
+                                 << "保存失败！列名(单位)的列宽必须为大于0的整数！";
     QTest::newRow("width -1 hides") << detail << QStringList{"数量|width|-1"} << "";
     QTest::newRow("width 0 in entry grid") << entry << QStringList{"备注|width|0"} << "";
-    QTest::newRow("编号 width 0 in entry grid") << entry << QStringList{"房号|default|编号", "编号|width|0"}
-                                                << "保存失败！列名(编号)的列宽必须为大于0的整数！";
-    QTest::newRow("房号 hidden in entry grid") << entry << QStringList{"房号|width|-1"}
-                                               << "保存失败！列名(房号)的列宽必须为大于0的整数！";
+    QTest::newRow("编号 width 0 in entry grid")
+        << entry << QStringList{"房号|default|编号", "编号|width|0"} << "保存失败！列名(编号)的列宽必须为大于0的整数！";
+    QTest::newRow("房号 hidden in entry grid")
+        << entry << QStringList{"房号|width|-1"} << "保存失败！列名(房号)的列宽必须为大于0的整数！";
     QTest::newRow("编号 width 0 elsewhere") << detail << QStringList{"房号|default|编号", "编号|width|0"} << "";
     QTest::newRow("order letters") << detail << QStringList{"单价|order|x"}
                                    << "保存失败！列名(单价)的顺序必须为大于0的整数！";
     QTest::newRow("order 0 in detail") << detail << QStringList{"单价|order|0"} << "";
     QTest::newRow("order -5 in detail") << detail << QStringList{"单价|order|-5"} << "";
-    QTest::newRow("order 0 in entry grid") << entry << QStringList{"单价|order|0"}
-                                           << "保存失败！列名(单价)的顺序必须为大于0的整数！";
-    QTest::newRow("order -5 in entry grid") << entry << QStringList{"数量|order|-5"}
-                                            << "保存失败！列名(数量)的顺序必须为大于0的整数！";
+    QTest::newRow("order 0 in entry grid")
+        << entry << QStringList{"单价|order|0"} << "保存失败！列名(单价)的顺序必须为大于0的整数！";
+    QTest::newRow("order -5 in entry grid")
+        << entry << QStringList{"数量|order|-5"} << "保存失败！列名(数量)的顺序必须为大于0的整数！";
     QTest::newRow("序 not 0") << entry << QStringList{"序|order|2"} << "保存失败！列名(序)的顺序必须为“0”！";
-    QTest::newRow("序 not 0 in any grid") << "单据汇总0" << QStringList{"数量|default|序", "序|order|3"}
-                                          << "保存失败！列名(序)的顺序必须为“0”！";
+    QTest::newRow("序 not 0 in any grid")
+        << "单据汇总0" << QStringList{"数量|default|序", "序|order|3"} << "保存失败！列名(序)的顺序必须为“0”！";
     QTest::newRow("编号 not 1") << entry << QStringList{"房号|default|编号", "编号|order|2"}
                                 << "保存失败！列名(编号)的顺序必须为“1”！";
     QTest::newRow("房号 not 1") << entry << QStringList{"房号|order|3"} << "保存失败！列名(房号)的顺序必须为“1”！";
     QTest::newRow("编号 any order elsewhere") << detail << QStringList{"房号|default|编号", "编号|order|4"} << "";
     QTest::newRow("top row reported first") << detail << QStringList{"单据编号|order|x", "开单日期|caption|"}
                                             << "保存失败！列名(单据编号)的顺序必须为大于0的整数！";
-    QTest::newRow("checks in order within a row") << detail << QStringList{"数量|width|x", "数量|caption|"}
-                                                  << "保存失败！列名(数量)不能为空！";
+    QTest::newRow("checks in order within a row")
+        << detail << QStringList{"数量|width|x", "数量|caption|"} << "保存失败！列名(数量)不能为空！";
   }
   void checks() {
     QFETCH(QString, grid);
@@ -314,8 +316,9 @@ class TestGridConfig : public QObject {
     typeIntoCell(grid, rowOf(grid, "单据编号"), 1, "票号");
     typeIntoCell(grid, rowOf(grid, "实收金额"), 1, "实收");
     // The update of a later row fails after earlier rows were written.
-    ExecSql("create trigger t_fail before update on g_config when new.defaultcaption='实收金额' "
-            "begin select raise(abort,'refused'); end");
+    ExecSql(
+        "create trigger t_fail before update on g_config when new.defaultcaption='实收金额' "
+        "begin select raise(abort,'refused'); end");
     QTest::mouseClick(button(&form, "BitBtn1"), Qt::LeftButton);
     QCOMPARE(rec.texts(), QStringList{"保存失败！"});
     QVERIFY(form.isVisible());

@@ -3,10 +3,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLabel>
-#include <QMenu>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -14,21 +14,21 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "core/queryhooks.h"
 #include "core/session.h"
 #include "core/systemsettings.h"
-#include "data/listexport.h"
 #include "data/database.h"
-#include "reports/ui/operatorlogdialog.h"
-#include "core/queryhooks.h"
+#include "data/listexport.h"
 #include "reports/receiptactions.h"
 #include "reports/receiptlistmodel.h"
 #include "reports/ui/advancedquerydialog.h"
+#include "reports/ui/operatorlogdialog.h"
 #include "reports/ui/receiptquerywindow.h"
 #include "reports/ui/registerreports.h"
+#include "support/controlnamed.h"
 #include "support/testenv.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
-#include "support/controlnamed.h"
 #include "widgets/commandregistry.h"
 #include "widgets/failurelistdialog.h"
 
@@ -237,15 +237,15 @@ class TestQuery : public QObject {
     QCOMPARE(listedCodes(form), (QStringList{"C", "A"}));
 
     // Cancel keeps the list.
-    onModal([](QWidget *w) {
-      QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
-    });
+    onModal(
+        [](QWidget *w) { QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton); });
     form.AdvancedSearch();
     QCOMPARE(listedCodes(form), (QStringList{"C", "A"}));
   }
 
   void staffBoxesFillOnceWithTheirType() {
-    ExecSql(QStringLiteral("insert into aa_staff(staffid,name,type)values(901,'甲主管','主管,会计'),(902,'乙','收款人')"));
+    ExecSql(
+        QStringLiteral("insert into aa_staff(staffid,name,type)values(901,'甲主管','主管,会计'),(902,'乙','收款人')"));
     AdvancedQueryDialog dlg;
     QCOMPARE(ControlNamed<QComboBox>(&dlg, "BoxZG")->count(), 0);
     ControlNamed<QComboBox>(&dlg, "BoxZG")->showPopup();
@@ -304,9 +304,12 @@ class TestQuery : public QObject {
 
   void deleteRemovesReceiptLinesAndLogsOnce() {
     const QDate today = QDate::currentDate();
-    const qint64 a = addReceipt(today, QStringLiteral("D1"), QStringLiteral("甲"), {}, {{QStringLiteral("1"), {}, {}, {}}});
-    const qint64 b = addReceipt(today, QStringLiteral("D2"), QStringLiteral("乙"), {}, {{QStringLiteral("2"), {}, {}, {}}});
-    const qint64 c = addReceipt(today, QStringLiteral("D3"), QStringLiteral("丙"), {}, {{QStringLiteral("3"), {}, {}, {}}});
+    const qint64 a =
+        addReceipt(today, QStringLiteral("D1"), QStringLiteral("甲"), {}, {{QStringLiteral("1"), {}, {}, {}}});
+    const qint64 b =
+        addReceipt(today, QStringLiteral("D2"), QStringLiteral("乙"), {}, {{QStringLiteral("2"), {}, {}, {}}});
+    const qint64 c =
+        addReceipt(today, QStringLiteral("D3"), QStringLiteral("丙"), {}, {{QStringLiteral("3"), {}, {}, {}}});
     ReceiptQueryWindow form;
     form.FormShow();
     form.ListModel()->SetTicked(form.ListModel()->RowOf(a), true);
@@ -336,7 +339,8 @@ class TestQuery : public QObject {
   void failedDeleteKeepsEverythingOfThatReceipt() {
     const QDate today = QDate::currentDate();
     addReceipt(today, QStringLiteral("F1"), QStringLiteral("甲"), {}, {{QStringLiteral("1"), {}, {}, {}}});
-    const qint64 b = addReceipt(today, QStringLiteral("F2"), QStringLiteral("乙"), {}, {{QStringLiteral("2"), {}, {}, {}}});
+    const qint64 b =
+        addReceipt(today, QStringLiteral("F2"), QStringLiteral("乙"), {}, {{QStringLiteral("2"), {}, {}, {}}});
     addReceipt(today, QStringLiteral("F3"), QStringLiteral("丙"), {}, {{QStringLiteral("3"), {}, {}, {}}});
     // The lines of F2 refuse to go, after its header and log row were written.
     ExecSql(QStringLiteral("create trigger keep_f2 before delete on ss_saledetail when old.saleid=%1 "
@@ -416,7 +420,10 @@ class TestQuery : public QObject {
     int calls = 0;
     QueryHooks().modifyReceipt = [&](QWidget *, qint64 saleId, int billType) {
       ++calls;
-      [&] { QCOMPARE(saleId, id); QCOMPARE(billType, 0); }();
+      [&] {
+        QCOMPARE(saleId, id);
+        QCOMPARE(billType, 0);
+      }();
       ExecSql(QStringLiteral("update ss_sale set companyname='新客户' where saleid=?"), {id});
       return saved;
     };

@@ -14,29 +14,29 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "data/settingsstore.h"
-#include "sms/smssettings.h"
-#include "core/session.h"
-#include "tour/tourregistry.h"
-#include "tour/tourshots.h"
 #include "app/ui/registerscreens.h"
-#include "data/database.h"
-#include "printing/ui/printbill.h"
+#include "core/session.h"
 #include "data/billnumbering.h"
+#include "data/database.h"
+#include "data/settingsstore.h"
+#include "printing/ui/printbill.h"
 #include "receipts/receipthooks.h"
 #include "receipts/receiptsave.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
+#include "receipts/ui/receiptentrywindow.h"
 #include "receipts/ui/receiptmodifydialog.h"
 #include "receipts/ui/singlelineentryframe.h"
-#include "receipts/ui/receiptentrywindow.h"
 #include "reports/receiptlistmodel.h"
 #include "reports/ui/advancedquerydialog.h"
 #include "reports/ui/receiptquerywindow.h"
-#include "widgets/busyhint.h"
 #include "shell/ui/mainwindow.h"
+#include "sms/smssettings.h"
 #include "support/controlnamed.h"
 #include "support/testenv.h"
+#include "tour/tourregistry.h"
+#include "tour/tourshots.h"
+#include "widgets/busyhint.h"
 
 namespace {
 
@@ -205,8 +205,8 @@ class TestQueryIntegration : public QObject {
           } else {
             auto *single = qobject_cast<SingleLineEntryFrame *>(f);
             QVERIFY(single);
-            QCOMPARE(single->pos(), QPoint((window->width() - single->width()) / 2,
-                                           (window->height() - single->height()) / 3));
+            QCOMPARE(single->pos(),
+                     QPoint((window->width() - single->width()) / 2, (window->height() - single->height()) / 3));
             QVERIFY(hasFocusIn(single->roomBox));
             QCOMPARE(single->roomBox->text(), QStringLiteral("8101"));
             single->roomBox->setText(QStringLiteral("8102"));
@@ -353,8 +353,8 @@ class TestQueryIntegration : public QObject {
     MessageRecorder rec;
     const QDate today = QDate::currentDate();
     QList<qint64> ids;
-    for (const QString &c : {QStringLiteral("甲公司"), QStringLiteral("乙公司"), QStringLiteral("丙公司"),
-                             QStringLiteral("丁公司")})
+    for (const QString &c :
+         {QStringLiteral("甲公司"), QStringLiteral("乙公司"), QStringLiteral("丙公司"), QStringLiteral("丁公司")})
       ids << storeReceipt(0, c, QStringLiteral("8101"), today);
     ExecSql(QStringLiteral("update ss_sale set printqty=1 where saleid=?"), {ids[1]});  // printed before
     CurrentSettings().printfixed = true;
@@ -382,9 +382,9 @@ class TestQueryIntegration : public QObject {
     const QList<int> expected = {1, 2, 0, 1};  // once each; the earlier print of 乙 stays
     for (int i = 0; i < ids.size(); ++i) {
       QCOMPARE(count(QStringLiteral("select printqty from ss_sale where saleid=?"), {ids[i]}), expected[i]);
-      QCOMPARE(count(QStringLiteral("select count(*) from xt_log where billid=? and opcontent like '【打印】%'"),
-                     {ids[i]}),
-               expected[i] - (i == 1 ? 1 : 0));
+      QCOMPARE(
+          count(QStringLiteral("select count(*) from xt_log where billid=? and opcontent like '【打印】%'"), {ids[i]}),
+          expected[i] - (i == 1 ? 1 : 0));
       QCOMPARE(m->Printed(m->RowOf(ids[i])), i != 2);
     }
     QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.texts().join('|')));

@@ -16,12 +16,12 @@
 #include "data/database.h"
 #include "reports/receiptactions.h"
 #include "reports/reportcriteria.h"
+#include "reports/reportfixture.h"
 #include "reports/reporttable.h"
 #include "reports/summaryreport.h"
 #include "reports/ui/advancedquerydialog.h"
 #include "reports/ui/reportcriteriapanel.h"
 #include "reports/ui/summaryreportwindow.h"
-#include "reports/reportfixture.h"
 #include "support/testenv.h"
 
 namespace {
@@ -36,8 +36,7 @@ void addSales() {
   AddFixtureSale({kD2, "S2", "乙公司", "张主管", "赵会计", "王收款", "微信", "", 9999}, {{"101", 3, 100, 300}});
   AddFixtureSale({kD1.addDays(-1), "S0", "甲公司", "张主管", "李会计", "王收款", "现金", "", 0},
                  {{"101", 9, 111, 999}});
-  AddFixtureSale({kD2.addDays(1), "S3", "乙公司", "张主管", "李会计", "王收款", "现金", "", 0},
-                 {{"102", 7, 1, 7}});
+  AddFixtureSale({kD2.addDays(1), "S3", "乙公司", "张主管", "李会计", "王收款", "现金", "", 0}, {{"102", 7, 1, 7}});
 }
 
 // key → "qty/amt/factamt" of every group row.

@@ -8,8 +8,8 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QDateTimeAxis>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
@@ -17,14 +17,14 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include "reports/reportfixture.h"
 #include "reports/summarychartdata.h"
 #include "reports/summaryreport.h"
-#include "reports/ui/detailreportwindow.h"
 #include "reports/ui/advancedquerydialog.h"
+#include "reports/ui/detailreportwindow.h"
 #include "reports/ui/reportcriteriapanel.h"
 #include "reports/ui/summarychart.h"
 #include "reports/ui/summaryreportwindow.h"
-#include "reports/reportfixture.h"
 #include "support/controlnamed.h"
 #include "support/testenv.h"
 
@@ -71,7 +71,9 @@ QList<double> tableValues(const ReportTable &table) {
   return values;
 }
 
-SummaryChart *chartOf(SummaryReportWindow &form) { return form.findChild<SummaryChart *>(QStringLiteral("SummaryChart")); }
+SummaryChart *chartOf(SummaryReportWindow &form) {
+  return form.findChild<SummaryChart *>(QStringLiteral("SummaryChart"));
+}
 
 void queryAll(SummaryReportWindow &form, int grouping) {
   form.SetGrouping(grouping);
@@ -147,7 +149,8 @@ class TestSummaryChart : public QObject {
     QVERIFY(!chartOf(form)->findChild<QPushButton *>(QStringLiteral("BtnChartExport"))->isEnabled());
 
     QVERIFY(chartOf(form)->isVisible());
-    QTest::mouseClick(ControlNamed<QCheckBox>(&form, "ChartVisible"), Qt::LeftButton, {}, QPoint(6, ControlNamed<QCheckBox>(&form, "ChartVisible")->height() / 2));
+    QTest::mouseClick(ControlNamed<QCheckBox>(&form, "ChartVisible"), Qt::LeftButton, {},
+                      QPoint(6, ControlNamed<QCheckBox>(&form, "ChartVisible")->height() / 2));
     QVERIFY(!chartOf(form)->isVisible());
     ControlNamed<QCheckBox>(&form, "ChartVisible")->setChecked(true);
     QVERIFY(chartOf(form)->isVisible());

@@ -69,10 +69,11 @@ class TestConcurrentSaves : public QObject {
     QCOMPARE(QueryValue("select count(*) from ss_saledetail").toInt(), kDesks * linesPerDesk);
     QCOMPARE(QueryValue("select count(distinct remark) from ss_saledetail").toInt(), kDesks * linesPerDesk);
     // Every receipt has exactly its own lines.
-    QCOMPARE(QueryValue("select count(*) from ss_sale s where (select count(*) from ss_saledetail d "
-                        "where d.saleid=s.saleid) <> 1 + cast(substring(s.companyname from '([0-9]+)$') as integer) % 3")
-                 .toInt(),
-             0);
+    QCOMPARE(
+        QueryValue("select count(*) from ss_sale s where (select count(*) from ss_saledetail d "
+                   "where d.saleid=s.saleid) <> 1 + cast(substring(s.companyname from '([0-9]+)$') as integer) % 3")
+            .toInt(),
+        0);
     QCOMPARE(QueryValue("select count(*) from ss_saledetail d where not exists "
                         "(select 1 from ss_sale s where s.saleid=d.saleid)")
                  .toInt(),

@@ -12,10 +12,10 @@
 
 #include "core/session.h"
 #include "data/billnumbering.h"
+#include "data/database.h"
 #include "data/dbtarget.h"
 #include "data/schema.h"
 #include "data/schemacatalog.h"
-#include "data/database.h"
 #include "data/sqldialect.h"
 #include "receipts/receipt.h"
 #include "receipts/receiptsave.h"
@@ -40,8 +40,9 @@ Columns sqliteColumns(QSqlDatabase db) {
 
 Columns serverColumns() {
   Columns c;
-  QSqlQuery q = ExecSql("select table_name,column_name from information_schema.columns "
-                        "where table_schema=current_schema()");
+  QSqlQuery q = ExecSql(
+      "select table_name,column_name from information_schema.columns "
+      "where table_schema=current_schema()");
   while (q.next()) c[q.value(0).toString()].insert(q.value(1).toString());
   return c;
 }
@@ -223,8 +224,8 @@ class TestServerStore : public QObject {
     QTest::newRow("overflow") << "自定义" << false << "01" << QStringList{"SK-99"} << "SK-100";
     QTest::newRow("typed codes ignored") << "自定义" << false << "0001"
                                          << QStringList{"SK-0041", "SK-0099X", "SK-A-9999", "XSK-5000"} << "SK-0042";
-    QTest::newRow("regex characters in mark") << "自定义" << false << "0001" << QStringList{"SK-0003", "SX-0009"}
-                                              << "SK-0004";
+    QTest::newRow("regex characters in mark")
+        << "自定义" << false << "0001" << QStringList{"SK-0003", "SX-0009"} << "SK-0004";
   }
   void nextCodeFollowsTheStoredCodes() {
     QFETCH(QString, codetype);
@@ -234,9 +235,10 @@ class TestServerStore : public QObject {
     QFETCH(QString, next);
     QVERIFY(openFresh());
     const QString mark = QString(QTest::currentDataTag()) == QLatin1String("regex characters in mark") ? "S." : "SK";
-    RunSql("update xt_billconfig set billmark=?,codetype=?,separator='-',startno=?,dateseparator=-1,notype=? "
-           "where billconfigid=4",
-           {mark, codetype, startno, notype ? -1 : 0});
+    RunSql(
+        "update xt_billconfig set billmark=?,codetype=?,separator='-',startno=?,dateseparator=-1,notype=? "
+        "where billconfigid=4",
+        {mark, codetype, startno, notype ? -1 : 0});
     int id = 0;
     for (QString code : stored) {
       if (mark != "SK") code.replace("SK", mark);
@@ -310,8 +312,8 @@ class TestServerStore : public QObject {
     QSqlQuery o(other);
     QVERIFY(o.exec("begin"));
     QVERIFY(o.exec("select 1 from xt_billconfig where billconfigid=4 for update"));
-    QVERIFY(o.exec("insert into ss_sale(saleid,billcode)values(1,'SJ" +
-                   QDate::currentDate().toString("yyyyMMdd") + "0001')"));
+    QVERIFY(o.exec("insert into ss_sale(saleid,billcode)values(1,'SJ" + QDate::currentDate().toString("yyyyMMdd") +
+                   "0001')"));
     {
       Transaction t;
       QVERIFY(NewQuery().exec("set local lock_timeout='200ms'"));

@@ -6,12 +6,12 @@
 #include <QProgressDialog>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include "core/session.h"
 #include "data/autobackup.h"
@@ -49,10 +49,11 @@ QStringList filesIn(const QString &dir) { return QDir(dir).entryList(QDir::Files
 // Makes the open data file big enough that a backup takes a while.
 void growDataFile(int megabytes) {
   Transaction t;
-  ExecSql("insert into aa_remark(remarkid,name,namecode) "
-          "with recursive n(i) as (select 1000 union all select i+1 from n where i<?) "
-          "select i, hex(randomblob(512)), 'X' from n",
-          {1000 + megabytes * 1024});
+  ExecSql(
+      "insert into aa_remark(remarkid,name,namecode) "
+      "with recursive n(i) as (select 1000 union all select i+1 from n where i<?) "
+      "select i, hex(randomblob(512)), 'X' from n",
+      {1000 + megabytes * 1024});
   QVERIFY(t.Commit());
 }
 }  // namespace
@@ -64,7 +65,11 @@ class TestAutoBackup : public QObject {
     TestAppDir dir;
     const QDate day(2017, 5, 24);
     const QString other = AutoBackupPath(QDate(2017, 5, 23));
-    { QFile f(other); QVERIFY(f.open(QIODevice::WriteOnly)); f.write("older backup"); }
+    {
+      QFile f(other);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("older backup");
+    }
 
     addRemark("a");
     QString error;
@@ -112,7 +117,8 @@ class TestAutoBackup : public QObject {
     // 14 days (06-17 … 06-30), the Sundays of 6 more weeks, and the last day
     // of the 11 months before June.
     for (QDate d(2024, 6, 17); d <= QDate(2024, 6, 30); d = d.addDays(1)) QVERIFY(kept.contains(d));
-    for (int w = 2; w <= 7; ++w) QVERIFY2(kept.contains(QDate(2024, 6, 16).addDays(-7 * (w - 2))), qPrintable(QString::number(w)));
+    for (int w = 2; w <= 7; ++w)
+      QVERIFY2(kept.contains(QDate(2024, 6, 16).addDays(-7 * (w - 2))), qPrintable(QString::number(w)));
     for (int m = 1; m <= 11; ++m) {
       const QDate monthEnd = QDate(2024, 6, 1).addMonths(-m + 1).addDays(-1);
       QVERIFY2(kept.contains(monthEnd), qPrintable(monthEnd.toString()));
@@ -176,14 +182,14 @@ class TestAutoBackup : public QObject {
       ++ticks;
       window.repaint();
       for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *p = qobject_cast<QProgressDialog *>(w); p && p->objectName() == "BackupProgress") values << p->value();
+        if (auto *p = qobject_cast<QProgressDialog *>(w); p && p->objectName() == "BackupProgress")
+          values << p->value();
     });
     timer.start(5);
     QString error;
-    QVERIFY2(RunWithBackupProgress(&window, "正在备份数据，请稍候......",
-                                   [&](const BackupProgress &progress) {
-                                     return MakeAutoBackup(QDate(2024, 6, 30), &error, progress);
-                                   }),
+    QVERIFY2(RunWithBackupProgress(
+                 &window, "正在备份数据，请稍候......",
+                 [&](const BackupProgress &progress) { return MakeAutoBackup(QDate(2024, 6, 30), &error, progress); }),
              qPrintable(error));
     QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
     QVERIFY(std::any_of(values.begin(), values.end(), [](int v) { return v > 0 && v < 1000; }));

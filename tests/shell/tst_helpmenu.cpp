@@ -21,7 +21,9 @@ void setConfig(const TestAppDir &dir, const QString &key, const QString &value) 
 class TestHelpMenu : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { SetBusyHintHandler([](bool, const QString &) {}); }
+  void initTestCase() {
+    SetBusyHintHandler([](bool, const QString &) {});
+  }
 
   void readMeOpensInTheProgramsOwnWindow() {
     TestAppDir dir;
@@ -79,10 +81,14 @@ class TestHelpMenu : public QObject {
   void helpPagesComeFromConfig_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("key");
-    QTest::newRow("常见问题") << "常见问题" << "HomePage";
-    QTest::newRow("最新功能") << "最新功能" << "HomePage";
-    QTest::newRow("官方网站") << "官方网站" << "HomePage";
-    QTest::newRow("在线反馈") << "在线反馈" << "FeedbackPage";
+    QTest::newRow("常见问题") << "常见问题"
+                              << "HomePage";
+    QTest::newRow("最新功能") << "最新功能"
+                              << "HomePage";
+    QTest::newRow("官方网站") << "官方网站"
+                              << "HomePage";
+    QTest::newRow("在线反馈") << "在线反馈"
+                              << "FeedbackPage";
   }
   void helpPagesComeFromConfig() {
     QFETCH(QString, command);

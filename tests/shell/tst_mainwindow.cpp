@@ -10,17 +10,17 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "core/systemsettings.h"
-#include "core/session.h"
-#include "data/database.h"
-#include "data/autobackup.h"
 #include "core/commandtable.h"
+#include "core/session.h"
+#include "core/systemsettings.h"
+#include "data/autobackup.h"
+#include "data/database.h"
 #include "shell/idlemonitor.h"
 #include "shell/lunar.h"
-#include "widgets/busyhint.h"
-#include "widgets/commandregistry.h"
 #include "shell/ui/mainwindow.h"
 #include "support/testenv.h"
+#include "widgets/busyhint.h"
+#include "widgets/commandregistry.h"
 
 namespace {
 int roomListsMade = 0;
@@ -104,8 +104,8 @@ class TestMainWindow : public QObject {
     auto *tools = s.w->findChild<QToolBar *>(QStringLiteral("ToolBar1"));
     QStringList buttons;
     for (QAction *a : tools->actions()) buttons << (a->isSeparator() ? "|" : a->text());
-    QCOMPARE(buttons, (QStringList{"   单据录入   ", "单据查询", "单据汇总", "单据明细", "|", "打印配置", "表格列配置", "|",
-                                   "在线升级", "|", "退出系统"}));
+    QCOMPARE(buttons, (QStringList{"   单据录入   ", "单据查询", "单据汇总", "单据明细", "|", "打印配置", "表格列配置",
+                                   "|", "在线升级", "|", "退出系统"}));
   }
 
   void tabCommandOpensOneChildAndSelectsItsTab() {

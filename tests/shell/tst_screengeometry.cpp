@@ -87,7 +87,8 @@ class TestScreenGeometry : public QObject {
       QVERIFY(panels[i]);
       const QRect g = panels[i]->geometry();
       QVERIFY2(g.right() < bar->width(), qPrintable(QStringLiteral("panel %1 at %2").arg(i).arg(sizeText(g))));
-      if (i > 0) QVERIFY2(panels[i - 1]->geometry().right() < g.left(), qPrintable(QStringLiteral("panel %1 overlaps").arg(i)));
+      if (i > 0)
+        QVERIFY2(panels[i - 1]->geometry().right() < g.left(), qPrintable(QStringLiteral("panel %1 overlaps").arg(i)));
     }
     for (int i : {4, 5, 6}) {
       const QLabel *p = panels[i];

@@ -6,9 +6,9 @@
 #include <QtEndian>
 
 #include "shell/sntpclient.h"
-#include "widgets/busyhint.h"
 #include "shell/ui/mainwindow.h"
 #include "support/testenv.h"
+#include "widgets/busyhint.h"
 
 namespace {
 constexpr qint64 kNtpToUnix = 2208988800LL;
@@ -88,11 +88,14 @@ class TestSntp : public QObject {
     bool called = false;
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
     QString error;
-    const bool ok = SyncStandardTime(local(fake), [&](qint64 ms) {
-      called = true;
-      setTo = ms;
-      return setterAgrees;
-    }, &error);
+    const bool ok = SyncStandardTime(
+        local(fake),
+        [&](qint64 ms) {
+          called = true;
+          setTo = ms;
+          return setterAgrees;
+        },
+        &error);
     QCOMPARE(ok, synced);
     QCOMPARE(called, setterCalled);
     QCOMPARE(error.isEmpty(), synced);

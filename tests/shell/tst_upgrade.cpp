@@ -3,10 +3,10 @@
 #include <QTcpSocket>
 
 #include "data/autobackup.h"
-#include "widgets/busyhint.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/upgradecheck.h"
 #include "support/testenv.h"
+#include "widgets/busyhint.h"
 
 namespace {
 // Serves a few fixed information files; anything else is 404.
@@ -62,7 +62,9 @@ UpgradeInfo check(const QUrl &url) {
 class TestUpgrade : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { SetBusyHintHandler([](bool, const QString &) {}); }
+  void initTestCase() {
+    SetBusyHintHandler([](bool, const QString &) {});
+  }
 
   void checker_data() {
     QTest::addColumn<QString>("path");
@@ -151,7 +153,8 @@ class TestUpgrade : public QObject {
     w.upgradeInfoUrl = [&] { return server.url("/newer.inf"); };
     rec.answerNext(MsgAnswer::Yes);
     w.RunCommand(QStringLiteral("在线升级"));
-    QTRY_COMPARE_WITH_TIMEOUT(rec.texts(), QStringList{QStringLiteral("发现新版本（版本号 2），是否现在下载升级？")}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(rec.texts(), QStringList{QStringLiteral("发现新版本（版本号 2），是否现在下载升级？")},
+                              10000);
     QCOMPARE(rec.messages.first().kind, MsgKind::YesNo);
     QCOMPARE(opened, QList<QUrl>{server.url("/down/cltupdate.exe")});
   }

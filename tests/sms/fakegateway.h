@@ -5,12 +5,12 @@
 // its own after runOnOwnThread() so that it answers while the test's thread
 // waits (for a stopping worker).
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
-#include <QTcpServer>
-#include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <atomic>

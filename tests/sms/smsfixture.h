@@ -39,8 +39,12 @@ inline void UseSmsAccount(int webType = 1) {
   SmsPwd = QStringLiteral("pw");
   SmsSendType = 1;
   SmsDefaultTemplet = 0;
-  SmsTemplet = QStringList{QStringLiteral("<客户名称>您好，实收<实收金额>元"), QString(), QString(), QString(),
-                           QString(), QStringLiteral("<房号>")};
+  SmsTemplet = QStringList{QStringLiteral("<客户名称>您好，实收<实收金额>元"),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QStringLiteral("<房号>")};
   SmsCompanyName = QStringLiteral("岚禾");
   SmsSignature = QStringLiteral("【岚禾】");
   SetSmsGatewayBase(0, QStringLiteral("http://127.0.0.1:9"));

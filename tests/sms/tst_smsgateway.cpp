@@ -3,15 +3,15 @@
 #include <QSettings>
 #include <QSqlQuery>
 
-#include "data/settingsstore.h"
-#include "sms/smssettings.h"
 #include "core/session.h"
+#include "data/settingsstore.h"
 #include "sms/fakegateway.h"
 #include "sms/smsfixture.h"
 #include "sms/smsgateway.h"
 #include "sms/smsmessage.h"
 #include "sms/smsqueue.h"
 #include "sms/smsrecords.h"
+#include "sms/smssettings.h"
 #include "sms/smsworker.h"
 #include "support/testenv.h"
 
@@ -51,19 +51,24 @@ class TestSmsGateway : public QObject {
     QTest::addColumn<QString>("panel2");
     QTest::addColumn<QString>("panel3");
     QTest::addColumn<int>("state");
-    QTest::newRow("1: count 125") << 0 << apiResult("125", "") << "网关状态：正常" << "剩余条数：125" << 1;
+    QTest::newRow("1: count 125") << 0 << apiResult("125", "") << "网关状态：正常"
+                                  << "剩余条数：125" << 1;
     QTest::newRow("1: negative code") << 0 << apiResult("-2", "密码错误") << "网关状态：密码错误（代码 -2）"
                                       << "剩余条数：未知" << 3;
-    QTest::newRow("1: html page") << 0 << QByteArray("<html><body>503</body></html>") << "网关状态：未知（应答无法识别）"
+    QTest::newRow("1: html page") << 0 << QByteArray("<html><body>503</body></html>")
+                                  << "网关状态：未知（应答无法识别）"
                                   << "剩余条数：未知" << 3;
-    QTest::newRow("1: broken xml") << 0 << QByteArray("<APIResult><Code>1</Cod></APIResult>") << "网关状态：异常（应答格式错误）"
+    QTest::newRow("1: broken xml") << 0 << QByteArray("<APIResult><Code>1</Cod></APIResult>")
+                                   << "网关状态：异常（应答格式错误）"
                                    << "剩余条数：未知" << 3;
-    QTest::newRow("1: code not a number") << 0 << apiResult("abc", "") << "网关状态：异常（应答格式错误）" << "剩余条数：未知"
-                                          << 3;
-    QTest::newRow("2: count") << 1 << QByteArray("id=300&x=1") << "网关状态：正常" << "剩余条数：300" << 1;
+    QTest::newRow("1: code not a number") << 0 << apiResult("abc", "") << "网关状态：异常（应答格式错误）"
+                                          << "剩余条数：未知" << 3;
+    QTest::newRow("2: count") << 1 << QByteArray("id=300&x=1") << "网关状态：正常"
+                              << "剩余条数：300" << 1;
     QTest::newRow("2: negative") << 1 << QByteArray("id=-1&a=b&errid=6010") << "网关状态：用户密码不正确（代码 6010）"
                                  << "剩余条数：未知" << 3;
-    QTest::newRow("2: garbage") << 1 << QByteArray("hello world") << "网关状态：未知（应答无法识别）" << "剩余条数：未知" << 3;
+    QTest::newRow("2: garbage") << 1 << QByteArray("hello world") << "网关状态：未知（应答无法识别）"
+                                << "剩余条数：未知" << 3;
   }
   void balanceAnswers() {
     QFETCH(int, webType);
@@ -244,14 +249,22 @@ class TestSmsGateway : public QObject {
   void addressesAreChecked_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("address");  // "!" refused
-    QTest::newRow("empty") << "  " << "";
-    QTest::newRow("host only") << "sms.example.com" << "http://sms.example.com";
-    QTest::newRow("http with port") << "http://127.0.0.1:8080/" << "http://127.0.0.1:8080";
-    QTest::newRow("https") << "HTTPS://Sms.Example.com" << "https://sms.example.com";
-    QTest::newRow("ftp") << "ftp://sms.example.com" << "!";
-    QTest::newRow("path") << "http://sms.example.com/api" << "!";
-    QTest::newRow("query") << "http://sms.example.com?a=1" << "!";
-    QTest::newRow("spaces") << "http://sms example.com" << "!";
+    QTest::newRow("empty") << "  "
+                           << "";
+    QTest::newRow("host only") << "sms.example.com"
+                               << "http://sms.example.com";
+    QTest::newRow("http with port") << "http://127.0.0.1:8080/"
+                                    << "http://127.0.0.1:8080";
+    QTest::newRow("https") << "HTTPS://Sms.Example.com"
+                           << "https://sms.example.com";
+    QTest::newRow("ftp") << "ftp://sms.example.com"
+                         << "!";
+    QTest::newRow("path") << "http://sms.example.com/api"
+                          << "!";
+    QTest::newRow("query") << "http://sms.example.com?a=1"
+                           << "!";
+    QTest::newRow("spaces") << "http://sms example.com"
+                            << "!";
   }
   void addressesAreChecked() {
     QFETCH(QString, text);

@@ -39,25 +39,41 @@ class TestSmsMessage : public QObject {
   void extractMobile_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("mobile");
-    QTest::newRow("11 digits 138") << "13812345678" << "13812345678";
-    QTest::newRow("12 digits 138") << "138123456789" << "13812345678";
-    QTest::newRow("128") << "12812345678" << "";
-    QTest::newRow("10 digits") << "1381234567" << "";
-    QTest::newRow("letter") << "1381234567a" << "";
-    QTest::newRow("landline") << "0591-8888888" << "";
-    QTest::newRow("with name") << "15912345678 张" << "15912345678";
+    QTest::newRow("11 digits 138") << "13812345678"
+                                   << "13812345678";
+    QTest::newRow("12 digits 138") << "138123456789"
+                                   << "13812345678";
+    QTest::newRow("128") << "12812345678"
+                         << "";
+    QTest::newRow("10 digits") << "1381234567"
+                               << "";
+    QTest::newRow("letter") << "1381234567a"
+                            << "";
+    QTest::newRow("landline") << "0591-8888888"
+                              << "";
+    QTest::newRow("with name") << "15912345678 张"
+                               << "15912345678";
     for (const char *head : {"13", "14", "15", "16", "17", "18", "19"})
       QTest::newRow(head) << QString(head) + "912345678" << QString(head) + "912345678";
     for (const char *head : {"10", "11", "12", "20", "03"})
-      QTest::newRow(head) << QString(head) + "912345678" << "";
-    QTest::newRow("+86") << "+8619912345678" << "19912345678";
-    QTest::newRow("0086") << "008616612345678" << "16612345678";
-    QTest::newRow("86") << "8614712345678" << "14712345678";
-    QTest::newRow("+86 spaced") << "+86 138 1234 5678" << "13812345678";
-    QTest::newRow("dashes") << "138-1234-5678" << "13812345678";
-    QTest::newRow("86 landline") << "86059188888888" << "";
-    QTest::newRow("+86 short") << "+86138123456" << "";
-    QTest::newRow("empty") << "" << "";
+      QTest::newRow(head) << QString(head) + "912345678"
+                          << "";
+    QTest::newRow("+86") << "+8619912345678"
+                         << "19912345678";
+    QTest::newRow("0086") << "008616612345678"
+                          << "16612345678";
+    QTest::newRow("86") << "8614712345678"
+                        << "14712345678";
+    QTest::newRow("+86 spaced") << "+86 138 1234 5678"
+                                << "13812345678";
+    QTest::newRow("dashes") << "138-1234-5678"
+                            << "13812345678";
+    QTest::newRow("86 landline") << "86059188888888"
+                                 << "";
+    QTest::newRow("+86 short") << "+86138123456"
+                               << "";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void extractMobile() {
     QFETCH(QString, text);
@@ -107,8 +123,9 @@ class TestSmsMessage : public QObject {
     SmsSendType = sendType;
     AddSampleReceipt(7, "13800138000");
     QueueReceiptSms(7, "SJ7");
-    QSqlQuery q = ExecSql("select content,mobile,linkman,billcode,referbilltype,referbillid,billstate,sendtimes,"
-                          "opname,smsid from sm_sms");
+    QSqlQuery q = ExecSql(
+        "select content,mobile,linkman,billcode,referbilltype,referbillid,billstate,sendtimes,"
+        "opname,smsid from sm_sms");
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QString("东方公司您好，实收320.5元【岚禾】"));
     QCOMPARE(q.value(1).toString(), QString("13800138000"));

@@ -3,44 +3,45 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QProgressBar>
-#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QTreeWidget>
 
-#include "data/settingsstore.h"
-#include "sms/smssettings.h"
 #include "core/session.h"
+#include "data/settingsstore.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
 #include "receipts/ui/receiptentrywindow.h"
-#include "widgets/busyhint.h"
-#include "widgets/commandregistry.h"
 #include "shell/ui/mainwindow.h"
 #include "sms/fakegateway.h"
 #include "sms/smsfixture.h"
 #include "sms/smsgateway.h"
-#include "sms/smsworker.h"
 #include "sms/smsmessage.h"
+#include "sms/smssettings.h"
+#include "sms/smsworker.h"
 #include "sms/ui/registersms.h"
 #include "sms/ui/smsbatchdialog.h"
-#include "sms/ui/smssettingsdialog.h"
 #include "sms/ui/smsquerywindow.h"
 #include "sms/ui/smssenddialog.h"
+#include "sms/ui/smssettingsdialog.h"
 #include "support/testenv.h"
+#include "widgets/busyhint.h"
+#include "widgets/commandregistry.h"
 
 namespace {
-void addSms(qint64 id, const QString &op, const QString &created, int billstate, int sendtimes,
-            const QString &mobile, const QString &content) {
-  ExecSql("insert into sm_sms(smsid,opname,createdate,billstate,sendtimes,content,mobile,linkman,billcode)"
-          "values(?,?,?,?,?,?,?,'',?)",
-          {id, op, created, billstate, sendtimes, content, mobile, QStringLiteral("SJ%1").arg(id)});
+void addSms(qint64 id, const QString &op, const QString &created, int billstate, int sendtimes, const QString &mobile,
+            const QString &content) {
+  ExecSql(
+      "insert into sm_sms(smsid,opname,createdate,billstate,sendtimes,content,mobile,linkman,billcode)"
+      "values(?,?,?,?,?,?,?,'',?)",
+      {id, op, created, billstate, sendtimes, content, mobile, QStringLiteral("SJ%1").arg(id)});
 }
 }  // namespace
 
@@ -140,8 +141,9 @@ class TestSmsScreens : public QObject {
              QString("http://sms.example.com:8080"));
     QCOMPARE(SmsGatewayBase(1), QString("http://sms.example.com:8080"));
     QVERIFY(rec.messages.isEmpty());
-    QSqlQuery q = ExecSql("select sendtype,defaulttemplet,webname,webpwd,templet2,companyname,signature "
-                          "from sm_smsconfig where smsconfigid=1");
+    QSqlQuery q = ExecSql(
+        "select sendtype,defaulttemplet,webname,webpwd,templet2,companyname,signature "
+        "from sm_smsconfig where smsconfigid=1");
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 2);
     QCOMPARE(q.value(1).toInt(), 1);
@@ -287,7 +289,8 @@ class TestSmsScreens : public QObject {
     QVERIFY(ControlNamed<QPushButton>(&dlg, "CancelSending")->isEnabled());
     ExecSql("update sm_sms set billstate=1,sendtimes=1 where referbillid=1");
     ExecSql("update sm_sms set billstate=2,sendtimes=4 where referbillid=2");
-    QTRY_COMPARE_WITH_TIMEOUT(ControlNamed<QLabel>(&dlg, "SendProgressText")->text(), QString("已发送：1  失败：1  剩余：1"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(ControlNamed<QLabel>(&dlg, "SendProgressText")->text(),
+                              QString("已发送：1  失败：1  剩余：1"), 3000);
     QCOMPARE(ControlNamed<QProgressBar>(&dlg, "SendProgress")->value(), 2);
     QCOMPARE(ControlNamed<QProgressBar>(&dlg, "SendProgress")->maximum(), 3);
     QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "CancelSending"), Qt::LeftButton);

@@ -6,21 +6,21 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
-#include "core/systemsettings.h"
+#include "core/queryhooks.h"
 #include "core/session.h"
+#include "core/systemsettings.h"
 #include "masterdata/masterfixture.h"
 #include "masterdata/masterkind.h"
 #include "masterdata/ui/customerpickerdialog.h"
 #include "printing/ui/printbill.h"
 #include "printing/ui/registerprinting.h"
 #include "reports/ui/registerreports.h"
-#include "core/queryhooks.h"
-#include "widgets/busyhint.h"
-#include "widgets/commandregistry.h"
 #include "shell/ui/mainwindow.h"
 #include "sms/smsfixture.h"
 #include "sms/ui/smssenddialog.h"
 #include "support/testenv.h"
+#include "widgets/busyhint.h"
+#include "widgets/commandregistry.h"
 
 namespace {
 
@@ -140,10 +140,11 @@ class TestSmsWiring : public QObject {
     AddSampleReceipt(8, "13900139000", "");
     QueryHooks().printBillsContinuous({{7, "SJ7"}, {8, "SJ8"}}, kHalfStyle);
     QCOMPARE(printer.jobs, 1);
-    QCOMPARE(QueryValue("select group_concat(x,';') from (select mobile||','||ifnull(linkman,'')||','||referbillid as x "
-                        "from sm_sms order by referbillid)")
-                 .toString(),
-             QString("13800138000,林先生,7;13900139000,,8"));
+    QCOMPARE(
+        QueryValue("select group_concat(x,';') from (select mobile||','||ifnull(linkman,'')||','||referbillid as x "
+                   "from sm_sms order by referbillid)")
+            .toString(),
+        QString("13800138000,林先生,7;13900139000,,8"));
 
     // Nothing printed, nothing queued.
     printer.fails = true;

@@ -121,9 +121,10 @@ class TestSmsWorker : public QObject {
       SmsGatewayState = 1;
       StartSmsWorker();
       const int before = gw.count(sendPath(webType));
-      QTRY_VERIFY_WITH_TIMEOUT(gw.count(sendPath(webType)) >= before + 7 || intValue("select count(*) from sm_sms where "
-                                                                             "billstate=1") == 200,
-                               10000);
+      QTRY_VERIFY_WITH_TIMEOUT(
+          gw.count(sendPath(webType)) >= before + 7 || intValue("select count(*) from sm_sms where "
+                                                                "billstate=1") == 200,
+          10000);
       StopSmsWorker();
       ++restarts;
     }

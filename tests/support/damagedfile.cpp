@@ -8,11 +8,12 @@
 void FillReceipts(int receipts, int firstId) {
   Transaction t;
   QSqlQuery head = NewQuery();
-  head.prepare(QStringLiteral(
-      "insert into ss_sale(saleid,billtype,billdate,billcode,companyname,factamt)values(?,0,?,?,?,?)"));
+  head.prepare(
+      QStringLiteral("insert into ss_sale(saleid,billtype,billdate,billcode,companyname,factamt)values(?,0,?,?,?,?)"));
   QSqlQuery line = NewQuery();
-  line.prepare(QStringLiteral("insert into ss_saledetail(saledetailid,saleid,tablecode,indate,outdate,qty,"
-                              "price,amt,factamt)values(?,?,?,'2026-12-01 14:00','2026-12-02 12:00',1,?,?,?)"));
+  line.prepare(
+      QStringLiteral("insert into ss_saledetail(saledetailid,saleid,tablecode,indate,outdate,qty,"
+                     "price,amt,factamt)values(?,?,?,'2026-12-01 14:00','2026-12-02 12:00',1,?,?,?)"));
   for (int i = firstId; i < firstId + receipts; ++i) {
     head.addBindValue(i);
     head.addBindValue(QStringLiteral("2026-12-01"));
@@ -35,7 +36,8 @@ bool DamageRootPage(const QString &table) {
   const QString path = TheDatabase().FilePath();
   const qint64 pageSize = QueryValue(QStringLiteral("pragma page_size")).toLongLong();
   const qint64 root =
-      QueryValue(QStringLiteral("select rootpage from sqlite_master where type='table' and name=?"), {table}).toLongLong();
+      QueryValue(QStringLiteral("select rootpage from sqlite_master where type='table' and name=?"), {table})
+          .toLongLong();
   if (root <= 1 || pageSize <= 0) return false;
   TheDatabase().Close();
   QFile f(path);

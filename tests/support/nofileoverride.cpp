@@ -6,7 +6,7 @@
 
 namespace {
 constexpr unsigned bit(int cap) { return 1u << (cap % 32); }
-}
+}  // namespace
 
 WithoutFileOverride::WithoutFileOverride() {
   __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};

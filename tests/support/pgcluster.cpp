@@ -1,8 +1,9 @@
 #include "support/pgcluster.h"
 
+#include <unistd.h>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -12,7 +13,6 @@
 #include <QUuid>
 #include <QVersionNumber>
 #include <algorithm>
-#include <unistd.h>
 
 namespace {
 const char *const kServerUser = "postgres";
@@ -50,8 +50,9 @@ QString TestPgCluster::Unavailable() {
   if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
     return QStringLiteral("Qt's QPSQL driver is not installed (package libqt6sql6-psql; scripts/setup.sh installs it)");
   if (ServerBinDir().isEmpty())
-    return QStringLiteral("PostgreSQL server binaries (initdb, pg_ctl) not found (package postgresql; "
-                          "scripts/setup.sh installs it)");
+    return QStringLiteral(
+        "PostgreSQL server binaries (initdb, pg_ctl) not found (package postgresql; "
+        "scripts/setup.sh installs it)");
   if (runningAsRoot() && QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty())
     return QStringLiteral("running as root without runuser: can't start PostgreSQL as an unprivileged user");
   return {};
@@ -103,9 +104,8 @@ bool TestPgCluster::Start(QString *error) {
   const QString data = dir_.path() + QStringLiteral("/data");
   QString out;
   if (!runAsServerUser({bin + QStringLiteral("/initdb"), QStringLiteral("-D"), data, QStringLiteral("-U"),
-                        QLatin1String(kTestUser), QStringLiteral("-A"), QStringLiteral("trust"),
-                        QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8"),
-                        QStringLiteral("--no-sync")},
+                        QLatin1String(kTestUser), QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-E"),
+                        QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--no-sync")},
                        &out)) {
     if (error) *error = QStringLiteral("initdb failed: ") + out;
     return false;
@@ -114,15 +114,16 @@ bool TestPgCluster::Start(QString *error) {
   for (int attempt = 0; attempt < 5 && !running_; ++attempt) {
     port_ = freePort();
     if (port_ == 0) continue;
-    const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off "
-                                           "-c synchronous_commit=off -c full_page_writes=off -c max_connections=60")
+    const QString options = QStringLiteral(
+                                "-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off "
+                                "-c synchronous_commit=off -c full_page_writes=off -c max_connections=60")
                                 .arg(port_)
                                 .arg(dir_.path());
-    running_ = runAsServerUser({bin + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), data, QStringLiteral("-l"),
-                                dir_.path() + QStringLiteral("/server.log"), QStringLiteral("-o"), options,
-                                QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
-                                QStringLiteral("start")},
-                               &out);
+    running_ =
+        runAsServerUser({bin + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), data, QStringLiteral("-l"),
+                         dir_.path() + QStringLiteral("/server.log"), QStringLiteral("-o"), options,
+                         QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("start")},
+                        &out);
     if (!running_) {
       // pg_ctl may have left a server starting; make sure none stays.
       runAsServerUser({bin + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), data, QStringLiteral("-m"),
@@ -169,7 +170,8 @@ DatabaseTarget TestPgCluster::CreateDatabase(const QString &name, QString *error
 void TestPgCluster::stop() {
   if (!running_) return;
   running_ = false;
-  runAsServerUser({ServerBinDir() + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), dir_.path() + QStringLiteral("/data"),
-                   QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop")},
-                  nullptr);
+  runAsServerUser(
+      {ServerBinDir() + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), dir_.path() + QStringLiteral("/data"),
+       QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop")},
+      nullptr);
 }

@@ -40,10 +40,10 @@ class TestPgCluster {
 
 // A QtTest body line: skips the test when no cluster can be run here, else
 // starts one into `cluster` and fails the test when it doesn't start.
-#define HOTEL_START_PG_CLUSTER(cluster)                                     \
-  do {                                                                      \
-    const QString pgUnavailable = TestPgCluster::Unavailable();             \
-    if (!pgUnavailable.isEmpty()) QSKIP(qPrintable(pgUnavailable));         \
-    QString pgStartError;                                                   \
-    QVERIFY2((cluster).Start(&pgStartError), qPrintable(pgStartError));     \
+#define HOTEL_START_PG_CLUSTER(cluster)                                 \
+  do {                                                                  \
+    const QString pgUnavailable = TestPgCluster::Unavailable();         \
+    if (!pgUnavailable.isEmpty()) QSKIP(qPrintable(pgUnavailable));     \
+    QString pgStartError;                                               \
+    QVERIFY2((cluster).Start(&pgStartError), qPrintable(pgStartError)); \
   } while (false)

@@ -24,12 +24,12 @@ void AddTourSampleReceipts() {
     for (const Sample &s : samples) {
       ++n;
       const qint64 saleId = NextKey(QStringLiteral("ss_sale"));
-      ExecSql(QStringLiteral("insert into ss_sale(saleid,billtype,billdate,billcode,opname,companyname,linkman,phone,"
-                             "skrname,skfsname,amt,totalamt,factamt,cnamt,printqty)values(?,0,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-              {saleId, today, QStringLiteral("SJ%1%2").arg(day).arg(n, 4, 10, QLatin1Char('0')),
-               QStringLiteral("管理员"), QString::fromUtf8(s.company), QString::fromUtf8(s.linkman),
-               QString::fromUtf8(s.phone), QStringLiteral("李娜"), QStringLiteral("微信"), s.amt, s.amt, s.amt,
-               QString(), s.printqty});
+      ExecSql(
+          QStringLiteral("insert into ss_sale(saleid,billtype,billdate,billcode,opname,companyname,linkman,phone,"
+                         "skrname,skfsname,amt,totalamt,factamt,cnamt,printqty)values(?,0,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+          {saleId, today, QStringLiteral("SJ%1%2").arg(day).arg(n, 4, 10, QLatin1Char('0')), QStringLiteral("管理员"),
+           QString::fromUtf8(s.company), QString::fromUtf8(s.linkman), QString::fromUtf8(s.phone),
+           QStringLiteral("李娜"), QStringLiteral("微信"), s.amt, s.amt, s.amt, QString(), s.printqty});
       const qint64 lineId = NextKey(QStringLiteral("ss_saledetail"));
       ExecSql(QStringLiteral("insert into ss_saledetail(saledetailid,saleid,tablecode,indate,outdate,qty,unit_name,"
                              "price,amt)values(?,?,?,?,?,?,?,?,?)"),

@@ -18,7 +18,8 @@ bool UseOffscreenScreen(const QSize &size, const QString &folder) {
   const QJsonObject config{{QStringLiteral("synchronousWindowSystemEvents"), false},
                            {QStringLiteral("windowFrameMargins"), true},
                            {QStringLiteral("screens"), QJsonArray{screen}}};
-  const QString path = QDir(folder).filePath(QStringLiteral("offscreen-%1x%2.json").arg(size.width()).arg(size.height()));
+  const QString path =
+      QDir(folder).filePath(QStringLiteral("offscreen-%1x%2.json").arg(size.width()).arg(size.height()));
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   file.write(QJsonDocument(config).toJson());

@@ -1,8 +1,8 @@
 // Tour screens of the import area.
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
-#include <QApplication>
 
 #include "core/session.h"
 #include "masterdata/ui/importwizard.h"

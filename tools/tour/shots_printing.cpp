@@ -19,7 +19,8 @@
 
 namespace {
 QString SampleTitle() {
-  return (CurrentSession().company.name.isEmpty() ? QStringLiteral("青禾宾馆") : CurrentSession().company.name) + QStringLiteral("收据");
+  return (CurrentSession().company.name.isEmpty() ? QStringLiteral("青禾宾馆") : CurrentSession().company.name) +
+         QStringLiteral("收据");
 }
 
 QWidget *PreviewOf(const QString &relative) {
@@ -42,7 +43,8 @@ void RegisterPrintingTourShots() {
 
   RegisterTourShot(QStringLiteral("36_print_blank_receipt"), [] { return new BlankReceiptPrintDialog; });
 
-  RegisterTourShot(QStringLiteral("30_print_preview_a4"), [] { return PreviewOf(QStringLiteral("Print/ss_sale1.fr3")); });
+  RegisterTourShot(QStringLiteral("30_print_preview_a4"),
+                   [] { return PreviewOf(QStringLiteral("Print/ss_sale1.fr3")); });
 
   RegisterTourShot(QStringLiteral("31_print_preview_half_sheet"),
                    [] { return PreviewOf(QStringLiteral("Print/ss_sale2.fr3")); });

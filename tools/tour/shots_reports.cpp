@@ -1,11 +1,11 @@
 // Tour screens of the reports area.
 #include <QApplication>
-#include <QTableView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include "core/queryhooks.h"
 #include "data/gridconfig.h"
@@ -14,9 +14,9 @@
 #include "printing/ui/printconfig.h"
 #include "receipts/entrylists.h"
 #include "reports/summaryreport.h"
-#include "reports/ui/detailreportwindow.h"
-#include "reports/ui/columnconfigdialog.h"
 #include "reports/ui/advancedquerydialog.h"
+#include "reports/ui/columnconfigdialog.h"
+#include "reports/ui/detailreportwindow.h"
 #include "reports/ui/receiptquerywindow.h"
 #include "reports/ui/reportcriteriapanel.h"
 #include "reports/ui/summaryreportwindow.h"

@@ -2,15 +2,15 @@
 #include <QPlainTextEdit>
 
 #include "core/queryhooks.h"
-#include "data/messages.h"
 #include "data/database.h"
+#include "data/messages.h"
 #include "sms/smsgateway.h"
 #include "sms/smsmessage.h"
 #include "sms/smssettings.h"
 #include "sms/ui/smsbatchdialog.h"
-#include "sms/ui/smssettingsdialog.h"
 #include "sms/ui/smsquerywindow.h"
 #include "sms/ui/smssenddialog.h"
+#include "sms/ui/smssettingsdialog.h"
 #include "tour/querytoursample.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
@@ -23,8 +23,9 @@ void AddTourSampleSms() {
   try {
     if (QueryValue(QStringLiteral("select count(*) from sm_sms")).toInt() > 0) return;
     Transaction t;
-    const qint64 sent = InsertSmsRow(QStringLiteral("尊敬的东方公司，您好！您的收据SJ001已开具，实收金额320元。【岚禾】"),
-                                     QStringLiteral("13800138000"), QStringLiteral("林先生"), QStringLiteral("SJ001"), 5, 0);
+    const qint64 sent =
+        InsertSmsRow(QStringLiteral("尊敬的东方公司，您好！您的收据SJ001已开具，实收金额320元。【岚禾】"),
+                     QStringLiteral("13800138000"), QStringLiteral("林先生"), QStringLiteral("SJ001"), 5, 0);
     InsertSmsRow(QStringLiteral("明天上午十点退房，欢迎再次光临。【岚禾】"), QStringLiteral("13900139000"),
                  QStringLiteral("王女士"), QString(), 5, 0);
     const qint64 failed = InsertSmsRow(QStringLiteral("您预订的房间已保留至晚上八点。【岚禾】"),

@@ -17,17 +17,17 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "core/session.h"
 #include "app/ui/registerscreens.h"
+#include "core/session.h"
+#include "data/database.h"
+#include "data/messages.h"
+#include "receipts/amounts.h"
+#include "shell/ui/mainwindow.h"
 #include "tour/screensize.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
-#include "data/messages.h"
-#include "data/database.h"
-#include "receipts/amounts.h"
 #include "widgets/busyhint.h"
 #include "widgets/commandregistry.h"
-#include "shell/ui/mainwindow.h"
 
 namespace {
 void settle(int ms = 300) {
@@ -74,7 +74,8 @@ void insertSampleData() {
     const char *customer, *room;
     double qty, price;
   };
-  const Receipt receipts[] = {{11, "张三", "101", 2, 168}, {2, "李四商贸有限公司", "201", 1, 368}, {0, "张三", "102", 2, 198}};
+  const Receipt receipts[] = {
+      {11, "张三", "101", 2, 168}, {2, "李四商贸有限公司", "201", 1, 368}, {0, "张三", "102", 2, 198}};
   int n = 0;
   for (const Receipt &r : receipts) {
     const QDate day = QDate::currentDate().addDays(-r.daysAgo);
@@ -82,13 +83,15 @@ void insertSampleData() {
     const QString code = "SJ" + day.toString("yyyyMMdd") + QString::number(++n).rightJustified(4, '0');
     const qint64 saleid = NextKey("ss_sale");
     const double amt = r.qty * r.price;
-    ExecSql("insert into ss_sale(saleid,billdate,billcode,opname,companyname,skfsname,amt,totalamt,factamt,cnamt)"
-            "values(?,?,?,?,?,?,?,?,?,?)",
-            {saleid, date, code, CurrentSession().operatorName, r.customer, "现金", amt, amt, amt, AmtToCN(amt)});
-    ExecSql("insert into ss_saledetail(saledetailid,saleid,tablecode,indate,outdate,qty,unit_name,price,amt,"
-            "totalamt,factamt)values(?,?,?,?,?,?,?,?,?,?,?)",
-            {NextKey("ss_saledetail"), saleid, r.room, date + " 14:00:00",
-             day.addDays(int(r.qty)).toString("yyyy-MM-dd") + " 12:00:00", r.qty, "间", r.price, amt, amt, amt});
+    ExecSql(
+        "insert into ss_sale(saleid,billdate,billcode,opname,companyname,skfsname,amt,totalamt,factamt,cnamt)"
+        "values(?,?,?,?,?,?,?,?,?,?)",
+        {saleid, date, code, CurrentSession().operatorName, r.customer, "现金", amt, amt, amt, AmtToCN(amt)});
+    ExecSql(
+        "insert into ss_saledetail(saledetailid,saleid,tablecode,indate,outdate,qty,unit_name,price,amt,"
+        "totalamt,factamt)values(?,?,?,?,?,?,?,?,?,?,?)",
+        {NextKey("ss_saledetail"), saleid, r.room, date + " 14:00:00",
+         day.addDays(int(r.qty)).toString("yyyy-MM-dd") + " 12:00:00", r.qty, "间", r.price, amt, amt, amt});
   }
   t.Commit();
 }
@@ -131,7 +134,8 @@ int main(int argc, char **argv) {
   QTemporaryDir programDir;
   CurrentSession().appPath = programDir.path();
   copyTree(QStringLiteral(DIST_DIR), CurrentSession().appPath);
-  for (const char *sub : {"Print", "Print_bak", "自动备份数据"}) QDir(CurrentSession().appPath).mkpath(QString::fromUtf8(sub));
+  for (const char *sub : {"Print", "Print_bak", "自动备份数据"})
+    QDir(CurrentSession().appPath).mkpath(QString::fromUtf8(sub));
   QString error;
   if (!TheDatabase().Open(DataFilePath(), &error)) {
     std::fprintf(stderr, "cannot open the data file: %s\n", qPrintable(error));

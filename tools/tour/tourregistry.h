@@ -9,8 +9,8 @@
 class QWidget;
 
 struct TourShot {
-  QString name;                       // file name without extension, e.g. "02_login"
-  std::function<QWidget *()> make;    // creates the widget, already filled
+  QString name;                     // file name without extension, e.g. "02_login"
+  std::function<QWidget *()> make;  // creates the widget, already filled
 };
 
 void RegisterTourShot(const QString &name, std::function<QWidget *()> make);

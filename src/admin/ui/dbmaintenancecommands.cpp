@@ -74,8 +74,9 @@ bool RunBackupDatabase(QWidget *parent) {
   const QString target = chooser()(parent, true, AppFile(SuggestedBackupName()));
   if (target.isEmpty()) return false;
   QString error;
-  const bool ok = RunWithBackupProgress(parent, QStringLiteral("正在备份数据，请稍候......"),
-                                        [&](const BackupProgress &progress) { return BackupDataFile(target, &error, progress); });
+  const bool ok =
+      RunWithBackupProgress(parent, QStringLiteral("正在备份数据，请稍候......"),
+                            [&](const BackupProgress &progress) { return BackupDataFile(target, &error, progress); });
   ShowHint(ok ? QStringLiteral("备份成功！") : QStringLiteral("备份失败！\n\n原因：") + error);
   return false;
 }

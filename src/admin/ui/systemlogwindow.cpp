@@ -211,8 +211,8 @@ bool SystemLogWindow::eventFilter(QObject *watched, QEvent *event) {
     if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
       const QModelIndex current = logView->currentIndex();
       if (current.isValid())
-        model_->setData(model_->index(current.row(), 0),
-                        model_->Ticked(current.row()) ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        model_->setData(model_->index(current.row(), 0), model_->Ticked(current.row()) ? Qt::Unchecked : Qt::Checked,
+                        Qt::CheckStateRole);
       return true;
     }
   }

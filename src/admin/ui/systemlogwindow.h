@@ -22,8 +22,8 @@ class SystemLogWindow : public QWidget {
   void applyRange();
   void search();  // 查询
   void LoadList();
-  void DeleteLines();        // 删除
-  void ExportList();         // 导出Excel
+  void DeleteLines();                             // 删除
+  void ExportList();                              // 导出Excel
   int CurrentRow() const { return currentRow_; }  // 1-based, 0 for none
   QString PanelText(int panel) const;
 

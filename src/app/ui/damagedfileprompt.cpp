@@ -39,9 +39,11 @@ enum class Choice { Restore, Repair, Quit };
 
 Choice ask(const QString &problems, const BackupCandidate &backup) {
   QString text = QStringLiteral("数据文件已损坏，继续使用会显示错误或不全的数据。\n\n检查结果：\n%1\n\n").arg(problems);
-  text += backup.path.isEmpty()
-              ? QStringLiteral("没有找到完好的备份。可以修复数据文件（保留能读出的全部数据，损坏的文件另存），或退出程序。")
-              : QStringLiteral("可以恢复最近的完好备份，修复数据文件（保留能读出的全部数据，损坏的文件另存），或退出程序。");
+  text +=
+      backup.path.isEmpty()
+          ? QStringLiteral("没有找到完好的备份。可以修复数据文件（保留能读出的全部数据，损坏的文件另存），或退出程序。")
+          : QStringLiteral(
+                "可以恢复最近的完好备份，修复数据文件（保留能读出的全部数据，损坏的文件另存），或退出程序。");
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kAppTitle), text);
   box.setObjectName(QStringLiteral("damagedDataFileBox"));
   QPushButton *restore = nullptr;

@@ -1,7 +1,7 @@
 #include "app/ui/messageboxes.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <utility>
 
@@ -50,9 +50,10 @@ void InstallMessageBoxes() {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         break;
     }
-    const std::pair<QMessageBox::StandardButton, const char *> captions[] = {
-        {QMessageBox::Yes, "是(&Y)"}, {QMessageBox::No, "否(&N)"}, {QMessageBox::Ok, "确定"},
-        {QMessageBox::Cancel, "取消"}};
+    const std::pair<QMessageBox::StandardButton, const char *> captions[] = {{QMessageBox::Yes, "是(&Y)"},
+                                                                             {QMessageBox::No, "否(&N)"},
+                                                                             {QMessageBox::Ok, "确定"},
+                                                                             {QMessageBox::Cancel, "取消"}};
     for (const auto &c : captions)
       if (QAbstractButton *b = box.button(c.first)) b->setText(QString::fromUtf8(c.second));
     return toAnswer(box.exec());

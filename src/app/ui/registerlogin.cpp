@@ -1,8 +1,8 @@
 #include "app/ui/registerlogin.h"
 
-#include "core/session.h"
 #include "app/ui/userlogindialog.h"
 #include "app/userlogin.h"
+#include "core/session.h"
 #include "widgets/commandregistry.h"
 
 void RegisterLoginScreens() {

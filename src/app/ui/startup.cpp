@@ -20,9 +20,9 @@
 #include "core/session.h"
 #include "data/autobackup.h"
 #include "data/backuprotation.h"
+#include "data/database.h"
 #include "data/dbtarget.h"
 #include "data/messages.h"
-#include "data/database.h"
 #include "data/writeprobe.h"
 #include "shell/ui/mainwindowfactory.h"
 #include "widgets/helperforms.h"
@@ -38,9 +38,8 @@ int run(QApplication &app, const StartupOptions &options) {
   CurrentSession().buildNo = 2017052401;
   // The launcher's entry, so that desktops group the windows under its icon.
   QGuiApplication::setDesktopFileName(QString::fromUtf8(kDesktopId));
-  const ProgramFolders folders = options.appDir.isEmpty()
-                                     ? FindProgramFolders(QCoreApplication::applicationDirPath())
-                                     : ProgramFolders{QDir::cleanPath(options.appDir), QString()};
+  const ProgramFolders folders = options.appDir.isEmpty() ? FindProgramFolders(QCoreApplication::applicationDirPath())
+                                                          : ProgramFolders{QDir::cleanPath(options.appDir), QString()};
   CurrentSession().appPath = folders.dataFolder;
 
   // Held until the program ends; a second copy asks the first to come to

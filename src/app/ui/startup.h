@@ -9,8 +9,8 @@ int RunProgram(QApplication &app);
 // Where start-up looks; the defaults are the program's own. Tests point them
 // at a temporary folder and keep their own message recorder.
 struct StartupOptions {
-  QString appDir;            // empty: the executable's directory
-  QString lockFolder;        // empty: the user's runtime (or temporary) folder
+  QString appDir;      // empty: the executable's directory
+  QString lockFolder;  // empty: the user's runtime (or temporary) folder
   bool installMessageBoxes = true;
 };
 int RunProgram(QApplication &app, const StartupOptions &options);

@@ -13,13 +13,13 @@
 #include <QUrl>
 
 #include "app/loginthrottle.h"
+#include "app/ui/clicklabel.h"
+#include "app/userlogin.h"
 #include "core/helpaddresses.h"
 #include "core/programexit.h"
 #include "core/session.h"
-#include "widgets/banner.h"
-#include "app/ui/clicklabel.h"
-#include "app/userlogin.h"
 #include "data/messages.h"
+#include "widgets/banner.h"
 
 UserLoginDialog::UserLoginDialog(int loginMode, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), loginMode_(loginMode) {
@@ -97,8 +97,7 @@ UserLoginDialog::UserLoginDialog(int loginMode, QWidget *parent)
   connect(cancelButton, &QPushButton::clicked, this, &UserLoginDialog::cancel);
   connect(passwordEdit, &QLineEdit::returnPressed, this, &UserLoginDialog::logIn);
   connect(rememberLabel, &ClickLabel::clicked, rememberBox, &QCheckBox::toggle);
-  connect(websiteLabel, &ClickLabel::clicked, this,
-          [homePage] { QDesktopServices::openUrl(homePage); });
+  connect(websiteLabel, &ClickLabel::clicked, this, [homePage] { QDesktopServices::openUrl(homePage); });
   operatorBox->installEventFilter(this);
   operatorBox->lineEdit()->installEventFilter(this);
   passwordEdit->installEventFilter(this);
@@ -152,8 +151,7 @@ void UserLoginDialog::showEvent(QShowEvent *e) {
   QDialog::showEvent(e);
   if (shownOnce_) return;
   shownOnce_ = true;
-  if (QScreen *screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  if (QScreen *screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
   if (loginMode_ == LoginUnlock)
     passwordEdit->setFocus();
   else if (tokenMode_)
@@ -168,8 +166,8 @@ bool UserLoginDialog::eventFilter(QObject *watched, QEvent *e) {
   if (watched == passwordEdit && tokenMode_ && e->type() == QEvent::KeyPress) {
     const auto *key = static_cast<QKeyEvent *>(e);
     // Typing replaces the filler; Enter (and Tab) still leave it standing.
-    const bool typing = (!key->text().isEmpty() && key->text().at(0).isPrint()) ||
-                        key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
+    const bool typing = (!key->text().isEmpty() && key->text().at(0).isPrint()) || key->key() == Qt::Key_Backspace ||
+                        key->key() == Qt::Key_Delete;
     if (typing) {
       tokenMode_ = false;
       passwordEdit->clear();

@@ -35,7 +35,7 @@ class UserLoginDialog : public QDialog {
   int loginMode_;
   bool shownOnce_ = false;
   bool closingByButton_ = false;
-  bool tokenMode_ = false;    // the password field holds the remembered login's filler
+  bool tokenMode_ = false;  // the password field holds the remembered login's filler
   QString rememberedName_;
   QLabel *bannerImage;
   QLabel *versionLabel;

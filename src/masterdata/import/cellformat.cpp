@@ -11,8 +11,8 @@ struct FormatShape {
   bool date = false;
   bool time = false;
   bool percent = false;
-  int decimals = -1;   // -1: general
-  int intZeros = 0;    // "0000" pads the integer part
+  int decimals = -1;  // -1: general
+  int intZeros = 0;   // "0000" pads the integer part
 };
 
 // The first section of a format code with quoted texts, escapes and
@@ -30,14 +30,20 @@ QString bareFormat(const QString &code) {
     if (bracket) {
       if (c == QLatin1Char(']')) bracket = false;
       // Elapsed time codes [h] [mm] [ss] still make a time.
-      else if (QStringLiteral("hHmMsS").contains(c)) out += c;
+      else if (QStringLiteral("hHmMsS").contains(c))
+        out += c;
       continue;
     }
-    if (c == QLatin1Char('"')) quoted = true;
-    else if (c == QLatin1Char('[')) bracket = true;
-    else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) ++i;
-    else if (c == QLatin1Char(';')) break;
-    else out += c;
+    if (c == QLatin1Char('"'))
+      quoted = true;
+    else if (c == QLatin1Char('['))
+      bracket = true;
+    else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*'))
+      ++i;
+    else if (c == QLatin1Char(';'))
+      break;
+    else
+      out += c;
   }
   return out;
 }
@@ -121,7 +127,8 @@ QString SerialDateText(double serial, bool date1904, bool withDate, bool withTim
   if (date1904) date = QDate(1904, 1, 1).addDays(days);
   // Serial 60 is the 29th of February 1900 that never was; the days before
   // it count from the last day of 1899.
-  else date = days < 60 ? QDate(1899, 12, 31).addDays(days) : QDate(1899, 12, 30).addDays(days);
+  else
+    date = days < 60 ? QDate(1899, 12, 31).addDays(days) : QDate(1899, 12, 30).addDays(days);
   const QTime time = QTime(0, 0).addSecs(int(seconds));
   if (withDate && withTime) return QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
   if (withTime) return time.toString(QStringLiteral("hh:mm:ss"));

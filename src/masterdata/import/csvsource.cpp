@@ -37,8 +37,7 @@ bool decodeText(const QByteArray &bytes, QString *text) {
 QChar separatorOf(const QString &text) {
   const int end = text.indexOf(QLatin1Char('\n'));
   const QString first = end < 0 ? text : text.left(end);
-  return !first.contains(QLatin1Char(',')) && first.contains(QLatin1Char('\t')) ? QLatin1Char('\t')
-                                                                                : QLatin1Char(',');
+  return !first.contains(QLatin1Char(',')) && first.contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(',');
 }
 
 QList<SheetRecord> parseCsv(const QString &text) {

@@ -4,11 +4,17 @@
 
 const QList<ImportKind> &ImportKinds() {
   static const QList<ImportKind> kinds = {
-      {QStringLiteral("房间资料"), ImportRooms, QStringLiteral("房间资料导入模板.xlsx"),
+      {QStringLiteral("房间资料"),
+       ImportRooms,
+       QStringLiteral("房间资料导入模板.xlsx"),
        {"*房号", "名称", "类别", "楼层", "单位", "单价", "备注"}},
-      {QStringLiteral("客户资料"), ImportCustomers, QStringLiteral("客户资料导入模板.xlsx"),
+      {QStringLiteral("客户资料"),
+       ImportCustomers,
+       QStringLiteral("客户资料导入模板.xlsx"),
        {"*编号", "*名称", "类别", "联系人", "联系电话", "地址", "证件号码", "备注"}},
-      {QStringLiteral("收款方式"), ImportPaymentMethods, QStringLiteral("收款方式资料导入模板.xlsx"),
+      {QStringLiteral("收款方式"),
+       ImportPaymentMethods,
+       QStringLiteral("收款方式资料导入模板.xlsx"),
        {"*方式", "助记码"}},
   };
   return kinds;
@@ -19,9 +25,7 @@ const ImportKind &ImportKindOf(int mode) {
   return kinds.at(mode >= 0 && mode < kinds.size() ? mode : 0);
 }
 
-QString ImportTemplatePath(int mode) {
-  return AppFile(QStringLiteral("Template/") + ImportKindOf(mode).templateName);
-}
+QString ImportTemplatePath(int mode) { return AppFile(QStringLiteral("Template/") + ImportKindOf(mode).templateName); }
 
 QString FieldName(const QString &label) {
   QString name = label;

@@ -10,7 +10,7 @@
 enum ImportMode { ImportRooms = 0, ImportCustomers = 1, ImportPaymentMethods = 2 };
 
 struct ImportKind {
-  QString caption;       // "房间资料"
+  QString caption;  // "房间资料"
   ImportMode mode;
   QString templateName;  // file name under Template/
   QStringList fields;    // "*房号", "名称", …

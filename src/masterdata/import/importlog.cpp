@@ -7,7 +7,8 @@
 void WriteErrorLog(const QString &text) { AppendDayLog(QStringLiteral("ErrorLog"), text); }
 
 QString ImportErrorLogText(const QStringList &errorLines, const QDateTime &now) {
-  const QString stamp = QStringLiteral("【") + now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + QStringLiteral("】");
+  const QString stamp =
+      QStringLiteral("【") + now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + QStringLiteral("】");
   QString text;
   for (const QString &line : errorLines) text += line + stamp + QStringLiteral("\r\n");
   return text;

@@ -41,8 +41,8 @@ void ImportRun::runSlice(bool scheduleNext) {
     for (int i = 0; i < results.size(); ++i) {
       if (!results[i].ok) continue;
       results[i].ok = false;
-      results[i].line = QStringLiteral("导入失败！行【") + QString::number(table_.records.at(first + i).row) +
-                        QStringLiteral("】");
+      results[i].line =
+          QStringLiteral("导入失败！行【") + QString::number(table_.records.at(first + i).row) + QStringLiteral("】");
     }
   }
   for (const ImportRowResult &r : results) (r.ok ? success_ : errors_).append(r.line);

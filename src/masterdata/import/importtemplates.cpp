@@ -1,9 +1,9 @@
 #include "masterdata/import/importtemplates.h"
 
+#include <xlsxwriter.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <xlsxwriter.h>
 
 #include "masterdata/import/importkinds.h"
 
@@ -34,7 +34,8 @@ bool WriteImportTemplate(int mode, const QString &path, QString *error) {
     const QString label = kind.fields.at(k);
     const QString name = FieldName(label);
     const bool textColumn = name != QStringLiteral("单价");
-    worksheet_set_column(sheet, lxw_col_t(k), lxw_col_t(k), name == QStringLiteral("备注") || name == QStringLiteral("地址") ? 30 : 14,
+    worksheet_set_column(sheet, lxw_col_t(k), lxw_col_t(k),
+                         name == QStringLiteral("备注") || name == QStringLiteral("地址") ? 30 : 14,
                          textColumn ? text : nullptr);
     worksheet_write_string(sheet, 0, lxw_col_t(k), label.toUtf8().constData(), heading);
   }

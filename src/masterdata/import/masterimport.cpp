@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "data/billnumbering.h"
 #include "data/database.h"
 #include "masterdata/import/importkinds.h"
 #include "masterdata/namecode.h"
-#include "data/billnumbering.h"
 
 namespace {
 
@@ -96,7 +96,8 @@ void MasterImporter::insert(const SheetRecord &record, qint64 categoryKey) {
                            "goodsid)values(?,?,?,?,?,?,?,?,?)"),
             {code, name, MakeNameCode(name), categoryKey, v("楼层"), unit, PriceOf(v("单价")), v("备注"), key});
     if (!unit.isEmpty() &&
-        QueryValue(QStringLiteral("select count(unitid) as iCnt from aa_unit where name=?"), {unit}).toLongLong() == 0) {
+        QueryValue(QStringLiteral("select count(unitid) as iCnt from aa_unit where name=?"), {unit}).toLongLong() ==
+            0) {
       const qint64 unitKey = NextKey(QStringLiteral("aa_unit"));
       ExecSql(QStringLiteral("insert into aa_unit(name,namecode,unitid)values(?,?,?)"),
               {unit, MakeNameCode(unit), unitKey});

@@ -1,7 +1,7 @@
 // Excel 97–2003 workbooks (.xls) through libfreexl, which reads the whole
 // file when it is opened and gives every cell with its type.
-#include <QFile>
 #include <freexl.h>
+#include <QFile>
 
 #include "masterdata/import/cellformat.h"
 #include "masterdata/import/workbookfile.h"

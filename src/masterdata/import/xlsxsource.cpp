@@ -2,13 +2,13 @@
 // parsed with pugixml. The workbook part, its sheets, shared strings and
 // styles are found through the package relationships, so workbooks written
 // by other programs (other part names, namespace prefixes) are read too.
+#include <unzip.h>
 #include <QFile>
 #include <QHash>
 #include <QList>
 #include <cstdlib>
 #include <cstring>
 #include <pugixml.hpp>
-#include <unzip.h>
 
 #include "masterdata/import/cellformat.h"
 #include "masterdata/import/workbookfile.h"
@@ -161,9 +161,12 @@ class XlsxSource : public WorkbookSource {
     int letters = 0;
     for (const char *p = ref; *p && letters < 4; ++p, ++letters) {
       const char ch = *p;
-      if (ch >= 'A' && ch <= 'Z') col = col * 26 + (ch - 'A' + 1);
-      else if (ch >= 'a' && ch <= 'z') col = col * 26 + (ch - 'a' + 1);
-      else break;
+      if (ch >= 'A' && ch <= 'Z')
+        col = col * 26 + (ch - 'A' + 1);
+      else if (ch >= 'a' && ch <= 'z')
+        col = col * 26 + (ch - 'a' + 1);
+      else
+        break;
     }
     return col - 1;
   }
@@ -173,8 +176,10 @@ class XlsxSource : public WorkbookSource {
   static QString itemText(const pugi::xml_node &item) {
     QString text;
     for (pugi::xml_node n = item.first_child(); n; n = n.next_sibling()) {
-      if (is(n, "t")) text += QString::fromUtf8(n.child_value());
-      else if (is(n, "r")) text += QString::fromUtf8(child(n, "t").child_value());
+      if (is(n, "t"))
+        text += QString::fromUtf8(n.child_value());
+      else if (is(n, "r"))
+        text += QString::fromUtf8(child(n, "t").child_value());
     }
     return text;
   }
@@ -193,8 +198,12 @@ class XlsxSource : public WorkbookSource {
       return ok ? strings_.value(index) : QString();
     }
     if (type == QLatin1String("str")) return value;
-    if (type == QLatin1String("b")) return value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    if (type == QLatin1String("d")) return value.left(10) + (value.size() > 11 && value.mid(11, 8) != QLatin1String("00:00:00") ? QLatin1Char(' ') + value.mid(11, 8) : QString());
+    if (type == QLatin1String("b"))
+      return value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    if (type == QLatin1String("d"))
+      return value.left(10) + (value.size() > 11 && value.mid(11, 8) != QLatin1String("00:00:00")
+                                   ? QLatin1Char(' ') + value.mid(11, 8)
+                                   : QString());
     bool ok = false;
     const double number = value.trimmed().toDouble(&ok);
     if (!ok) return value;

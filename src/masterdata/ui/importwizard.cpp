@@ -87,8 +87,9 @@ ImportWizard::ImportWizard(int mode, QWidget *parent)
   auto *picture = named(new QLabel(QStringLiteral("Excel\n数据导入")), "Panel4");
   picture->setAlignment(Qt::AlignCenter);
   picture->setFixedWidth(130);
-  picture->setStyleSheet(QStringLiteral("QLabel#Panel4 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                                        "stop:0 #2e7d32, stop:1 #a5d6a7); color: white; font: bold 16pt; }"));
+  picture->setStyleSheet(
+      QStringLiteral("QLabel#Panel4 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                     "stop:0 #2e7d32, stop:1 #a5d6a7); color: white; font: bold 16pt; }"));
   auto *panel1 = named(new QWidget, "Panel1");
   firstLayout->addWidget(picture);
   firstLayout->addWidget(panel1, 1);

@@ -18,13 +18,13 @@ class QTreeWidget;
 class MasterListView;
 
 struct MasterListSetup {
-  QString objectName;      // "TForm_AA_Goods"
-  QString title;           // 房间目录
-  QString typeCaption;     // caption of the category window in choose mode
-  QString treeRefreshName; // object name of the tree's 刷新类别 command
-  QString copyCaption;     // "复制商品", empty: no copy command
-  QString updateName;      // "N1"
-  QString updateCaption;   // 更新商品类别
+  QString objectName;       // "TForm_AA_Goods"
+  QString title;            // 房间目录
+  QString typeCaption;      // caption of the category window in choose mode
+  QString treeRefreshName;  // object name of the tree's 刷新类别 command
+  QString copyCaption;      // "复制商品", empty: no copy command
+  QString updateName;       // "N1"
+  QString updateCaption;    // 更新商品类别
   int tickPanelWidth = 105;
 };
 

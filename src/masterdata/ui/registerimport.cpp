@@ -1,14 +1,13 @@
 #include "masterdata/ui/registerimport.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
-#include <QApplication>
 
 #include "core/session.h"
 #include "masterdata/ui/importwizard.h"
 #include "widgets/commandregistry.h"
-
 
 void RegisterImportScreens() {
   RegisterAction(QStringLiteral("数据导入"), [](QWidget *mainWindow) {

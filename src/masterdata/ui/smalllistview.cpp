@@ -41,7 +41,8 @@ void SetupSmallListView(QTreeWidget *list, const QStringList &captions, const QL
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setItemDelegate(new RowColourDelegate(list));
-  list->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
+  list->setStyleSheet(
+      QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
   list->header()->setSectionsClickable(true);
   list->header()->setStretchLastSection(false);
 }

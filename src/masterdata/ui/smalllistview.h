@@ -12,7 +12,7 @@ class QTreeWidgetItem;
 struct ExportTable;
 
 // Roles of the hidden cells kept with a row's first column.
-inline constexpr int kRowKeyRole = 0x0100;       // Qt::UserRole: the record key
+inline constexpr int kRowKeyRole = 0x0100;        // Qt::UserRole: the record key
 inline constexpr int kRowLoginFlagRole = 0x0101;  // staff: "-1" / "0"
 
 void SetupSmallListView(QTreeWidget *list, const QStringList &captions, const QList<int> &widths);

@@ -19,9 +19,9 @@
 #include <utility>
 
 #include "core/session.h"
+#include "data/database.h"
 #include "data/listexport.h"
 #include "data/messages.h"
-#include "data/database.h"
 #include "masterdata/smalllist.h"
 #include "masterdata/ui/smalllistview.h"
 

@@ -55,9 +55,8 @@ bool DesignDocument::setCurrentPage(int index) {
 QList<int> DesignDocument::bandOrder() const {
   QList<int> order;
   for (int i = 0; i < page().bands.size(); ++i) order << i;
-  std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-    return BandOrder(page().bands[a].kind) < BandOrder(page().bands[b].kind);
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [this](int a, int b) { return BandOrder(page().bands[a].kind) < BandOrder(page().bands[b].kind); });
   return order;
 }
 
@@ -84,8 +83,10 @@ void DesignDocument::select(int band, int object) {
   band_ = band;
   object_ = object;
   extra_.clear();
-  if (!this->band()) band_ = object_ = -1;
-  else if (!this->object()) object_ = -1;
+  if (!this->band())
+    band_ = object_ = -1;
+  else if (!this->object())
+    object_ = -1;
   lastKey_.clear();
 }
 
@@ -206,7 +207,8 @@ bool DesignDocument::setSelectedRect(const QRectF &rect, const QString &key, boo
   auto fit = [this, toGrid](double v) { return toGrid ? snap(v) : std::round(v * 1000) / 1000; };
   // A line may be flat in one direction; other objects keep a minimum size.
   const double minSize = o->kind == ObjectKind::Line ? -1e6 : qMin(grid_, 0.5);
-  const QRectF r(fit(rect.left()), fit(rect.top()), qMax(minSize, fit(rect.width())), qMax(minSize, fit(rect.height())));
+  const QRectF r(fit(rect.left()), fit(rect.top()), qMax(minSize, fit(rect.width())),
+                 qMax(minSize, fit(rect.height())));
   if (r == o->rect) return false;
   record(key);
   object()->rect = r;
@@ -250,11 +252,23 @@ bool DesignDocument::addObject(ObjectKind kind) {
   o.name = report_.uniqueName(QString::fromLatin1(prefixes[int(kind)]));
   const double height = report_.pages[page_].bands[b].height;
   switch (kind) {
-    case ObjectKind::Memo: o.rect = QRectF(0, 0, 30, qMin(6.0, qMax(grid_, height))); o.text = QStringLiteral("文本"); break;
-    case ObjectKind::Line: o.rect = QRectF(0, 0, 30, 0); break;
-    case ObjectKind::Rect: o.rect = QRectF(0, 0, 20, qMin(10.0, qMax(grid_, height))); break;
-    case ObjectKind::Picture: o.rect = QRectF(0, 0, 20, qMin(20.0, qMax(grid_, height))); break;
-    case ObjectKind::Barcode: o.rect = QRectF(0, 0, 40, qMin(12.0, qMax(grid_, height))); o.text = QStringLiteral("[frxDBDataset1.\"单据编号\"]"); break;
+    case ObjectKind::Memo:
+      o.rect = QRectF(0, 0, 30, qMin(6.0, qMax(grid_, height)));
+      o.text = QStringLiteral("文本");
+      break;
+    case ObjectKind::Line:
+      o.rect = QRectF(0, 0, 30, 0);
+      break;
+    case ObjectKind::Rect:
+      o.rect = QRectF(0, 0, 20, qMin(10.0, qMax(grid_, height)));
+      break;
+    case ObjectKind::Picture:
+      o.rect = QRectF(0, 0, 20, qMin(20.0, qMax(grid_, height)));
+      break;
+    case ObjectKind::Barcode:
+      o.rect = QRectF(0, 0, 40, qMin(12.0, qMax(grid_, height)));
+      o.text = QStringLiteral("[frxDBDataset1.\"单据编号\"]");
+      break;
   }
   record(QString());
   report_.pages[page_].bands[b].objects << o;
@@ -289,13 +303,26 @@ bool DesignDocument::alignSelected(Alignment how) {
         [how, ref](const QRectF &r) {
           QRectF out = r;
           switch (how) {
-            case Alignment::Left: out.moveLeft(ref.left()); break;
-            case Alignment::Right: out.moveLeft(ref.right() - r.width()); break;
-            case Alignment::Top: out.moveTop(ref.top()); break;
-            case Alignment::Bottom: out.moveTop(ref.bottom() - r.height()); break;
-            case Alignment::SameWidth: out.setWidth(ref.width()); break;
-            case Alignment::SameHeight: out.setHeight(ref.height()); break;
-            default: break;
+            case Alignment::Left:
+              out.moveLeft(ref.left());
+              break;
+            case Alignment::Right:
+              out.moveLeft(ref.right() - r.width());
+              break;
+            case Alignment::Top:
+              out.moveTop(ref.top());
+              break;
+            case Alignment::Bottom:
+              out.moveTop(ref.bottom() - r.height());
+              break;
+            case Alignment::SameWidth:
+              out.setWidth(ref.width());
+              break;
+            case Alignment::SameHeight:
+              out.setHeight(ref.height());
+              break;
+            default:
+              break;
           }
           return out;
         },
@@ -325,8 +352,10 @@ bool DesignDocument::alignSelected(Alignment how) {
     QRectF &rect = copy.bands[r.band].objects[r.object].rect;
     const QRectF before = rect;
     const double v = std::round(place.value(r.band * 100000 + r.object) * 1000) / 1000;
-    if (across) rect.moveLeft(v);
-    else rect.moveTop(v);
+    if (across)
+      rect.moveLeft(v);
+    else
+      rect.moveTop(v);
     any = any || rect != before;
   }
   if (!any) return false;

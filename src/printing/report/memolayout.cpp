@@ -49,8 +49,8 @@ Qt::Alignment HorizontalFlag(HAlign a) {
 
 }  // namespace
 
-MemoLayout::MemoLayout(const QString &text, const FontSpec &font, double pointSize, const QSizeF &box,
-                       HAlign halign, VAlign valign, bool wordWrap)
+MemoLayout::MemoLayout(const QString &text, const FontSpec &font, double pointSize, const QSizeF &box, HAlign halign,
+                       VAlign valign, bool wordWrap)
     : box_(box) {
   QString content = text;
   content.remove(QChar('\r'));
@@ -75,7 +75,7 @@ MemoLayout::MemoLayout(const QString &text, const FontSpec &font, double pointSi
   layout_->endLayout();
   contentHeight_ = y / kReferenceDotsPerMm;
   fits_ = across && contentHeight_ <= box.height() + 0.001;
-  offsetY_ = valign == VAlign::Top ? 0
+  offsetY_ = valign == VAlign::Top      ? 0
              : valign == VAlign::Center ? (box.height() - contentHeight_) / 2
                                         : box.height() - contentHeight_;
 }
@@ -108,16 +108,16 @@ void MemoLayout::draw(QPainter &p, const QPointF &boxTopLeft, double dotsPerMm, 
   p.translate(boxTopLeft * dotsPerMm);
   p.scale(dotsPerMm / kReferenceDotsPerMm, dotsPerMm / kReferenceDotsPerMm);
   if (clip)
-    p.setClipRect(QRectF(kTextPadding * kReferenceDotsPerMm, 0,
-                         qMax(0.0, box_.width() - 2 * kTextPadding) * kReferenceDotsPerMm,
-                         box_.height() * kReferenceDotsPerMm),
-                  Qt::IntersectClip);
+    p.setClipRect(
+        QRectF(kTextPadding * kReferenceDotsPerMm, 0, qMax(0.0, box_.width() - 2 * kTextPadding) * kReferenceDotsPerMm,
+               box_.height() * kReferenceDotsPerMm),
+        Qt::IntersectClip);
   layout_->draw(&p, QPointF(kTextPadding * kReferenceDotsPerMm, offsetY_ * kReferenceDotsPerMm));
   p.restore();
 }
 
-double ShrinkToFitPointSize(const QString &text, const FontSpec &font, double minSize, const QSizeF &box,
-                            HAlign halign, VAlign valign, bool wordWrap) {
+double ShrinkToFitPointSize(const QString &text, const FontSpec &font, double minSize, const QSizeF &box, HAlign halign,
+                            VAlign valign, bool wordWrap) {
   const double top = font.pointSize;
   const double bottom = qMin(minSize, top);
   auto fitsAt = [&](double size) { return MemoLayout(text, font, size, box, halign, valign, wordWrap).fits(); };
@@ -128,8 +128,10 @@ double ShrinkToFitPointSize(const QString &text, const FontSpec &font, double mi
   if (!fitsAt(top - high * 0.05)) return bottom;
   while (high - low > 1) {
     const int mid = (low + high) / 2;
-    if (fitsAt(top - mid * 0.05)) high = mid;
-    else low = mid;
+    if (fitsAt(top - mid * 0.05))
+      high = mid;
+    else
+      low = mid;
   }
   return top - high * 0.05;
 }

@@ -51,7 +51,7 @@ class MemoLayout {
 
 // The largest size from the memo's own size down to minSize, in steps of
 // 0.05 pt, at which the text fits its box; minSize when none does.
-double ShrinkToFitPointSize(const QString &text, const FontSpec &font, double minSize, const QSizeF &box,
-                            HAlign halign, VAlign valign, bool wordWrap);
+double ShrinkToFitPointSize(const QString &text, const FontSpec &font, double minSize, const QSizeF &box, HAlign halign,
+                            VAlign valign, bool wordWrap);
 
 }  // namespace report

@@ -46,8 +46,8 @@ bool SetExactPageBoxes(QByteArray *pdf, const QList<QSizeF> &sizesMm) {
     const QSizeF mm = sizesMm.value(qMin(page, int(sizesMm.size()) - 1));
     const double top = m.captured(5).toDouble();
     const double width = mm.width() * 72.0 / 25.4, height = mm.height() * 72.0 / 25.4;
-    const QByteArray replacement = "/" + m.captured(1).toLatin1() + " [0 " + Points(top - height) + " " +
-                                   Points(width) + " " + Points(top) + "]";
+    const QByteArray replacement =
+        "/" + m.captured(1).toLatin1() + " [0 " + Points(top - height) + " " + Points(width) + " " + Points(top) + "]";
     edits << Edit{m.capturedStart(), m.capturedLength(), replacement};
   }
   if (media == 0) return false;

@@ -20,13 +20,11 @@ struct FamilyMapping {
 };
 
 const FamilyMapping kMappings[] = {
-    {"宋体", kSongFace},           {"SimSun", kSongFace},          {"新宋体", kSongFace},
-    {"NSimSun", kSongFace},        {"仿宋", kSongFace},            {"仿宋_GB2312", kSongFace},
-    {"FangSong", kSongFace},       {"Times New Roman", kSongFace}, {"Serif", kSongFace},
-    {"楷体", kKaiFace},            {"楷体_GB2312", kKaiFace},      {"KaiTi", kKaiFace},
-    {"黑体", kHeiFace},            {"SimHei", kHeiFace},           {"微软雅黑", kHeiFace},
-    {"Microsoft YaHei", kHeiFace}, {"Arial", kHeiFace},            {"Tahoma", kHeiFace},
-    {"Sans", kHeiFace},
+    {"宋体", kSongFace},  {"SimSun", kSongFace},      {"新宋体", kSongFace},     {"NSimSun", kSongFace},
+    {"仿宋", kSongFace},  {"仿宋_GB2312", kSongFace}, {"FangSong", kSongFace},   {"Times New Roman", kSongFace},
+    {"Serif", kSongFace}, {"楷体", kKaiFace},         {"楷体_GB2312", kKaiFace}, {"KaiTi", kKaiFace},
+    {"黑体", kHeiFace},   {"SimHei", kHeiFace},       {"微软雅黑", kHeiFace},    {"Microsoft YaHei", kHeiFace},
+    {"Arial", kHeiFace},  {"Tahoma", kHeiFace},       {"Sans", kHeiFace},
 };
 
 bool Installed(const QString &family) {

@@ -8,8 +8,10 @@ namespace report {
 
 bool EncodeBarcode(const QString &type, const QString &data, BarcodeShape *out, QString *error) {
   int symbology = 0;
-  if (type.compare(QLatin1String("Code128"), Qt::CaseInsensitive) == 0) symbology = BARCODE_CODE128;
-  else if (type.compare(QLatin1String("QR"), Qt::CaseInsensitive) == 0) symbology = BARCODE_QRCODE;
+  if (type.compare(QLatin1String("Code128"), Qt::CaseInsensitive) == 0)
+    symbology = BARCODE_CODE128;
+  else if (type.compare(QLatin1String("QR"), Qt::CaseInsensitive) == 0)
+    symbology = BARCODE_QRCODE;
   else {
     if (error) *error = QStringLiteral("不支持的条码类型：%1").arg(type);
     return false;

@@ -28,7 +28,8 @@ class PageBuilder {
   void build() {
     const ReportBand *master = visibleBand(BandKind::MasterData);
     const ReportBand *detail = page_.band(BandKind::DetailData);
-    const QString headerName = master && !master->dataSet.isEmpty() ? master->dataSet : QString::fromLatin1(kHeaderDataSet);
+    const QString headerName =
+        master && !master->dataSet.isEmpty() ? master->dataSet : QString::fromLatin1(kHeaderDataSet);
     const QString lineName = detail && !detail->dataSet.isEmpty() ? detail->dataSet : QString::fromLatin1(kLineDataSet);
     const DataSet *header = ctx_.dataSets.value(headerName);
     const DataSet *lines = ctx_.dataSets.value(lineName);
@@ -189,12 +190,12 @@ class PageBuilder {
         item.frame = o.frame;
         item.clip = o.fit == TextFit::Clip;
         if (o.fit == TextFit::Shrink) {
-          item.font.pointSize = ShrinkToFitPointSize(item.text, o.font, o.minFontSize, o.rect.size(), o.halign,
-                                                     o.valign, o.wordWrap);
+          item.font.pointSize =
+              ShrinkToFitPointSize(item.text, o.font, o.minFontSize, o.rect.size(), o.halign, o.valign, o.wordWrap);
           // Text that does not fit even at the smallest size is cut at the box.
-          item.clip = !MemoLayout(item.text, item.font, item.font.pointSize, o.rect.size(), o.halign, o.valign,
-                                  o.wordWrap)
-                           .fits();
+          item.clip =
+              !MemoLayout(item.text, item.font, item.font.pointSize, o.rect.size(), o.halign, o.valign, o.wordWrap)
+                   .fits();
         }
         items << item;
         break;

@@ -18,13 +18,13 @@ namespace report {
 // top-left corner.
 struct DrawItem {
   enum Kind { Text, Line, Rect, Image, Fill } kind = Text;
-  QRectF rect;        // Line: from topLeft() to bottomRight()
+  QRectF rect;  // Line: from topLeft() to bottomRight()
   QString text;
   FontSpec font;
   HAlign halign = HAlign::Left;
   VAlign valign = VAlign::Center;
   bool wordWrap = true;
-  bool clip = true;   // Text: cut off at the box
+  bool clip = true;  // Text: cut off at the box
   int frame = FrameNone;
   double penWidth = 0.2;  // mm
   QColor color = Qt::black;
@@ -35,7 +35,7 @@ struct DrawItem {
 };
 
 struct PreparedPage {
-  double width = 210;   // mm
+  double width = 210;  // mm
   double height = 297;
   QList<DrawItem> items;
   QImage background;      // the scanned form: preview only, never printed

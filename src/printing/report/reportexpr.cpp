@@ -10,8 +10,12 @@ namespace {
 
 bool IsNumeric(const QVariant &v) {
   switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
       return true;
     default:
       return false;
@@ -80,8 +84,10 @@ class Parser {
       if (!error_.isEmpty()) return QVariant();
       if (take('+')) {
         const QVariant right = term();
-        if (IsNumeric(left) && IsNumeric(right)) left = left.toDouble() + right.toDouble();
-        else left = PlainText(left) + PlainText(right);
+        if (IsNumeric(left) && IsNumeric(right))
+          left = left.toDouble() + right.toDouble();
+        else
+          left = PlainText(left) + PlainText(right);
       } else if (take('-')) {
         left = arith(left, term(), '-');
       } else {
@@ -94,9 +100,12 @@ class Parser {
     QVariant left = unary();
     for (;;) {
       if (!error_.isEmpty()) return QVariant();
-      if (take('*')) left = arith(left, unary(), '*');
-      else if (take('/')) left = arith(left, unary(), '/');
-      else return left;
+      if (take('*'))
+        left = arith(left, unary(), '*');
+      else if (take('/'))
+        left = arith(left, unary(), '/');
+      else
+        return left;
     }
   }
 
@@ -294,9 +303,12 @@ int ClosingBracket(const QString &text, int open) {
       if (c == quote) quote = QChar();
       continue;
     }
-    if (c == '"' || c == '\'') quote = c;
-    else if (c == '[') ++depth;
-    else if (c == ']' && --depth == 0) return i;
+    if (c == '"' || c == '\'')
+      quote = c;
+    else if (c == '[')
+      ++depth;
+    else if (c == ']' && --depth == 0)
+      return i;
   }
   return -1;
 }
@@ -329,8 +341,10 @@ QString FormatValue(const QVariant &value, const DisplayFormat &format) {
   }
   if (format.kind == DisplayFormat::Date) {
     QDateTime dt;
-    if (value.typeId() == QMetaType::QDateTime) dt = value.toDateTime();
-    else if (value.typeId() == QMetaType::QDate) dt = value.toDate().startOfDay();
+    if (value.typeId() == QMetaType::QDateTime)
+      dt = value.toDateTime();
+    else if (value.typeId() == QMetaType::QDate)
+      dt = value.toDate().startOfDay();
     else {
       const QString s = value.toString().trimmed();
       for (const char *p : {"yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd hh:mm", "yyyy-MM-dd"}) {
@@ -356,19 +370,25 @@ QString DecodeCharacterReferences(const QString &text) {
     if (body.startsWith('#')) {
       bool ok = false;
       const uint code = (body.size() > 1 && (body[1] == 'x' || body[1] == 'X')) ? body.mid(2).toUInt(&ok, 16)
-                                                                                  : body.mid(1).toUInt(&ok, 10);
+                                                                                : body.mid(1).toUInt(&ok, 10);
       if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
         const char32_t c = code;
         out += QString::fromUcs4(&c, 1);
       } else {
         out += m.captured(0);
       }
-    } else if (body == "amp") out += '&';
-    else if (body == "lt") out += '<';
-    else if (body == "gt") out += '>';
-    else if (body == "quot") out += '"';
-    else if (body == "apos") out += '\'';
-    else out += QChar(0x00A0);
+    } else if (body == "amp")
+      out += '&';
+    else if (body == "lt")
+      out += '<';
+    else if (body == "gt")
+      out += '>';
+    else if (body == "quot")
+      out += '"';
+    else if (body == "apos")
+      out += '\'';
+    else
+      out += QChar(0x00A0);
     last = m.capturedEnd();
   }
   out += text.mid(last);

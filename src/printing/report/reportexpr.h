@@ -35,7 +35,7 @@ struct ExprContext {
   QHash<QString, int> currentRow;            // by data set name; -1 or missing: no row
   QList<UserFunction> functions;
   FunctionHandler handler;
-  int page = 0;                              // 1-based page number while preparing
+  int page = 0;  // 1-based page number while preparing
   QDateTime now = QDateTime::currentDateTime();
 };
 

@@ -45,7 +45,7 @@ enum class VAlign { Top, Center, Bottom };
 struct ReportObject {
   ObjectKind kind = ObjectKind::Memo;
   QString name;
-  QRectF rect;          // mm, relative to the band; a line runs from top-left to bottom-right
+  QRectF rect;  // mm, relative to the band; a line runs from top-left to bottom-right
   bool visible = true;
   // Memo: literal text mixed with [expressions]; Barcode: the data (may hold
   // expressions too); Picture: unused.
@@ -56,22 +56,22 @@ struct ReportObject {
   bool wordWrap = true;
   TextFit fit = TextFit::Clip;
   double minFontSize = 5;  // points; the smallest size shrinking may reach
-  bool html = true;     // decode character references such as "&#9447;"
+  bool html = true;        // decode character references such as "&#9447;"
   DisplayFormat format;
   int frame = FrameNone;
-  double frameWidth = 0.2;  // mm; also the pen of lines and rectangles
-  QColor color = Qt::black; // text, line and frame colour
-  QColor fill;              // invalid: no fill
-  QByteArray picture;       // Picture: PNG bytes
-  bool keepAspect = true;   // Picture
+  double frameWidth = 0.2;                          // mm; also the pen of lines and rectangles
+  QColor color = Qt::black;                         // text, line and frame colour
+  QColor fill;                                      // invalid: no fill
+  QByteArray picture;                               // Picture: PNG bytes
+  bool keepAspect = true;                           // Picture
   QString barcodeType = QStringLiteral("Code128");  // "Code128" or "QR"
-  bool barcodeText = true;  // Code128: print the data below the bars
+  bool barcodeText = true;                          // Code128: print the data below the bars
 };
 
 struct ReportBand {
   BandKind kind = BandKind::ReportTitle;
   QString name;
-  double height = 10;   // mm
+  double height = 10;  // mm
   bool visible = true;
   QString dataSet;      // MasterData / DetailData: the bound data set's name
   int rowsPerPage = 0;  // DetailData: fixed number of rows per page, padded with the Child band (0: free)
@@ -80,11 +80,11 @@ struct ReportBand {
 
 struct ReportPage {
   QString name = QStringLiteral("Page1");
-  double paperWidth = 210;   // mm, as the paper lies in portrait
+  double paperWidth = 210;  // mm, as the paper lies in portrait
   double paperHeight = 297;
   bool landscape = false;
   double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;
-  int pageCount = 1;         // copies of this report page
+  int pageCount = 1;  // copies of this report page
   QList<ReportBand> bands;
   // A scan of the pre-printed form (PNG bytes) under the page, placed in mm
   // from the paper's corner; shown in the designer and the preview, never printed.
@@ -108,7 +108,7 @@ struct ReportTemplate {
   QString uniqueName(const QString &prefix) const;
 };
 
-QString BandKindName(BandKind kind);   // "ReportTitle", …
+QString BandKindName(BandKind kind);  // "ReportTitle", …
 bool BandKindFromName(const QString &name, BandKind *kind);
 QString ObjectKindName(ObjectKind kind);  // "Memo", …
 bool ObjectKindFromName(const QString &name, ObjectKind *kind);

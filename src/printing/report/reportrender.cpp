@@ -91,8 +91,8 @@ QImage RenderPageImage(const PreparedPage &page, double dpi, bool withBackground
   QPainter p(&image);
   if (withBackground && !page.background.isNull()) {
     p.setOpacity(0.45);
-    p.drawImage(QRectF(page.backgroundRect.left() * k, page.backgroundRect.top() * k,
-                       page.backgroundRect.width() * k, page.backgroundRect.height() * k),
+    p.drawImage(QRectF(page.backgroundRect.left() * k, page.backgroundRect.top() * k, page.backgroundRect.width() * k,
+                       page.backgroundRect.height() * k),
                 page.background);
     p.setOpacity(1);
   }
@@ -122,8 +122,7 @@ bool FixPdfFile(const QString &path, const PreparedReport &report) {
 
 }  // namespace
 
-bool PaintReport(const PreparedReport &report, QPagedPaintDevice *device, QString *error,
-                 const PaperOptions &options) {
+bool PaintReport(const PreparedReport &report, QPagedPaintDevice *device, QString *error, const PaperOptions &options) {
   if (report.pages.isEmpty()) {
     if (error) *error = QStringLiteral("没有可输出的页面");
     return false;

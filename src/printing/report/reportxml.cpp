@@ -129,8 +129,7 @@ class Reader {
     const double d = v.toDouble(&ok);
     // toDouble accepts "nan" and "inf"; neither is a place on paper.
     if (!ok || !std::isfinite(d) || d < min || d > max) {
-      if (problem_.isEmpty())
-        problem_ = QStringLiteral("属性 %1 的值“%2”无效").arg(QLatin1String(attr), v.toString());
+      if (problem_.isEmpty()) problem_ = QStringLiteral("属性 %1 的值“%2”无效").arg(QLatin1String(attr), v.toString());
       return fallback;
     }
     return d;
@@ -212,13 +211,19 @@ class Reader {
     if (!text("color").isEmpty()) o->color = colour("color");
     if (!text("fill").isEmpty()) o->fill = colour("fill");
     const QString h = text("halign"), v = text("valign");
-    o->halign = h == QLatin1String("center") ? HAlign::Center : h == QLatin1String("right") ? HAlign::Right : HAlign::Left;
-    o->valign = v == QLatin1String("top") ? VAlign::Top : v == QLatin1String("bottom") ? VAlign::Bottom : VAlign::Center;
+    o->halign = h == QLatin1String("center")  ? HAlign::Center
+                : h == QLatin1String("right") ? HAlign::Right
+                                              : HAlign::Left;
+    o->valign = v == QLatin1String("top")      ? VAlign::Top
+                : v == QLatin1String("bottom") ? VAlign::Bottom
+                                               : VAlign::Center;
     o->wordWrap = flag("wordWrap", true);
     o->html = flag("html", true);
     const QString fit = text("fit");
-    if (fit == QLatin1String("shrink")) o->fit = TextFit::Shrink;
-    else if (fit == QLatin1String("grow")) o->fit = TextFit::Grow;
+    if (fit == QLatin1String("shrink"))
+      o->fit = TextFit::Shrink;
+    else if (fit == QLatin1String("grow"))
+      o->fit = TextFit::Grow;
     else if (!fit.isEmpty() && fit != QLatin1String("clip") && problem_.isEmpty())
       problem_ = QStringLiteral("属性 fit 的值“%1”无效").arg(fit);
     o->minFontSize = number("minFontSize", 5, 1, 500);

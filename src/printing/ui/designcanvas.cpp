@@ -4,8 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "printing/report/reportrender.h"
 #include "printing/fielddisplay.h"
+#include "printing/report/reportrender.h"
 
 using namespace report;
 
@@ -193,13 +193,25 @@ void DesignCanvas::paintEvent(QPaintEvent *) {
       item.wordWrap = o.wordWrap;
       item.frame = o.frame;
       switch (o.kind) {
-        case ObjectKind::Memo: item.kind = DrawItem::Text; item.text = DisplayText(o.text); break;
-        case ObjectKind::Line: item.kind = DrawItem::Line; break;
-        case ObjectKind::Rect: item.kind = DrawItem::Rect; break;
+        case ObjectKind::Memo:
+          item.kind = DrawItem::Text;
+          item.text = DisplayText(o.text);
+          break;
+        case ObjectKind::Line:
+          item.kind = DrawItem::Line;
+          break;
+        case ObjectKind::Rect:
+          item.kind = DrawItem::Rect;
+          break;
         case ObjectKind::Picture:
           item.kind = DrawItem::Image;
           item.image = QImage::fromData(o.picture);
-          if (item.image.isNull()) { item.kind = DrawItem::Text; item.text = QStringLiteral("图片"); item.frame = FrameAll; item.halign = HAlign::Center; }
+          if (item.image.isNull()) {
+            item.kind = DrawItem::Text;
+            item.text = QStringLiteral("图片");
+            item.frame = FrameAll;
+            item.halign = HAlign::Center;
+          }
           break;
         case ObjectKind::Barcode:
           item.kind = DrawItem::Text;
@@ -214,8 +226,8 @@ void DesignCanvas::paintEvent(QPaintEvent *) {
   }
   if (!page.background.isEmpty()) {
     p.setOpacity(0.45);
-    p.drawImage(QRectF(page.backgroundRect.left() * k, page.backgroundRect.top() * k,
-                       page.backgroundRect.width() * k, page.backgroundRect.height() * k),
+    p.drawImage(QRectF(page.backgroundRect.left() * k, page.backgroundRect.top() * k, page.backgroundRect.width() * k,
+                       page.backgroundRect.height() * k),
                 QImage::fromData(page.background));
     p.setOpacity(1);
   }
@@ -223,7 +235,8 @@ void DesignCanvas::paintEvent(QPaintEvent *) {
   // Margins of the page.
   p.setPen(QPen(QColor(120, 160, 220), 1, Qt::DotLine));
   p.drawLine(QPointF(page.marginLeft * k, 0), QPointF(page.marginLeft * k, page.height() * k));
-  p.drawLine(QPointF((page.width() - page.marginRight) * k, 0), QPointF((page.width() - page.marginRight) * k, page.height() * k));
+  p.drawLine(QPointF((page.width() - page.marginRight) * k, 0),
+             QPointF((page.width() - page.marginRight) * k, page.height() * k));
   p.setBrush(Qt::NoBrush);
   for (const ObjectRef &ref : doc_->selection()) {
     const QRectF r = objectRectMm(ref.band, page.bands[ref.band].objects[ref.object].rect);
@@ -258,12 +271,14 @@ void DesignCanvas::mousePressEvent(QMouseEvent *e) {
       doc_->toggleSelected(hit.band, hit.object);
     } else {
       // A click on a selected object keeps the selection, to drag it along.
-      if (!doc_->selection().contains(hit)) doc_->select(hit.band, hit.object);
-      else doc_->setSelection([&] {
-        QList<ObjectRef> s = doc_->selection();
-        s.removeAll(hit);
-        return s << hit;
-      }());
+      if (!doc_->selection().contains(hit))
+        doc_->select(hit.band, hit.object);
+      else
+        doc_->setSelection([&] {
+          QList<ObjectRef> s = doc_->selection();
+          s.removeAll(hit);
+          return s << hit;
+        }());
       drag_ = Drag::Move;
     }
   } else {
@@ -336,10 +351,18 @@ void DesignCanvas::keyPressEvent(QKeyEvent *e) {
   const double g = (e->modifiers() & Qt::ControlModifier) ? 0.1 : doc_->grid();
   double dx = 0, dy = 0;
   switch (e->key()) {
-    case Qt::Key_Left: dx = -g; break;
-    case Qt::Key_Right: dx = g; break;
-    case Qt::Key_Up: dy = -g; break;
-    case Qt::Key_Down: dy = g; break;
+    case Qt::Key_Left:
+      dx = -g;
+      break;
+    case Qt::Key_Right:
+      dx = g;
+      break;
+    case Qt::Key_Up:
+      dy = -g;
+      break;
+    case Qt::Key_Down:
+      dy = g;
+      break;
     case Qt::Key_Delete:
       if (doc_->deleteSelected()) {
         emit changed();

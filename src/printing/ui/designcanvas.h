@@ -22,7 +22,7 @@ class DesignCanvas : public QWidget {
   QSize sizeHint() const override;
 
  signals:
-  void changed();           // the document changed
+  void changed();  // the document changed
   void selectionChanged();
 
  protected:
@@ -39,7 +39,7 @@ class DesignCanvas : public QWidget {
   };
   QList<BandPlace> places() const;
   double pxPerMm() const;
-  QPointF toMm(const QPoint &p) const;                       // paper mm
+  QPointF toMm(const QPoint &p) const;                      // paper mm
   QRectF objectRectMm(int band, const QRectF &rect) const;  // paper mm
   bool onHandle(const QPointF &mm) const;
   // The topmost object under the point, or {-1, -1}.

@@ -5,8 +5,8 @@
 #include "core/session.h"
 #include "data/messages.h"
 #include "printing/receiptprint.h"
-#include "printing/ui/reportdesigner.h"
 #include "printing/stylepaper.h"
+#include "printing/ui/reportdesigner.h"
 #include "printing/ui/reportpreview.h"
 
 namespace {

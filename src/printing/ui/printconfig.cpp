@@ -54,8 +54,8 @@ PrintStyleListDialog::PrintStyleListDialog(QWidget *parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("打印配置"));
   grid_ = new QTableWidget(0, 4, this);
   grid_->setObjectName("DBGridEh6");
-  grid_->setHorizontalHeaderLabels(
-      {QStringLiteral("样式名称"), QStringLiteral("自定义抬头"), QStringLiteral("打印文件"), QStringLiteral("默认样式")});
+  grid_->setHorizontalHeaderLabels({QStringLiteral("样式名称"), QStringLiteral("自定义抬头"),
+                                    QStringLiteral("打印文件"), QStringLiteral("默认样式")});
   const int widths[] = {110, 70, 90, 60};
   for (int i = 0; i < 4; ++i) grid_->setColumnWidth(i, widths[i] * 3 / 2);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -63,8 +63,9 @@ PrintStyleListDialog::PrintStyleListDialog(QWidget *parent) : QDialog(parent) {
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setAlternatingRowColors(true);
   grid_->verticalHeader()->hide();
-  grid_->setStyleSheet(QStringLiteral("QTableWidget { alternate-background-color: #ffffe1; }"
-                                      "QTableWidget::item:selected { background: aqua; color: black; }"));
+  grid_->setStyleSheet(
+      QStringLiteral("QTableWidget { alternate-background-color: #ffffe1; }"
+                     "QTableWidget::item:selected { background: aqua; color: black; }"));
   grid_->setMinimumSize(520, 300);
 
   auto *buttons = new QVBoxLayout;
@@ -104,7 +105,8 @@ void PrintStyleListDialog::reload() {
   int select = rows_.isEmpty() ? -1 : 0;
   for (int r = 0; r < rows_.size(); ++r) {
     const StyleRow &s = rows_[r];
-    const QStringList cells = {s.stylename, s.mydefineName, s.printFile, s.defaultstyle ? QStringLiteral("是") : QString()};
+    const QStringList cells = {s.stylename, s.mydefineName, s.printFile,
+                               s.defaultstyle ? QStringLiteral("是") : QString()};
     for (int c = 0; c < 4; ++c) grid_->setItem(r, c, new QTableWidgetItem(cells[c]));
     if (s.recId == keep) select = r;
   }
@@ -159,8 +161,10 @@ void PrintStyleListDialog::exportStyle() {
                                         QStringLiteral("*.fr3 *.FR3"));
   if (target.isEmpty()) return;
   QString reason;
-  if (ExportStyleTemplate(s->printFile, target, &reason)) ShowHint(QStringLiteral("导出成功！"));
-  else ShowHint(FailureWithReason(QStringLiteral("导出失败！"), reason));
+  if (ExportStyleTemplate(s->printFile, target, &reason))
+    ShowHint(QStringLiteral("导出成功！"));
+  else
+    ShowHint(FailureWithReason(QStringLiteral("导出失败！"), reason));
 }
 
 void PrintStyleListDialog::restoreDefaultStyle() {
@@ -278,8 +282,8 @@ void PrintStyleEditDialog::printCalibrationPage() {
   QPointF offset;
   if (!typedOffset(&offset)) return;
   // The page has the size of the style's form (the source's for a new style).
-  const QString path = modify_ ? PrintTemplatePath(row_.printFile)
-                               : (importPath_.isEmpty() ? SampleTemplatePath() : importPath_);
+  const QString path =
+      modify_ ? PrintTemplatePath(row_.printFile) : (importPath_.isEmpty() ? SampleTemplatePath() : importPath_);
   report::ReportTemplate form;
   QString error;
   if (!report::LoadTemplateFile(path, &form, &error)) {
@@ -310,7 +314,8 @@ void PrintStyleEditDialog::save() {
                                   : SaveNewStyle(name, title_->text(), default_->isChecked(), importPath_);
   if (!message.isEmpty()) {
     ShowHint(message);
-    if (message == QStringLiteral("样式名称不能为空！") || message == QStringLiteral("样式名称重复！")) name_->setFocus();
+    if (message == QStringLiteral("样式名称不能为空！") || message == QStringLiteral("样式名称重复！"))
+      name_->setFocus();
     return;
   }
   int recId = row_.recId;

@@ -97,8 +97,9 @@ ReportDesignerDialog::ReportDesignerDialog(QWidget *parent) : QDialog(parent) {
 
   // Rows short enough for a 1024 pixel wide screen.
   auto *bar = new QHBoxLayout;
-  for (QWidget *w : std::initializer_list<QWidget *>{save, undo_, redo_, new QLabel(QStringLiteral("添加："), this), addMemo,
-                                                     addLine, addRect, addPicture, addBarcode, remove, preview})
+  for (QWidget *w :
+       std::initializer_list<QWidget *>{save, undo_, redo_, new QLabel(QStringLiteral("添加："), this), addMemo,
+                                        addLine, addRect, addPicture, addBarcode, remove, preview})
     bar->addWidget(w);
   bar->addStretch();
   bar->addWidget(close);
@@ -142,17 +143,18 @@ ReportDesignerDialog::ReportDesignerDialog(QWidget *parent) : QDialog(parent) {
   QPushButton *addBand = button("btnAddBand", QStringLiteral("添加区域"));
   QPushButton *deleteBand = button("btnDeleteBand", QStringLiteral("删除区域"));
   connect(addBand, &QPushButton::clicked, this, [this] {
-    if (doc_.addBand(BandKind(newBandKind_->currentIndex()))) documentChanged();
-    else ShowHint(QStringLiteral("页面上已有这种区域！"));
+    if (doc_.addBand(BandKind(newBandKind_->currentIndex())))
+      documentChanged();
+    else
+      ShowHint(QStringLiteral("页面上已有这种区域！"));
   });
   connect(deleteBand, &QPushButton::clicked, this, [this] {
     if (doc_.deleteBand()) documentChanged();
   });
   auto *bar3 = new QHBoxLayout;
-  for (QWidget *w : std::initializer_list<QWidget *>{new QLabel(QStringLiteral("网格(mm)："), this), grid_,
-                                                     new QLabel(QStringLiteral("缩放："), this), zoom,
-                                                     new QLabel(QStringLiteral("区域："), this), newBandKind_, addBand,
-                                                     deleteBand})
+  for (QWidget *w : std::initializer_list<QWidget *>{
+           new QLabel(QStringLiteral("网格(mm)："), this), grid_, new QLabel(QStringLiteral("缩放："), this), zoom,
+           new QLabel(QStringLiteral("区域："), this), newBandKind_, addBand, deleteBand})
     bar3->addWidget(w);
   bar3->addStretch();
   for (QWidget *w : {copy, paste, duplicate}) bar2->addWidget(w);
@@ -197,8 +199,12 @@ ReportDesignerDialog::ReportDesignerDialog(QWidget *parent) : QDialog(parent) {
   connect(shortcut(QKeySequence(Qt::CTRL | Qt::Key_V), "keyPaste"), &QShortcut::activated, paste, &QPushButton::click);
   connect(shortcut(QKeySequence(Qt::CTRL | Qt::Key_D), "keyDuplicate"), &QShortcut::activated, duplicate,
           &QPushButton::click);
-  connect(undo_, &QPushButton::clicked, this, [this] { if (doc_.undo()) documentChanged(); });
-  connect(redo_, &QPushButton::clicked, this, [this] { if (doc_.redo()) documentChanged(); });
+  connect(undo_, &QPushButton::clicked, this, [this] {
+    if (doc_.undo()) documentChanged();
+  });
+  connect(redo_, &QPushButton::clicked, this, [this] {
+    if (doc_.redo()) documentChanged();
+  });
   auto adder = [this](ObjectKind kind) {
     return [this, kind] {
       if (doc_.addObject(kind)) documentChanged();
@@ -225,7 +231,9 @@ ReportDesignerDialog::ReportDesignerDialog(QWidget *parent) : QDialog(parent) {
     if (doc_.addObject(ObjectKind::Picture)) doc_.editSelected([&](ReportObject &o) { o.picture = png; });
     documentChanged();
   });
-  connect(remove, &QPushButton::clicked, this, [this] { if (doc_.deleteSelected()) documentChanged(); });
+  connect(remove, &QPushButton::clicked, this, [this] {
+    if (doc_.deleteSelected()) documentChanged();
+  });
   connect(preview, &QPushButton::clicked, this, &ReportDesignerDialog::previewSample);
   connect(close, &QPushButton::clicked, this, &ReportDesignerDialog::reject);
   connect(grid_, &QComboBox::currentTextChanged, this, [this](const QString &t) { doc_.setGrid(t.toDouble()); });
@@ -297,8 +305,10 @@ void ReportDesignerDialog::buildPanel(QWidget *panel) {
   fontRow->addWidget(italic_);
   fontRow->addWidget(underline_);
   form->addRow(QStringLiteral("字号："), fontRow);
-  halign_ = Combo("boxHAlign", {QStringLiteral("左对齐"), QStringLiteral("居中"), QStringLiteral("右对齐")}, objectBox_);
-  valign_ = Combo("boxVAlign", {QStringLiteral("顶端"), QStringLiteral("垂直居中"), QStringLiteral("底端")}, objectBox_);
+  halign_ =
+      Combo("boxHAlign", {QStringLiteral("左对齐"), QStringLiteral("居中"), QStringLiteral("右对齐")}, objectBox_);
+  valign_ =
+      Combo("boxVAlign", {QStringLiteral("顶端"), QStringLiteral("垂直居中"), QStringLiteral("底端")}, objectBox_);
   auto *alignRow = new QHBoxLayout;
   alignRow->addWidget(halign_);
   alignRow->addWidget(valign_);
@@ -310,7 +320,8 @@ void ReportDesignerDialog::buildPanel(QWidget *panel) {
   flags->addWidget(visible_);
   form->addRow(QString(), flags);
   // Text that does not fit: cut off, shrink the font, or grow the band.
-  fit_ = Combo("boxFit", {QStringLiteral("超出裁剪"), QStringLiteral("缩小字体"), QStringLiteral("自动增高")}, objectBox_);
+  fit_ =
+      Combo("boxFit", {QStringLiteral("超出裁剪"), QStringLiteral("缩小字体"), QStringLiteral("自动增高")}, objectBox_);
   minFontSize_ = new QDoubleSpinBox(objectBox_);
   minFontSize_->setObjectName("spinMinFontSize");
   minFontSize_->setRange(1, 72);
@@ -323,7 +334,8 @@ void ReportDesignerDialog::buildPanel(QWidget *panel) {
   fitRow->addWidget(minFontSize_);
   form->addRow(QStringLiteral("文字超出："), fitRow);
   const char *frameNames[] = {"chkFrameLeft", "chkFrameTop", "chkFrameRight", "chkFrameBottom"};
-  const QStringList frameCaptions = {QStringLiteral("左"), QStringLiteral("上"), QStringLiteral("右"), QStringLiteral("下")};
+  const QStringList frameCaptions = {QStringLiteral("左"), QStringLiteral("上"), QStringLiteral("右"),
+                                     QStringLiteral("下")};
   auto *frameRow = new QHBoxLayout;
   for (int i = 0; i < 4; ++i) {
     frame_[i] = Check(frameNames[i], frameCaptions[i], objectBox_);
@@ -376,8 +388,8 @@ void ReportDesignerDialog::buildPanel(QWidget *panel) {
   orientation_ = Combo("boxOrientation", {QStringLiteral("纵向"), QStringLiteral("横向")}, pageBox);
   pageForm->addRow(QStringLiteral("方向："), orientation_);
   const char *marginNames[] = {"spinMarginLeft", "spinMarginTop", "spinMarginRight", "spinMarginBottom"};
-  const QStringList marginCaptions = {QStringLiteral("左边距："), QStringLiteral("上边距："), QStringLiteral("右边距："),
-                                      QStringLiteral("下边距：")};
+  const QStringList marginCaptions = {QStringLiteral("左边距："), QStringLiteral("上边距："),
+                                      QStringLiteral("右边距："), QStringLiteral("下边距：")};
   for (int i = 0; i < 4; ++i) {
     margins_[i] = MmSpin(marginNames[i], 0, 500, pageBox);
     pageForm->addRow(marginCaptions[i], margins_[i]);
@@ -429,19 +441,26 @@ void ReportDesignerDialog::buildPanel(QWidget *panel) {
     const QString t = text_->toPlainText();
     editObject(QStringLiteral("text"), [t](ReportObject &x) { x.text = t; });
   });
-  connect(fields_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { insertField(item->data(Qt::UserRole).toString()); });
+  connect(fields_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem *item) { insertField(item->data(Qt::UserRole).toString()); });
   // A typed value changes only its own side of the box; the others keep
   // their stored values, whatever the boxes show.
   auto rectEdit = [this](int side) {
     return [this, side](double v) {
       if (loading_ || !doc_.currentObject()) return;
       QRectF r = doc_.currentObject()->rect;
-      if (side == 0) r.moveLeft(v);
-      else if (side == 1) r.moveTop(v);
-      else if (side == 2) r.setWidth(v);
-      else r.setHeight(v);
-      if (doc_.setSelectedRect(r, QString(), false)) documentChanged();
-      else refreshPanel();
+      if (side == 0)
+        r.moveLeft(v);
+      else if (side == 1)
+        r.moveTop(v);
+      else if (side == 2)
+        r.setWidth(v);
+      else
+        r.setHeight(v);
+      if (doc_.setSelectedRect(r, QString(), false))
+        documentChanged();
+      else
+        refreshPanel();
     };
   };
   connect(left_, &QDoubleSpinBox::valueChanged, this, rectEdit(0));
@@ -452,16 +471,20 @@ void ReportDesignerDialog::buildPanel(QWidget *panel) {
           [this](const QString &f) { editObject(QString(), [f](ReportObject &x) { x.font.family = f; }); });
   connect(fontSize_, &QDoubleSpinBox::valueChanged, this,
           [this](double v) { editObject(QString(), [v](ReportObject &x) { x.font.pointSize = v; }); });
-  connect(bold_, &QCheckBox::toggled, this, [this](bool on) { editObject(QString(), [on](ReportObject &x) { x.font.bold = on; }); });
-  connect(italic_, &QCheckBox::toggled, this, [this](bool on) { editObject(QString(), [on](ReportObject &x) { x.font.italic = on; }); });
+  connect(bold_, &QCheckBox::toggled, this,
+          [this](bool on) { editObject(QString(), [on](ReportObject &x) { x.font.bold = on; }); });
+  connect(italic_, &QCheckBox::toggled, this,
+          [this](bool on) { editObject(QString(), [on](ReportObject &x) { x.font.italic = on; }); });
   connect(underline_, &QCheckBox::toggled, this,
           [this](bool on) { editObject(QString(), [on](ReportObject &x) { x.font.underline = on; }); });
-  connect(wrap_, &QCheckBox::toggled, this, [this](bool on) { editObject(QString(), [on](ReportObject &x) { x.wordWrap = on; }); });
+  connect(wrap_, &QCheckBox::toggled, this,
+          [this](bool on) { editObject(QString(), [on](ReportObject &x) { x.wordWrap = on; }); });
   connect(fit_, &QComboBox::currentIndexChanged, this,
           [this](int i) { editObject(QString(), [i](ReportObject &x) { x.fit = TextFit(i); }); });
   connect(minFontSize_, &QDoubleSpinBox::valueChanged, this,
           [this](double v) { editObject(QString(), [v](ReportObject &x) { x.minFontSize = v; }); });
-  connect(visible_, &QCheckBox::toggled, this, [this](bool on) { editObject(QString(), [on](ReportObject &x) { x.visible = on; }); });
+  connect(visible_, &QCheckBox::toggled, this,
+          [this](bool on) { editObject(QString(), [on](ReportObject &x) { x.visible = on; }); });
   connect(halign_, &QComboBox::currentIndexChanged, this,
           [this](int i) { editObject(QString(), [i](ReportObject &x) { x.halign = HAlign(i); }); });
   connect(valign_, &QComboBox::currentIndexChanged, this,
@@ -476,7 +499,8 @@ void ReportDesignerDialog::buildPanel(QWidget *panel) {
   connect(formatKind_, &QComboBox::currentIndexChanged, this, [this](int i) {
     editObject(QString(), [i](ReportObject &x) {
       x.format.kind = DisplayFormat::Kind(i);
-      if (x.format.pattern.isEmpty()) x.format.pattern = i == 1 ? QStringLiteral("0.00") : i == 2 ? QStringLiteral("yyyy-MM-dd") : QString();
+      if (x.format.pattern.isEmpty())
+        x.format.pattern = i == 1 ? QStringLiteral("0.00") : i == 2 ? QStringLiteral("yyyy-MM-dd") : QString();
     });
   });
   connect(formatPattern_, &QLineEdit::editingFinished, this, [this] {
@@ -492,18 +516,24 @@ void ReportDesignerDialog::buildPanel(QWidget *panel) {
   });
   connect(bandKind_, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (loading_) return;
-    if (doc_.setBandKind(BandKind(i))) documentChanged();
-    else refreshPanel();  // a page holds one band of each kind
+    if (doc_.setBandKind(BandKind(i)))
+      documentChanged();
+    else
+      refreshPanel();  // a page holds one band of each kind
   });
   for (int i = 0; i < 4; ++i)
     connect(background_[i], &QDoubleSpinBox::valueChanged, this, [this, i](double v) {
       if (loading_ || doc_.page().background.isEmpty()) return;
       if (doc_.editPage([i, v](ReportPage &p) {
             QRectF &r = p.backgroundRect;
-            if (i == 0) r.moveLeft(v);
-            else if (i == 1) r.moveTop(v);
-            else if (i == 2) r.setWidth(v);
-            else r.setHeight(v);
+            if (i == 0)
+              r.moveLeft(v);
+            else if (i == 1)
+              r.moveTop(v);
+            else if (i == 2)
+              r.setWidth(v);
+            else
+              r.setHeight(v);
           }))
         documentChanged();
     });

@@ -115,7 +115,8 @@ ReportPreviewDialog::ReportPreviewDialog(const report::PreparedReport &report, Q
   pageLabel_->setObjectName("lblPage");
   zoomBox_ = new QComboBox(this);
   zoomBox_->setObjectName("boxZoom");
-  for (int percent : {50, 75, 100, 125, 150, 200, 300}) zoomBox_->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
+  for (int percent : {50, 75, 100, 125, 150, 200, 300})
+    zoomBox_->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
   zoomBox_->setCurrentIndex(2);
 
   auto *bar = new QHBoxLayout;
@@ -165,11 +166,20 @@ void ReportPreviewDialog::showPage(int index) {
 
 void ReportPreviewDialog::keyPressEvent(QKeyEvent *e) {
   switch (e->key()) {
-    case Qt::Key_PageDown: showPage(page_ + 1); return;
-    case Qt::Key_PageUp: showPage(page_ - 1); return;
-    case Qt::Key_Home: showPage(0); return;
-    case Qt::Key_End: showPage(pageCount() - 1); return;
-    default: QDialog::keyPressEvent(e);
+    case Qt::Key_PageDown:
+      showPage(page_ + 1);
+      return;
+    case Qt::Key_PageUp:
+      showPage(page_ - 1);
+      return;
+    case Qt::Key_Home:
+      showPage(0);
+      return;
+    case Qt::Key_End:
+      showPage(pageCount() - 1);
+      return;
+    default:
+      QDialog::keyPressEvent(e);
   }
 }
 
@@ -199,7 +209,8 @@ void ReportPreviewDialog::printReport() {
     chosen.pages = {report_.pages[page_]};
   }
   QString error;
-  if (!report::PaintReport(chosen, &printer, &error, report_.paper)) ShowMessage(MsgKind::Error, QStringLiteral("提示"), error);
+  if (!report::PaintReport(chosen, &printer, &error, report_.paper))
+    ShowMessage(MsgKind::Error, QStringLiteral("提示"), error);
 }
 
 void ReportPreviewDialog::exportPdf() {
@@ -208,8 +219,10 @@ void ReportPreviewDialog::exportPdf() {
                                       QStringLiteral("PDF 文件 (*.pdf)"));
   if (path.isEmpty()) return;
   QString error;
-  if (!report::ExportPdf(report_, path, &error)) ShowMessage(MsgKind::Error, QStringLiteral("提示"), error);
-  else ShowHint(QStringLiteral("导出成功！"));
+  if (!report::ExportPdf(report_, path, &error))
+    ShowMessage(MsgKind::Error, QStringLiteral("提示"), error);
+  else
+    ShowHint(QStringLiteral("导出成功！"));
 }
 
 void ReportPreviewDialog::exportPng() {
@@ -219,6 +232,8 @@ void ReportPreviewDialog::exportPng() {
   if (path.isEmpty()) return;
   QString error;
   QStringList files;
-  if (!report::ExportPng(report_, path, 150, &files, &error)) ShowMessage(MsgKind::Error, QStringLiteral("提示"), error);
-  else ShowHint(QStringLiteral("导出成功！"));
+  if (!report::ExportPng(report_, path, 150, &files, &error))
+    ShowMessage(MsgKind::Error, QStringLiteral("提示"), error);
+  else
+    ShowHint(QStringLiteral("导出成功！"));
 }

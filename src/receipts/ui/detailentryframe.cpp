@@ -18,14 +18,13 @@
 #include "receipts/receiptcalc.h"
 #include "receipts/receiptload.h"
 #include "receipts/ui/entrywidgets.h"
-#include "data/gridconfig.h"
 #include "widgets/datetimepickerdialog.h"
 #include "widgets/fieldfit.h"
 
 namespace {
-const QStringList kDefaultColumns = {QStringLiteral("序"),    EntryColumn::Room,  EntryColumn::InDate,
-                                     EntryColumn::OutDate,   EntryColumn::Qty,   EntryColumn::Unit,
-                                     EntryColumn::Price,     EntryColumn::Amount, EntryColumn::Remark};
+const QStringList kDefaultColumns = {QStringLiteral("序"), EntryColumn::Room,   EntryColumn::InDate,
+                                     EntryColumn::OutDate, EntryColumn::Qty,    EntryColumn::Unit,
+                                     EntryColumn::Price,   EntryColumn::Amount, EntryColumn::Remark};
 const int kDefaultWidths[] = {30, 90, 125, 125, 60, 50, 70, 80, 150};
 
 QLabel *plainLabel(const QString &text, QWidget *parent) {
@@ -61,11 +60,11 @@ DetailEntryFrame::DetailEntryFrame(QWidget *parent) : EntryFrameBase(0, parent) 
   headerPanel_->setObjectName(QStringLiteral("Panel6"));
   headerPanel_->setMinimumHeight(90);
   const QList<QPair<QString, QWidget *>> fields = {
-      {QStringLiteral("客户名称"), customerBox}, {QStringLiteral("联系人"), contactEdit},
-      {QStringLiteral("联系电话"), phoneEdit},     {QStringLiteral("地址"), addressEdit},
-      {QStringLiteral("证件号码"), idCardEdit_},  {QStringLiteral("主管"), supervisorBox},
-      {QStringLiteral("会计"), accountantBox_},         {QStringLiteral("收款人"), payeeBox},
-      {QStringLiteral("收款方式"), paymentMethodBox},   {QStringLiteral("备注"), remarkBox}};
+      {QStringLiteral("客户名称"), customerBox},      {QStringLiteral("联系人"), contactEdit},
+      {QStringLiteral("联系电话"), phoneEdit},        {QStringLiteral("地址"), addressEdit},
+      {QStringLiteral("证件号码"), idCardEdit_},      {QStringLiteral("主管"), supervisorBox},
+      {QStringLiteral("会计"), accountantBox_},       {QStringLiteral("收款人"), payeeBox},
+      {QStringLiteral("收款方式"), paymentMethodBox}, {QStringLiteral("备注"), remarkBox}};
   for (const auto &f : fields) {
     QLabel *l = addLabel(f.first, headerPanel_, f.first == QLatin1String("客户名称"));
     f.second->setParent(headerPanel_);
@@ -93,9 +92,9 @@ DetailEntryFrame::DetailEntryFrame(QWidget *parent) : EntryFrameBase(0, parent) 
   checkOutBox = new DropBox(QStringLiteral("BoxOutDate"), table->viewport());
   unitBox = new NameBox(QStringLiteral("BoxUnit"), table->viewport());
   lineRemarkBox_ = new NameBox(QStringLiteral("BoxRemark"), table->viewport());
-  for (QComboBox *b : {static_cast<QComboBox *>(roomBox), static_cast<QComboBox *>(checkInBox),
-                       static_cast<QComboBox *>(checkOutBox), static_cast<QComboBox *>(unitBox),
-                       static_cast<QComboBox *>(lineRemarkBox_)})
+  for (QComboBox *b :
+       {static_cast<QComboBox *>(roomBox), static_cast<QComboBox *>(checkInBox), static_cast<QComboBox *>(checkOutBox),
+        static_cast<QComboBox *>(unitBox), static_cast<QComboBox *>(lineRemarkBox_)})
     b->hide();
 
   lineMenu_ = new QMenu(this);
@@ -113,8 +112,8 @@ DetailEntryFrame::DetailEntryFrame(QWidget *parent) : EntryFrameBase(0, parent) 
   foot->setContentsMargins(0, 0, 0, 0);
   const QList<QPair<QString, QLineEdit *>> amounts = {
       {QStringLiteral("其它费用"), otherChargesEdit}, {QStringLiteral("押金"), depositEdit},
-      {QStringLiteral("优惠金额"), discountEdit},  {QStringLiteral("应收金额"), receivableEdit},
-      {QStringLiteral("实收金额"), receivedEdit},  {QStringLiteral("大写金额"), capitalsEdit}};
+      {QStringLiteral("优惠金额"), discountEdit},     {QStringLiteral("应收金额"), receivableEdit},
+      {QStringLiteral("实收金额"), receivedEdit},     {QStringLiteral("大写金额"), capitalsEdit}};
   for (const auto &a : amounts) {
     foot->addWidget(addLabel(a.first, footerPanel_, a.first == QLatin1String("实收金额")));
     foot->addWidget(a.second, a.second == capitalsEdit ? 3 : 1);
@@ -123,8 +122,7 @@ DetailEntryFrame::DetailEntryFrame(QWidget *parent) : EntryFrameBase(0, parent) 
   root->addWidget(hintLabel_);
   root->addWidget(bottomBar_);
 
-  connect(table, &QTableWidget::currentCellChanged, this,
-          [this](int row, int col) { onCurrentCellChanged(row, col); });
+  connect(table, &QTableWidget::currentCellChanged, this, [this](int row, int col) { onCurrentCellChanged(row, col); });
   connect(delegate_, &LineCellDelegate::cellTyped, this, [this](int row, int col, const QString &t) {
     if (auto *it = grid()->item(row, col)) it->setText(t);
     RecalcLine(row, colIds_.value(col));
@@ -156,8 +154,10 @@ DetailEntryFrame::DetailEntryFrame(QWidget *parent) : EntryFrameBase(0, parent) 
   connect(checkInBox, &DropBox::dropDown, this, [this] { pickDateTime(checkInBox, 0); });
   connect(checkOutBox, &DropBox::dropDown, this, [this] { pickDateTime(checkOutBox, 1); });
 
-  setEnterChain({billDateEdit, billCodeEdit, operatorEdit, customerBox, contactEdit, phoneEdit, addressEdit, idCardEdit_, supervisorBox, accountantBox_, payeeBox,
-                 paymentMethodBox, remarkBox, otherChargesEdit, depositEdit, discountEdit, receivableEdit, receivedEdit, capitalsEdit, saveButton, previewButton});
+  setEnterChain({billDateEdit, billCodeEdit,     operatorEdit,  customerBox,    contactEdit,    phoneEdit,
+                 addressEdit,  idCardEdit_,      supervisorBox, accountantBox_, payeeBox,       paymentMethodBox,
+                 remarkBox,    otherChargesEdit, depositEdit,   discountEdit,   receivableEdit, receivedEdit,
+                 capitalsEdit, saveButton,       previewButton});
   wireCommon();
   resize(1000, 560);
 }
@@ -270,9 +270,9 @@ void DetailEntryFrame::ResetReceipt() {
   ready_ = false;
   curRow_ = 0;
   curCol_ = 1;
-  for (QComboBox *b : {static_cast<QComboBox *>(roomBox), static_cast<QComboBox *>(checkInBox),
-                       static_cast<QComboBox *>(checkOutBox), static_cast<QComboBox *>(unitBox),
-                       static_cast<QComboBox *>(lineRemarkBox_)})
+  for (QComboBox *b :
+       {static_cast<QComboBox *>(roomBox), static_cast<QComboBox *>(checkInBox), static_cast<QComboBox *>(checkOutBox),
+        static_cast<QComboBox *>(unitBox), static_cast<QComboBox *>(lineRemarkBox_)})
     b->hide();
   roomList->hide();
   customerList->hide();
@@ -355,7 +355,8 @@ ReceiptCheck DetailEntryFrame::Check(const Receipt &r, int *lineCount) const {
     const QTableWidgetItem *h = grid()->horizontalHeaderItem(k);
     captions.insert(colIds_[k], h ? h->text() : colIds_[k]);
   }
-  return CheckDetailReceipt(r, modify_, {CurrentSettings().selectphone, CurrentSettings().editminus}, captions, lineCount);
+  return CheckDetailReceipt(r, modify_, {CurrentSettings().selectphone, CurrentSettings().editminus}, captions,
+                            lineCount);
 }
 
 void DetailEntryFrame::focusCheck(const ReceiptCheck &c) {
@@ -419,9 +420,9 @@ void DetailEntryFrame::onCurrentCellChanged(int row, int col) {
   } else {
     t->setFocus();
   }
-  for (QComboBox *b : {static_cast<QComboBox *>(roomBox), static_cast<QComboBox *>(checkInBox),
-                       static_cast<QComboBox *>(checkOutBox), static_cast<QComboBox *>(unitBox),
-                       static_cast<QComboBox *>(lineRemarkBox_)})
+  for (QComboBox *b :
+       {static_cast<QComboBox *>(roomBox), static_cast<QComboBox *>(checkInBox), static_cast<QComboBox *>(checkOutBox),
+        static_cast<QComboBox *>(unitBox), static_cast<QComboBox *>(lineRemarkBox_)})
     if (b != box) b->hide();
   if (id == EntryColumn::Room)
     placeGoodsList();
@@ -446,13 +447,16 @@ void DetailEntryFrame::RecalcLine(int line, const QString &identity) {
 void DetailEntryFrame::RecalcTotals() {
   if (!ready_) return;
   roomsTotal_ = SumLineCharges(Collect().lines);
-  receivableEdit->setText(ReceivableText(roomsTotal_, otherChargesEdit->text(), depositEdit->text(), discountEdit->text()));
+  receivableEdit->setText(
+      ReceivableText(roomsTotal_, otherChargesEdit->text(), depositEdit->text(), discountEdit->text()));
 }
 
 void DetailEntryFrame::DaysToQty(int line) {
   if (!ready_) return;
   QString qty;
-  if (!StayQuantity(Cell(line, EntryColumn::InDate), Cell(line, EntryColumn::OutDate), CurrentSettings().calchours, &qty)) return;
+  if (!StayQuantity(Cell(line, EntryColumn::InDate), Cell(line, EntryColumn::OutDate), CurrentSettings().calchours,
+                    &qty))
+    return;
   SetCell(line, EntryColumn::Qty, qty);
   // A new quantity at a known price gives a new charge and new totals.
   if (!Cell(line, EntryColumn::Price).isEmpty()) RecalcLine(line, EntryColumn::Qty);
@@ -473,7 +477,7 @@ void DetailEntryFrame::searchRooms(bool toggle) {
     return;
   }
   roomList->setPages([text = roomBox->text()](int offset, int limit) { return SearchRooms(text, offset, limit); },
-                   kSearchPageRows);
+                     kSearchPageRows);
   placeGoodsList();
   roomList->show();
   roomList->raise();
@@ -630,7 +634,9 @@ bool DetailEntryFrame::enterIn(QWidget *w) {
   return false;
 }
 
-void DetailEntryFrame::afterCustomerPicked(bool emptyList) { focusEnd(emptyList ? static_cast<QWidget *>(contactEdit) : supervisorBox); }
+void DetailEntryFrame::afterCustomerPicked(bool emptyList) {
+  focusEnd(emptyList ? static_cast<QWidget *>(contactEdit) : supervisorBox);
+}
 
 void DetailEntryFrame::leftField(QWidget *w) {
   if (w == roomBox) {

@@ -71,10 +71,10 @@ class DetailEntryFrame : public EntryFrameBase {
   void pickDateTime(DropBox *box, int kind);
   QComboBox *boxForColumn(const QString &identity) const;
 
-  QStringList colIds_;        // identity of each grid column
+  QStringList colIds_;  // identity of each grid column
   int curRow_ = 0;
   int curCol_ = 1;
-  int boxRow_ = 0;            // line the boxes were placed on
+  int boxRow_ = 0;  // line the boxes were placed on
   bool selecting_ = false;
   double roomsTotal_ = 0;
   LineCellDelegate *delegate_ = nullptr;

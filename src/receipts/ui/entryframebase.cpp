@@ -12,8 +12,9 @@
 #include <QShortcut>
 #include <QToolButton>
 
-#include "core/systemsettings.h"
 #include "core/session.h"
+#include "core/systemsettings.h"
+#include "data/gridconfig.h"
 #include "data/messages.h"
 #include "printing/printstyles.h"
 #include "printing/ui/printbill.h"
@@ -24,7 +25,6 @@
 #include "receipts/receiptload.h"
 #include "receipts/receiptsave.h"
 #include "receipts/ui/entrywidgets.h"
-#include "data/gridconfig.h"
 #include "widgets/fieldfit.h"
 
 namespace {
@@ -40,8 +40,8 @@ bool sameReceipt(const Receipt &a, const Receipt &b) {
     if (x.size() != y.size()) return false;
     for (int i = 0; i < x.size(); ++i) {
       const ReceiptLine &l = x[i], &m = y[i];
-      if (l.room != m.room || l.inDate != m.inDate || l.outDate != m.outDate || l.qty != m.qty ||
-          l.unit != m.unit || l.price != m.price || l.amt != m.amt || l.remark != m.remark)
+      if (l.room != m.room || l.inDate != m.inDate || l.outDate != m.outDate || l.qty != m.qty || l.unit != m.unit ||
+          l.price != m.price || l.amt != m.amt || l.remark != m.remark)
         return false;
     }
     return true;
@@ -145,19 +145,19 @@ EntryFrameBase::EntryFrameBase(int billType, QWidget *parent) : QWidget(parent),
   bar->addWidget(cancelButton);
 
   customerList = new PickList(QStringLiteral("CompanyDB"),
-                           {{QStringLiteral("tablecode"), QStringLiteral("编号"), 65},
-                            {QStringLiteral("name"), QStringLiteral("客户名称"), 170},
-                            {QStringLiteral("namecode"), QStringLiteral("助记码"), 70}},
-                           this);
-  paymentMethodList_ = new PickList(QStringLiteral("ChargetypeDB"),
-                              {{QStringLiteral("name"), QStringLiteral("收款方式"), 220},
-                               {QStringLiteral("namecode"), QStringLiteral("助记码"), 85}},
+                              {{QStringLiteral("tablecode"), QStringLiteral("编号"), 65},
+                               {QStringLiteral("name"), QStringLiteral("客户名称"), 170},
+                               {QStringLiteral("namecode"), QStringLiteral("助记码"), 70}},
                               this);
+  paymentMethodList_ = new PickList(QStringLiteral("ChargetypeDB"),
+                                    {{QStringLiteral("name"), QStringLiteral("收款方式"), 220},
+                                     {QStringLiteral("namecode"), QStringLiteral("助记码"), 85}},
+                                    this);
   roomList = new PickList(QStringLiteral("GoodsDB"),
-                         {{QStringLiteral("tablecode"), QStringLiteral("房号"), 100},
-                          {QStringLiteral("name"), QStringLiteral("名称"), 105},
-                          {QStringLiteral("price"), QStringLiteral("单价"), 100}},
-                         this);
+                          {{QStringLiteral("tablecode"), QStringLiteral("房号"), 100},
+                           {QStringLiteral("name"), QStringLiteral("名称"), 105},
+                           {QStringLiteral("price"), QStringLiteral("单价"), 100}},
+                          this);
 }
 
 EntryFrameBase::~EntryFrameBase() { qApp->removeEventFilter(this); }
@@ -313,8 +313,10 @@ void EntryFrameBase::RenumberIfTaken() {
   if (!SaveEnabled() || modify_ || !BillCodeTaken(billCodeEdit->text())) return;
   const bool unchanged = !IsChanged();
   billCodeEdit->setText(NextCode(4));
-  if (unchanged) takeSnapshot();
-  else snapshot_.billCode = billCodeEdit->text();
+  if (unchanged)
+    takeSnapshot();
+  else
+    snapshot_.billCode = billCodeEdit->text();
 }
 
 void EntryFrameBase::takeSnapshot() { snapshot_ = Collect(); }

@@ -97,7 +97,10 @@ class EntryFrameBase : public QWidget {
   virtual void fillFromStored(const Receipt &r, bool copy) = 0;
   virtual void focusCheck(const ReceiptCheck &c);
   // Enter in `w`: true when the subclass handled it.
-  virtual bool enterIn(QWidget *w) { Q_UNUSED(w); return false; }
+  virtual bool enterIn(QWidget *w) {
+    Q_UNUSED(w);
+    return false;
+  }
   // Any other key in `w` before the frame's own handling (Tab in the line
   // grid, Ctrl+Enter): true when the subclass handled it.
   virtual bool keyIn(QWidget *w, QKeyEvent *k) {
@@ -135,7 +138,7 @@ class EntryFrameBase : public QWidget {
   Receipt snapshot_;
   QList<QWidget *> enterChain_;
   QList<QLineEdit *> selectOnEntry_;
-  QMap<QString, QLabel *> labels_;   // default caption → label of header and footer
+  QMap<QString, QLabel *> labels_;  // default caption → label of header and footer
   // Controls only the frames themselves use.
   QLineEdit *idCardEdit_ = nullptr;  // "Edit4" (detail) / "Edit3" (no-detail)
   NameBox *accountantBox_ = nullptr;
@@ -162,9 +165,9 @@ class EntryFrameBase : public QWidget {
   QLineEdit *otherChargesEdit = nullptr;  // "Edit6" / "Edit13"
   QLineEdit *depositEdit = nullptr;
   QLineEdit *discountEdit = nullptr;
-  QLineEdit *receivableEdit = nullptr;    // "Edit3" / "Edit4"
+  QLineEdit *receivableEdit = nullptr;  // "Edit3" / "Edit4"
   QLineEdit *receivedEdit = nullptr;
-  QLineEdit *capitalsEdit = nullptr;      // "Edit5" / "Edit10"
+  QLineEdit *capitalsEdit = nullptr;  // "Edit5" / "Edit10"
   QComboBox *printStyleBox = nullptr;
   QCheckBox *previewAfterSaveCheck = nullptr;
   QPushButton *newButton = nullptr;

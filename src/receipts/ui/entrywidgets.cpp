@@ -100,8 +100,9 @@ PickList::PickList(const QString &name, const QList<Column> &columns, QWidget *p
   setSelectionMode(QAbstractItemView::SingleSelection);
   setAlternatingRowColors(true);
   setFocusPolicy(Qt::NoFocus);
-  setStyleSheet(QStringLiteral("QTableView{alternate-background-color:#ffffe1;}"
-                               "QTableView::item:selected{background:aqua;color:black;}"));
+  setStyleSheet(
+      QStringLiteral("QTableView{alternate-background-color:#ffffe1;}"
+                     "QTableView::item:selected{background:aqua;color:black;}"));
   resize(333, 160);
   hide();
   connect(this, &QTableView::clicked, this, [this] { emit picked(); });
@@ -155,7 +156,8 @@ QWidget *LineCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
   edit->setFrame(false);
   const int row = index.row();
   const int column = index.column();
-  connect(edit, &QLineEdit::textEdited, this, [this, row, column](const QString &t) { emit cellTyped(row, column, t); });
+  connect(edit, &QLineEdit::textEdited, this,
+          [this, row, column](const QString &t) { emit cellTyped(row, column, t); });
   editor_ = edit;
   row_ = row;
   column_ = column;

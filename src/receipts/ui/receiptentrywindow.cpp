@@ -5,11 +5,11 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "core/session.h"
 #include "core/systemsettings.h"
 #include "data/database.h"
 #include "receipts/entrylists.h"
 #include "receipts/entryrules.h"
-#include "core/session.h"
 #include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/singlelineentryframe.h"
@@ -72,7 +72,8 @@ void ReceiptEntryWindow::SwitchMode() {
   const bool toNoDetail = !NoDetailShown();
   showFrame(toNoDetail, true);
   // A failed write is not reported: the switch holds for this run.
-  ExecUpdate(QStringLiteral("xt_accountset"), toNoDetail ? QStringLiteral("cfgvalues=1") : QStringLiteral("cfgvalues=0"),
+  ExecUpdate(QStringLiteral("xt_accountset"),
+             toNoDetail ? QStringLiteral("cfgvalues=1") : QStringLiteral("cfgvalues=0"),
              QStringLiteral("accountsetid=4"));
 }
 
@@ -113,7 +114,7 @@ void ReceiptEntryWindow::showEvent(QShowEvent *e) {
 void ReceiptEntryWindow::closeEvent(QCloseEvent *e) {
   // Unsaved work in either frame is offered for saving before the window goes.
   for (EntryFrameBase *f : {ShownFrame(), NoDetailShown() ? static_cast<EntryFrameBase *>(detail_)
-                                                         : static_cast<EntryFrameBase *>(noDetail_)}) {
+                                                          : static_cast<EntryFrameBase *>(noDetail_)}) {
     if (!f->ConfirmLeave()) {
       e->ignore();
       return;

@@ -3,23 +3,23 @@
 #include <QDateTime>
 #include <QLineEdit>
 
-#include "data/messages.h"
+#include "core/mainwindowservice.h"
+#include "core/queryhooks.h"
+#include "core/session.h"
 #include "data/database.h"
+#include "data/messages.h"
 #include "printing/receiptprint.h"
 #include "receipts/amounts.h"
 #include "receipts/receipt.h"
-#include "core/session.h"
 #include "receipts/receipthooks.h"
 #include "receipts/receiptsave.h"
-#include "receipts/ui/systemsettingsdialog.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
+#include "receipts/ui/receiptentrywindow.h"
 #include "receipts/ui/receiptmodifydialog.h"
 #include "receipts/ui/singlelineentryframe.h"
-#include "receipts/ui/receiptentrywindow.h"
-#include "core/queryhooks.h"
+#include "receipts/ui/systemsettingsdialog.h"
 #include "widgets/commandregistry.h"
-#include "core/mainwindowservice.h"
 
 namespace {
 // The receipt query modifies receipts in the modify window and copies them

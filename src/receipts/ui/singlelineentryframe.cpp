@@ -13,8 +13,8 @@
 #include "receipts/entryrules.h"
 #include "receipts/receiptcalc.h"
 #include "receipts/receiptload.h"
-#include "widgets/datetimepickerdialog.h"
 #include "receipts/ui/entrywidgets.h"
+#include "widgets/datetimepickerdialog.h"
 
 namespace {
 QLabel *designLabel(const QString &text, QWidget *parent, bool red = false) {
@@ -95,7 +95,8 @@ SingleLineEntryFrame::SingleLineEntryFrame(QWidget *parent) : EntryFrameBase(1, 
   put(6, 2, addLabel(QStringLiteral("备注"), formPanel_), remarkBox, 2);
   for (int c = 1; c < 8; c += 2) g->setColumnStretch(c, 1);
   body->addLayout(g, 1);
-  copiesLabel_ = new QLabel(QStringLiteral("①\n存\n根\n︵\n白\n︶\n②\n客\n户\n︵\n红\n︶\n③\n财\n务\n︵\n黄\n︶"), formPanel_);
+  copiesLabel_ =
+      new QLabel(QStringLiteral("①\n存\n根\n︵\n白\n︶\n②\n客\n户\n︵\n红\n︶\n③\n财\n务\n︵\n黄\n︶"), formPanel_);
   copiesLabel_->setObjectName(QStringLiteral("Label11"));
   body->addWidget(copiesLabel_);
   panel->addLayout(body);
@@ -105,8 +106,7 @@ SingleLineEntryFrame::SingleLineEntryFrame(QWidget *parent) : EntryFrameBase(1, 
   bottomBar_->setParent(formPanel_);
   panel->addWidget(bottomBar_);
 
-  for (QLineEdit *e : {qtyEdit, priceEdit})
-    connect(e, &QLineEdit::textChanged, this, [this] { RecalcTotals(); });
+  for (QLineEdit *e : {qtyEdit, priceEdit}) connect(e, &QLineEdit::textChanged, this, [this] { RecalcTotals(); });
   connect(qtyEdit, &QLineEdit::editingFinished, this, [this] { amountLeft(qtyEdit, QStringLiteral("1")); });
   connect(priceEdit, &QLineEdit::editingFinished, this, [this] { amountLeft(priceEdit, QStringLiteral("0")); });
   connect(roomBox->lineEdit(), &QLineEdit::textEdited, this, [this] { searchRooms(false); });
@@ -117,9 +117,11 @@ SingleLineEntryFrame::SingleLineEntryFrame(QWidget *parent) : EntryFrameBase(1, 
   connect(checkInBox, &DropBox::dropDown, this, [this] { pickDateTime(checkInBox, 0); });
   connect(checkOutBox, &DropBox::dropDown, this, [this] { pickDateTime(checkOutBox, 1); });
 
-  setEnterChain({billDateEdit, billCodeEdit, operatorEdit, roomBox, customerBox, contactEdit, phoneEdit, addressEdit, idCardEdit_, checkInBox,
-                 checkOutBox, qtyEdit, unitBox, priceEdit, otherChargesEdit, depositEdit, discountEdit, receivableEdit, receivedEdit, capitalsEdit,
-                 supervisorBox, accountantBox_, payeeBox, paymentMethodBox, remarkBox, saveButton, previewButton});
+  setEnterChain({billDateEdit, billCodeEdit, operatorEdit,     roomBox,        customerBox,  contactEdit,
+                 phoneEdit,    addressEdit,  idCardEdit_,      checkInBox,     checkOutBox,  qtyEdit,
+                 unitBox,      priceEdit,    otherChargesEdit, depositEdit,    discountEdit, receivableEdit,
+                 receivedEdit, capitalsEdit, supervisorBox,    accountantBox_, payeeBox,     paymentMethodBox,
+                 remarkBox,    saveButton,   previewButton});
   wireCommon();
   // Quantity and price have defaults that typing replaces, like the amounts.
   setSelectOnEntry({otherChargesEdit, depositEdit, discountEdit, receivedEdit, qtyEdit, priceEdit});
@@ -129,9 +131,7 @@ QWidget *SingleLineEntryFrame::goodsBox() const { return roomBox; }
 
 void SingleLineEntryFrame::resizeEvent(QResizeEvent *e) { EntryFrameBase::resizeEvent(e); }
 
-void SingleLineEntryFrame::loadLineLists(const QStringList &units, const QStringList &) {
-  unitBox->setNames(units);
-}
+void SingleLineEntryFrame::loadLineLists(const QStringList &units, const QStringList &) { unitBox->setNames(units); }
 
 void SingleLineEntryFrame::ResetReceipt() {
   ready_ = false;
@@ -204,8 +204,8 @@ void SingleLineEntryFrame::FocusFirstField() { focusEnd(roomBox); }
 
 void SingleLineEntryFrame::RecalcTotals() {
   if (!ready_) return;
-  receivableEdit->setText(
-      NoDetailReceivableText(qtyEdit->text(), priceEdit->text(), otherChargesEdit->text(), depositEdit->text(), discountEdit->text()));
+  receivableEdit->setText(NoDetailReceivableText(qtyEdit->text(), priceEdit->text(), otherChargesEdit->text(),
+                                                 depositEdit->text(), discountEdit->text()));
 }
 
 void SingleLineEntryFrame::DaysToQty() {
@@ -226,7 +226,7 @@ void SingleLineEntryFrame::searchRooms(bool toggle) {
     return;
   }
   roomList->setPages([text = roomBox->text()](int offset, int limit) { return SearchRooms(text, offset, limit); },
-                   kSearchPageRows);
+                     kSearchPageRows);
   placeUnder(roomList, roomBox);
   roomList->show();
   roomList->raise();
@@ -262,9 +262,7 @@ bool SingleLineEntryFrame::enterIn(QWidget *w) {
   return false;
 }
 
-void SingleLineEntryFrame::afterCustomerPicked(bool emptyList) {
-  focusEnd(emptyList ? contactEdit : qtyEdit);
-}
+void SingleLineEntryFrame::afterCustomerPicked(bool emptyList) { focusEnd(emptyList ? contactEdit : qtyEdit); }
 
 void SingleLineEntryFrame::leftField(QWidget *w) {
   if (w == checkInBox || w == checkOutBox) {

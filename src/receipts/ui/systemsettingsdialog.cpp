@@ -7,13 +7,13 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
-#include "data/messages.h"
-#include "data/database.h"
 #include "data/billnumbering.h"
+#include "data/database.h"
+#include "data/messages.h"
 #include "receipts/ui/systemsettingsgrid.h"
 
 namespace {
@@ -93,9 +93,9 @@ void SystemSettingsDialog::buildUi() {
 
   switchesTab_ = new QWidget;
   switchesTab_->setObjectName(QStringLiteral("TabSheet1"));
-  switchGrid_ = makeGrid(QStringLiteral("DBGridEh2"),
-                       {QStringLiteral("功能名称"), QStringLiteral("值"), QStringLiteral("说明")}, {245, 200, 330},
-                       switchesTab_);
+  switchGrid_ =
+      makeGrid(QStringLiteral("DBGridEh2"), {QStringLiteral("功能名称"), QStringLiteral("值"), QStringLiteral("说明")},
+               {245, 200, 330}, switchesTab_);
   switchDelegate_ = new SettingsGridDelegate(switchGrid_);
   switchDelegate_->setEditableColumns({ColCfgvalues});
   switchDelegate_->setEllipsis(ColCfgvalues, [this] { return askValue(); });
@@ -165,9 +165,7 @@ void SystemSettingsDialog::buildUi() {
 void SystemSettingsDialog::editWhenIdle(QTableWidget *grid, const QModelIndex &index) {
   const QPersistentModelIndex target(index);
   QTimer::singleShot(0, grid, [grid, target] {
-    if (target.isValid() && grid->currentIndex() == target && !isEditing(grid) &&
-        grid->isVisible())
-      grid->edit(target);
+    if (target.isValid() && grid->currentIndex() == target && !isEditing(grid) && grid->isVisible()) grid->edit(target);
   });
 }
 
@@ -188,8 +186,9 @@ bool SystemSettingsDialog::beginEditing() {
 }
 
 void SystemSettingsDialog::loadSwitches() {
-  QSqlQuery q = ExecSql(QStringLiteral("select accountsetid,name,cfgvalues,remark from xt_accountset "
-                                       "where typeflag=0 order by remark asc,cfgkey asc"));
+  QSqlQuery q =
+      ExecSql(QStringLiteral("select accountsetid,name,cfgvalues,remark from xt_accountset "
+                             "where typeflag=0 order by remark asc,cfgkey asc"));
   filling_ = true;
   switchGrid_->setRowCount(0);
   while (q.next()) {
@@ -207,8 +206,9 @@ void SystemSettingsDialog::loadSwitches() {
 }
 
 void SystemSettingsDialog::loadRules() {
-  QSqlQuery q = ExecSql(QStringLiteral("select billconfigid,billtype,billmark,codetype,separator,startno,example,"
-                                       "dateseparator,notype from xt_billconfig order by billconfigid"));
+  QSqlQuery q =
+      ExecSql(QStringLiteral("select billconfigid,billtype,billmark,codetype,separator,startno,example,"
+                             "dateseparator,notype from xt_billconfig order by billconfigid"));
   filling_ = true;
   ruleGrid_->setRowCount(0);
   while (q.next()) {
@@ -328,8 +328,7 @@ void SystemSettingsDialog::ruleDoubleClicked(const QModelIndex &index) {
     flag->setData(FlagRole, !flag->data(FlagRole).toBool());
     filling_ = false;
     postRule(row);
-  } else if ((ruleGrid_->item(row, column)->flags() & Qt::ItemIsEditable) &&
-             !isEditing(ruleGrid_)) {
+  } else if ((ruleGrid_->item(row, column)->flags() & Qt::ItemIsEditable) && !isEditing(ruleGrid_)) {
     ruleGrid_->edit(index);
   }
 }

@@ -34,7 +34,8 @@ EllipsisEditor::EllipsisEditor(QWidget *parent) : QWidget(parent) {
 
 SettingsGridDelegate::SettingsGridDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
-QWidget *SettingsGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const {
+QWidget *SettingsGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                            const QModelIndex &index) const {
   const int column = index.column();
   const int maxLength = maxLengths_.value(column, 0);
   QWidget *editor = nullptr;

@@ -80,16 +80,16 @@ AdvancedQueryDialog::AdvancedQueryDialog(QWidget *parent) : QDialog(parent) {
   phoneEdit_ = lineEdit(QStringLiteral("Edit6"));
   idCardEdit_ = lineEdit(QStringLiteral("Edit7"));
   companyBox_ = combo(QStringLiteral("Edit1"), namesOf(QStringLiteral("aa_company"), QStringLiteral("name"), QString(),
-                                                 QStringLiteral("tablecode asc")));
-  operatorBox_ = combo(QStringLiteral("BoxKDR"),
-                 namesOf(QStringLiteral("aa_staff"), QStringLiteral("name"), QString(), QStringLiteral("name asc")));
+                                                       QStringLiteral("tablecode asc")));
+  operatorBox_ = combo(QStringLiteral("BoxKDR"), namesOf(QStringLiteral("aa_staff"), QStringLiteral("name"), QString(),
+                                                         QStringLiteral("name asc")));
   supervisorBox_ = combo(QStringLiteral("BoxZG"), staffOfType(QStringLiteral("主管")));
   accountantBox_ = combo(QStringLiteral("BoxKJ"), staffOfType(QStringLiteral("会计")));
   cashierBox_ = combo(QStringLiteral("BoxSKR"), staffOfType(QStringLiteral("收款人")));
   paymentBox_ = combo(QStringLiteral("BoxSKFS"), namesOf(QStringLiteral("aa_chargetype"), QStringLiteral("name"),
-                                                     QString(), QStringLiteral("name asc")));
-  remarkBox_ = combo(QStringLiteral("BoxRemark"), namesOf(QStringLiteral("aa_remark"), QStringLiteral("name"),
                                                          QString(), QStringLiteral("name asc")));
+  remarkBox_ = combo(QStringLiteral("BoxRemark"), namesOf(QStringLiteral("aa_remark"), QStringLiteral("name"),
+                                                          QString(), QStringLiteral("name asc")));
   roomBox_ = combo(QStringLiteral("BoxGoods"), namesOf(QStringLiteral("aa_goods"), QStringLiteral("tablecode"),
                                                        QString(), QStringLiteral("tablecode asc")));
 
@@ -101,12 +101,12 @@ AdvancedQueryDialog::AdvancedQueryDialog(QWidget *parent) : QDialog(parent) {
   };
   const Row rows[] = {
       {"开单日期", billDateFrom_, billDateTo_}, {"入住时间", inDateFrom_, inDateTo_},
-      {"退房时间", outDateFrom_, outDateTo_}, {"单据编号", billCodeEdit_, nullptr},
-      {"开单人", operatorBox_, nullptr},                    {"客户名称", companyBox_, nullptr},
-      {"联系人", linkmanEdit_, nullptr},                     {"联系电话", phoneEdit_, nullptr},
-      {"证件号码", idCardEdit_, nullptr},                   {"主管", supervisorBox_, nullptr},
-      {"会计", accountantBox_, nullptr},                       {"收款人", cashierBox_, nullptr},
-      {"收款方式", paymentBox_, nullptr},                 {"入住房号", roomBox_, nullptr},
+      {"退房时间", outDateFrom_, outDateTo_},   {"单据编号", billCodeEdit_, nullptr},
+      {"开单人", operatorBox_, nullptr},        {"客户名称", companyBox_, nullptr},
+      {"联系人", linkmanEdit_, nullptr},        {"联系电话", phoneEdit_, nullptr},
+      {"证件号码", idCardEdit_, nullptr},       {"主管", supervisorBox_, nullptr},
+      {"会计", accountantBox_, nullptr},        {"收款人", cashierBox_, nullptr},
+      {"收款方式", paymentBox_, nullptr},       {"入住房号", roomBox_, nullptr},
       {"入住备注", remarkBox_, nullptr},
   };
   auto *grid = new QGridLayout;

@@ -45,6 +45,6 @@ class AdvancedQueryDialog : public QDialog {
   QList<QCheckBox *> criterionTicks_;  // in criteria order
   QDateEdit *billDateFrom_, *billDateTo_, *inDateFrom_, *inDateTo_, *outDateFrom_, *outDateTo_;
   QLineEdit *billCodeEdit_, *linkmanEdit_, *phoneEdit_, *idCardEdit_;
-  FillOnceComboBox *companyBox_, *operatorBox_, *supervisorBox_, *accountantBox_, *cashierBox_, *paymentBox_,
-      *roomBox_, *remarkBox_;
+  FillOnceComboBox *companyBox_, *operatorBox_, *supervisorBox_, *accountantBox_, *cashierBox_, *paymentBox_, *roomBox_,
+      *remarkBox_;
 };

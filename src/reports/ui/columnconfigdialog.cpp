@@ -48,8 +48,8 @@ ColumnConfigDialog::ColumnConfigDialog(QWidget *parent) : QDialog(parent) {
   columnTable_ = table;
   columnTable_->setObjectName(QStringLiteral("StringGrid1"));
   columnTable_->setColumnCount(ColCount);
-  columnTable_->setHorizontalHeaderLabels(
-      {QStringLiteral("默认列名"), QStringLiteral("自定义列名"), QStringLiteral("自定义列宽"), QStringLiteral("自定义顺序")});
+  columnTable_->setHorizontalHeaderLabels({QStringLiteral("默认列名"), QStringLiteral("自定义列名"),
+                                           QStringLiteral("自定义列宽"), QStringLiteral("自定义顺序")});
   columnTable_->verticalHeader()->hide();
   columnTable_->verticalHeader()->setDefaultSectionSize(24);
   columnTable_->horizontalHeader()->setSectionsClickable(false);

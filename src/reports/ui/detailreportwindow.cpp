@@ -4,8 +4,8 @@
 #include <QColor>
 #include <QPalette>
 
-#include "reports/detailreportmodel.h"
 #include "data/gridconfig.h"
+#include "reports/detailreportmodel.h"
 #include "reports/ui/columnconfigdialog.h"
 
 DetailReportWindow::DetailReportWindow(QWidget *parent)

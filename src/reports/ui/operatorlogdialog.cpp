@@ -26,8 +26,9 @@ OperatorLogDialog::OperatorLogDialog(QWidget *parent) : QDialog(parent) {
   logList_->setColumnWidth(1, 135);
   logList_->setColumnWidth(2, 155);
   logList_->header()->setSectionsClickable(true);
-  logList_->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; "
-                                          "border-bottom: 1px solid #d0d0d0; }"));
+  logList_->setStyleSheet(
+      QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; "
+                     "border-bottom: 1px solid #d0d0d0; }"));
 
   exportButton_ = new QPushButton(QStringLiteral("导出"));
   exportButton_->setObjectName(QStringLiteral("SpBtAdd"));

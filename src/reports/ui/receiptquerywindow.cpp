@@ -21,16 +21,16 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "reports/ui/operatorlogdialog.h"
 #include "core/session.h"
 #include "core/systemsettings.h"
 #include "data/messages.h"
 #include "data/progresshook.h"
 #include "reports/receiptactions.h"
 #include "reports/receiptlistmodel.h"
-#include "reports/ui/gridcolumns.h"
-#include "reports/ui/columnconfigdialog.h"
 #include "reports/ui/advancedquerydialog.h"
+#include "reports/ui/columnconfigdialog.h"
+#include "reports/ui/gridcolumns.h"
+#include "reports/ui/operatorlogdialog.h"
 #include "widgets/failurelistdialog.h"
 #include "widgets/fieldfit.h"
 #include "widgets/viewexport.h"
@@ -253,7 +253,8 @@ void ReceiptQueryWindow::BuildColumns() {
   const QList<AppliedColumn> columns = AppliedGridColumns(kGridQueryList);
   model_->SetColumns(columns);
   for (int i = 0; i < model_->Columns().size(); ++i)
-    receiptList_->setColumnWidth(i, FittedColumnWidth(receiptList_, model_->Columns()[i].field, model_->Columns()[i].width));
+    receiptList_->setColumnWidth(
+        i, FittedColumnWidth(receiptList_, model_->Columns()[i].field, model_->Columns()[i].width));
   lineColumns_.clear();
   for (const AppliedColumn &c : AppliedGridColumns(kGridEntryLines))
     if (IsPlainFieldName(c.field)) lineColumns_.append(c);
@@ -272,16 +273,15 @@ void ReceiptQueryWindow::LoadList() {
   currentRow_ = 0;
   model_->Load(condition_);
   lineModel_->setRowCount(0);
-  if (model_->rowCount() > 0)
-    SelectRow(0);
+  if (model_->rowCount() > 0) SelectRow(0);
   UpdatePanels();
   BusyHintHide();
 }
 
 void ReceiptQueryWindow::SelectRow(int row) {
   const QModelIndex index = model_->index(row, 0);
-  receiptList_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                         QItemSelectionModel::Rows);
+  receiptList_->selectionModel()->setCurrentIndex(index,
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   // Selecting the row that already was current does not signal.
   if (row + 1 != currentRow_ || currentId_ != model_->SaleId(row)) OnCurrentRowChanged(row);
 }
@@ -338,7 +338,8 @@ void ReceiptQueryWindow::Search() {
   const QString problem = SearchTextProblem(searchEdit_->text());
   if (!problem.isEmpty()) return ShowHint(problem);
   SqlCondition c;
-  if (!QuickSearchCondition(searchFieldBox_->currentIndex(), searchEdit_->text(), Range(), QDate::currentDate(), &c)) return;
+  if (!QuickSearchCondition(searchFieldBox_->currentIndex(), searchEdit_->text(), Range(), QDate::currentDate(), &c))
+    return;
   SetCondition(c);
   searchEdit_->setFocus();
   searchEdit_->setCursorPosition(searchEdit_->text().size());
@@ -382,9 +383,9 @@ bool ReceiptQueryWindow::eventFilter(QObject *watched, QEvent *event) {
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
       const QModelIndex current = receiptList_->currentIndex();
-      if (current.isValid()) model_->setData(model_->index(current.row(), 0),
-                                             model_->Ticked(current.row()) ? Qt::Unchecked : Qt::Checked,
-                                             Qt::CheckStateRole);
+      if (current.isValid())
+        model_->setData(model_->index(current.row(), 0), model_->Ticked(current.row()) ? Qt::Unchecked : Qt::Checked,
+                        Qt::CheckStateRole);
       return true;
     }
   }

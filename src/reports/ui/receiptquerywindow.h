@@ -6,9 +6,9 @@
 // blank forms, exports the list and configures its columns.
 #include <QWidget>
 
+#include "core/queryhooks.h"
 #include "data/gridconfig.h"
 #include "reports/querycondition.h"
-#include "core/queryhooks.h"
 
 class QComboBox;
 class QLabel;

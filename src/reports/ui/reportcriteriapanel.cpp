@@ -54,16 +54,16 @@ ReportCriteriaPanel::ReportCriteriaPanel(QWidget *parent) : QWidget(parent) {
   billCodeEdit_ = new QLineEdit;
   billCodeEdit_->setObjectName(QStringLiteral("Edit2"));
   companyBox_ = combo(QStringLiteral("Edit1"),
-                namesOf(QStringLiteral("aa_company"), QStringLiteral("name"), QStringLiteral("tablecode asc")));
+                      namesOf(QStringLiteral("aa_company"), QStringLiteral("name"), QStringLiteral("tablecode asc")));
   operatorBox_ = combo(QStringLiteral("BoxKDR"),
-                 namesOf(QStringLiteral("aa_staff"), QStringLiteral("name"), QStringLiteral("name asc")));
+                       namesOf(QStringLiteral("aa_staff"), QStringLiteral("name"), QStringLiteral("name asc")));
   supervisorBox_ = combo(QStringLiteral("BoxZG"), staffOfType(QStringLiteral("主管")));
   accountantBox_ = combo(QStringLiteral("BoxKJ"), staffOfType(QStringLiteral("会计")));
   cashierBox_ = combo(QStringLiteral("BoxSKR"), staffOfType(QStringLiteral("收款人")));
   paymentBox_ = combo(QStringLiteral("BoxSKFS"),
-                  namesOf(QStringLiteral("aa_chargetype"), QStringLiteral("name"), QStringLiteral("name asc")));
-  roomBox_ = combo(QStringLiteral("BoxGoods"), namesOf(QStringLiteral("aa_goods"), QStringLiteral("tablecode"),
-                                                       QStringLiteral("tablecode asc")));
+                      namesOf(QStringLiteral("aa_chargetype"), QStringLiteral("name"), QStringLiteral("name asc")));
+  roomBox_ = combo(QStringLiteral("BoxGoods"),
+                   namesOf(QStringLiteral("aa_goods"), QStringLiteral("tablecode"), QStringLiteral("tablecode asc")));
 
   struct Row {
     const char *caption;
@@ -72,10 +72,10 @@ ReportCriteriaPanel::ReportCriteriaPanel(QWidget *parent) : QWidget(parent) {
   };
   const Row rows[] = {
       {"开单日期：", billDateFrom_, billDateTo_}, {"入住日期：", inDateFrom_, inDateTo_},
-      {"退房日期：", outDateFrom_, outDateTo_}, {"单据编号：", billCodeEdit_, nullptr},
-      {"开单人：", operatorBox_, nullptr},                    {"客户名称：", companyBox_, nullptr},
-      {"主管：", supervisorBox_, nullptr},                       {"会计：", accountantBox_, nullptr},
-      {"收款人：", cashierBox_, nullptr},                    {"收款方式：", paymentBox_, nullptr},
+      {"退房日期：", outDateFrom_, outDateTo_},   {"单据编号：", billCodeEdit_, nullptr},
+      {"开单人：", operatorBox_, nullptr},        {"客户名称：", companyBox_, nullptr},
+      {"主管：", supervisorBox_, nullptr},        {"会计：", accountantBox_, nullptr},
+      {"收款人：", cashierBox_, nullptr},         {"收款方式：", paymentBox_, nullptr},
       {"入住房号：", roomBox_, nullptr},
   };
   // Text criteria: check box and input on one line; a date range takes a

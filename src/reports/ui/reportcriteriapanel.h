@@ -36,7 +36,6 @@ class ReportCriteriaPanel : public QWidget {
   QList<QCheckBox *> criterionTicks_;  // in criteria order
   QDateEdit *billDateFrom_, *billDateTo_, *inDateFrom_, *inDateTo_, *outDateFrom_, *outDateTo_;
   QLineEdit *billCodeEdit_;
-  FillOnceComboBox *companyBox_, *operatorBox_, *supervisorBox_, *accountantBox_, *cashierBox_, *paymentBox_,
-      *roomBox_;
+  FillOnceComboBox *companyBox_, *operatorBox_, *supervisorBox_, *accountantBox_, *cashierBox_, *paymentBox_, *roomBox_;
   QPushButton *queryButton_;
 };

@@ -15,8 +15,8 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 
 #include "core/imagefile.h"
@@ -85,7 +85,8 @@ void SummaryChart::ShowData(const SummaryChartData &content, const QString &titl
     delete axis;
   }
   barCount_ = 0;
-  chart_->setTitle(title + QStringLiteral(" · ") + (content.valueCaption.isEmpty() ? QStringLiteral("实收金额") : content.valueCaption));
+  chart_->setTitle(title + QStringLiteral(" · ") +
+                   (content.valueCaption.isEmpty() ? QStringLiteral("实收金额") : content.valueCaption));
   note_->setText(content.problem);
   exportButton_->setEnabled(content.problem.isEmpty());
   if (!content.problem.isEmpty()) return;

@@ -25,9 +25,9 @@
 #include "core/helpaddresses.h"
 #include "core/session.h"
 #include "data/autobackup.h"
+#include "data/database.h"
 #include "data/messages.h"
 #include "data/settingsstore.h"
-#include "data/database.h"
 #include "shell/idlemonitor.h"
 #include "shell/lunar.h"
 #include "shell/statuspanels.h"
@@ -81,10 +81,10 @@ ChildTabBar::ChildTabBar(QWidget *parent) : QTabBar(parent) {
   setElideMode(Qt::ElideNone);
   setDrawBase(true);
   setFixedHeight(23);
-  setStyleSheet(QStringLiteral(
-      "QTabBar::tab { height: 20px; padding: 0 6px; margin-right: 1px; border: 1px solid palette(mid);"
-      " border-bottom: none; background: palette(button); color: palette(window-text); }"
-      "QTabBar::tab:selected { background: palette(highlight); color: blue; font-weight: bold; }"));
+  setStyleSheet(
+      QStringLiteral("QTabBar::tab { height: 20px; padding: 0 6px; margin-right: 1px; border: 1px solid palette(mid);"
+                     " border-bottom: none; background: palette(button); color: palette(window-text); }"
+                     "QTabBar::tab:selected { background: palette(highlight); color: blue; font-weight: bold; }"));
 }
 
 void ChildTabBar::mouseDoubleClickEvent(QMouseEvent *event) {

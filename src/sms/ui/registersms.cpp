@@ -2,19 +2,19 @@
 
 #include <QPlainTextEdit>
 
-#include "data/messages.h"
-#include "data/database.h"
 #include "core/queryhooks.h"
-#include "widgets/busyhint.h"
-#include "widgets/commandregistry.h"
+#include "data/database.h"
+#include "data/messages.h"
 #include "sms/smsbalance.h"
 #include "sms/smsgateway.h"
 #include "sms/smsmessage.h"
 #include "sms/smssettings.h"
 #include "sms/ui/smsbatchdialog.h"
-#include "sms/ui/smssettingsdialog.h"
 #include "sms/ui/smsquerywindow.h"
 #include "sms/ui/smssenddialog.h"
+#include "sms/ui/smssettingsdialog.h"
+#include "widgets/busyhint.h"
+#include "widgets/commandregistry.h"
 
 namespace {
 bool QueryBalance(QWidget *mainWindow) {

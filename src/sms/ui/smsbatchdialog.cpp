@@ -11,9 +11,9 @@
 
 #include "data/messages.h"
 #include "data/progresshook.h"
-#include "widgets/viewexport.h"
 #include "sms/smsgateway.h"
 #include "sms/smssettings.h"
+#include "widgets/viewexport.h"
 
 SmsBatchDialog::SmsBatchDialog(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_SM_Send2"));
@@ -38,7 +38,7 @@ SmsBatchDialog::SmsBatchDialog(QWidget *parent) : QDialog(parent) {
   messageList_->setRootIsDecorated(false);
   messageList_->setToolTip(QStringLiteral("双击删除"));
   messageList_->setHeaderLabels({QStringLiteral("已发送次数"), QStringLiteral("客户名称"), QStringLiteral("联系人"),
-                              QStringLiteral("联系电话"), QStringLiteral("地址"), QStringLiteral("短信内容")});
+                                 QStringLiteral("联系电话"), QStringLiteral("地址"), QStringLiteral("短信内容")});
   const int widths[] = {80, 150, 90, 120, 150, 400};
   for (int i = 0; i < 6; ++i) messageList_->setColumnWidth(i, widths[i]);
   statusLabel_ = new QLabel;
@@ -69,7 +69,8 @@ SmsBatchDialog::SmsBatchDialog(QWidget *parent) : QDialog(parent) {
   layout->addWidget(statusLabel_);
 
   connect(sendButton_, &QPushButton::clicked, this, &SmsBatchDialog::QueueAll);
-  connect(exportButton_, &QPushButton::clicked, this, [this] { ExportViewToExcel(messageList_, messageList_->header()); });
+  connect(exportButton_, &QPushButton::clicked, this,
+          [this] { ExportViewToExcel(messageList_, messageList_->header()); });
   connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
   connect(messageList_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
     if (!AskYesNo(QStringLiteral("是否确定删除数据？"))) return;
@@ -95,8 +96,8 @@ void SmsBatchDialog::FormShow() {
     ProgressFinish();
   }
   for (const BatchSmsRow &r : rows_)
-    new QTreeWidgetItem(messageList_, QStringList{QString::number(r.smsqty), r.companyName, r.linkman, r.phone, r.adr,
-                                               r.content});
+    new QTreeWidgetItem(messageList_,
+                        QStringList{QString::number(r.smsqty), r.companyName, r.linkman, r.phone, r.adr, r.content});
   statusLabel_->setText(QStringLiteral("总记录：%1").arg(rows_.size()));
   if (messageList_->topLevelItemCount() > 0) messageList_->setCurrentItem(messageList_->topLevelItem(0));
 }

@@ -14,12 +14,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/commandtable.h"
 #include "core/session.h"
 #include "data/messages.h"
+#include "widgets/busyhint.h"
 #include "widgets/failurelistdialog.h"
 #include "widgets/viewexport.h"
-#include "core/commandtable.h"
-#include "widgets/busyhint.h"
 
 namespace {
 enum Role { SmsIdRole = Qt::UserRole, BillCodeRole, ContentRole };
@@ -164,9 +164,12 @@ void SmsQueryWindow::keyPressEvent(QKeyEvent *event) {
 
 SmsRange SmsQueryWindow::range() const {
   switch (rangeBox_->currentIndex()) {
-    case 1: return SmsRange::Month;
-    case 2: return SmsRange::All;
-    default: return SmsRange::Today;
+    case 1:
+      return SmsRange::Month;
+    case 2:
+      return SmsRange::All;
+    default:
+      return SmsRange::Today;
   }
 }
 
@@ -187,13 +190,14 @@ void SmsQueryWindow::Search() {
 void SmsQueryWindow::Load(const QString &keyword) {
   lastKeyword_ = keyword;
   ShowBusyHint(QStringLiteral("正在加载数据，请稍候......"));
-  const QList<SmsRecord> records = LoadSmsRecords(CurrentSession().operatorName, range(), keyword, QDate::currentDate());
+  const QList<SmsRecord> records =
+      LoadSmsRecords(CurrentSession().operatorName, range(), keyword, QDate::currentDate());
   const QSignalBlocker block(messageList_);
   messageList_->setSortingEnabled(false);
   messageList_->clear();
   for (const SmsRecord &r : records) {
     auto *item = new SmsItem(messageList_, QStringList{r.status, r.createDate, r.opName, r.sendDate, r.linkman,
-                                                    r.mobile, r.billCode, r.sendError});
+                                                       r.mobile, r.billCode, r.sendError});
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, Qt::Unchecked);
     item->setData(0, SmsIdRole, r.smsid);
@@ -217,7 +221,8 @@ int SmsQueryWindow::CheckedCount() const {
 void SmsQueryWindow::UpdateStatus() {
   QTreeWidgetItem *current = messageList_->currentItem();
   statusPanels_[0]->setText(QStringLiteral("总记录：%1").arg(messageList_->topLevelItemCount()));
-  statusPanels_[1]->setText(QStringLiteral("当前行：%1").arg(current ? messageList_->indexOfTopLevelItem(current) + 1 : 0));
+  statusPanels_[1]->setText(
+      QStringLiteral("当前行：%1").arg(current ? messageList_->indexOfTopLevelItem(current) + 1 : 0));
   statusPanels_[2]->setText(QStringLiteral("已勾选：%1").arg(CheckedCount()));
 }
 
@@ -262,7 +267,8 @@ void SmsQueryWindow::DeleteChecked() {
     else
       errors += item->data(0, BillCodeRole).toString() + QStringLiteral("：删除失败！\r\n");
   }
-  contentView_->setPlainText(messageList_->currentItem() ? messageList_->currentItem()->data(0, ContentRole).toString() : QString());
+  contentView_->setPlainText(messageList_->currentItem() ? messageList_->currentItem()->data(0, ContentRole).toString()
+                                                         : QString());
   Recolour();
   UpdateStatus();
   if (!errors.isEmpty()) FailureListDialog::Execute(this, errors);

@@ -12,9 +12,9 @@
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
+#include "core/queryhooks.h"
 #include "data/messages.h"
 #include "masterdata/ui/customerpickerdialog.h"
-#include "core/queryhooks.h"
 #include "sms/smsgateway.h"
 #include "sms/smsmessage.h"
 #include "sms/smsrecords.h"
@@ -37,7 +37,8 @@ SmsSendDialog::SmsSendDialog(QWidget *parent) : QDialog(parent) {
   recipientsBox_ = new QGroupBox(QStringLiteral("接收手机号码和联系人"));
   recipientsBox_->setObjectName(QStringLiteral("GroupBox1"));
   auto *g1 = new QVBoxLayout(recipientsBox_);
-  g1->addWidget(new QLabel(QStringLiteral("提示：手机号码一行一个。若需填写联系人则可以通过逗号分隔，如：133XXXXXXXX,林先生")));
+  g1->addWidget(
+      new QLabel(QStringLiteral("提示：手机号码一行一个。若需填写联系人则可以通过逗号分隔，如：133XXXXXXXX,林先生")));
   recipientsEdit_ = new QPlainTextEdit;
   recipientsEdit_->setObjectName(QStringLiteral("RichEdit1"));
   g1->addWidget(recipientsEdit_);
@@ -131,8 +132,8 @@ void SmsSendDialog::FormShow() {
 }
 
 void SmsSendDialog::ImportText() {
-  const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                    QStringLiteral("文本文件(*.txt,*TXT)(*.txt *TXT)"));
+  const QString file =
+      QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("文本文件(*.txt,*TXT)(*.txt *TXT)"));
   if (file.isEmpty()) return;
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) return;

@@ -20,11 +20,10 @@
 #include "sms/smsgateway.h"
 
 namespace {
-const char *const kReceiptFields[] = {"<客户名称>", "<联系人>",   "<联系电话>", "<地址>",     "<证件号码>",
-                                      "<主管>",     "<会计>",     "<收款人>",   "<收款方式>", "<房费>",
-                                      "<其它费用>", "<押金>",     "<优惠金额>", "<应收金额>", "<实收金额>",
-                                      "<大写金额>", "<备注>",     "<开单日期>", "<单据编号>", "公司简称",
-                                      "<入住明细>"};
+const char *const kReceiptFields[] = {
+    "<客户名称>", "<联系人>",   "<联系电话>", "<地址>",     "<证件号码>", "<主管>",     "<会计>",
+    "<收款人>",   "<收款方式>", "<房费>",     "<其它费用>", "<押金>",     "<优惠金额>", "<应收金额>",
+    "<实收金额>", "<大写金额>", "<备注>",     "<开单日期>", "<单据编号>", "公司简称",   "<入住明细>"};
 const char *const kLineFields[] = {"<房号>", "<入住时间>", "<入住日期>", "<退房时间>", "<退房日期>",
                                    "<数量>", "<单位>",     "<单价>",     "<房费>",     "<备注>"};
 
@@ -53,7 +52,7 @@ SmsSettingsDialog::SmsSettingsDialog(QWidget *parent) : QDialog(parent) {
   sendTypeBox_ = new QComboBox;
   sendTypeBox_->setObjectName(QStringLiteral("BoxSendType"));
   sendTypeBox_->addItems({QStringLiteral("不发送"), QStringLiteral("单据保存后自动发送短信通知"),
-                         QStringLiteral("单据打印后自动发送短信通知")});
+                          QStringLiteral("单据打印后自动发送短信通知")});
   defaultTemplateBox_ = new QComboBox;
   defaultTemplateBox_->setObjectName(QStringLiteral("BoxDefaulttemplet"));
   for (int i = 1; i <= 5; ++i) defaultTemplateBox_->addItem(QStringLiteral("格式%1").arg(i));
@@ -81,8 +80,9 @@ SmsSettingsDialog::SmsSettingsDialog(QWidget *parent) : QDialog(parent) {
     templateTabs_->addTab(templateEdits_[i], i < 5 ? QStringLiteral("格式%1").arg(i + 1) : QStringLiteral("明细格式"));
   }
   templateTabs_->addTab(fieldList("ListBox1", kReceiptFields, int(std::size(kReceiptFields))),
-                       QStringLiteral("单据变量列表"));
-  templateTabs_->addTab(fieldList("ListBox2", kLineFields, int(std::size(kLineFields))), QStringLiteral("明细变量列表"));
+                        QStringLiteral("单据变量列表"));
+  templateTabs_->addTab(fieldList("ListBox2", kLineFields, int(std::size(kLineFields))),
+                        QStringLiteral("明细变量列表"));
   g2->addWidget(templateTabs_);
   g2->addWidget(new QLabel(QStringLiteral("<>中的内容是系统变量，调用相关的格式后将自动替换单据中的内容。")));
   p1->addWidget(templateBox_);
@@ -161,8 +161,8 @@ SmsSettingsDialog::SmsSettingsDialog(QWidget *parent) : QDialog(parent) {
   layout->addLayout(buttons);
 
   for (QWidget *w : {static_cast<QWidget *>(sendTypeBox_), static_cast<QWidget *>(defaultTemplateBox_),
-                     static_cast<QWidget *>(userEdit_), static_cast<QWidget *>(passwordEdit_), static_cast<QWidget *>(companyNameEdit_),
-                     static_cast<QWidget *>(signatureEdit_)})
+                     static_cast<QWidget *>(userEdit_), static_cast<QWidget *>(passwordEdit_),
+                     static_cast<QWidget *>(companyNameEdit_), static_cast<QWidget *>(signatureEdit_)})
     w->installEventFilter(this);
 }
 
@@ -180,7 +180,8 @@ void SmsSettingsDialog::FormShow() {
   loaded_ = ReadSmsConfig(&row_, false);
   if (loaded_) {
     sendTypeBox_->setCurrentIndex(row_.sendType >= 0 && row_.sendType <= 2 ? row_.sendType : -1);
-    defaultTemplateBox_->setCurrentIndex(row_.defaultTemplet >= 0 && row_.defaultTemplet <= 4 ? row_.defaultTemplet : -1);
+    defaultTemplateBox_->setCurrentIndex(row_.defaultTemplet >= 0 && row_.defaultTemplet <= 4 ? row_.defaultTemplet
+                                                                                              : -1);
     userEdit_->setText(row_.user);
     passwordEdit_->setText(row_.pwd);
     for (int i = 0; i < 6; ++i) templateEdits_[i]->setPlainText(row_.templet.value(i));
@@ -197,12 +198,18 @@ bool SmsSettingsDialog::eventFilter(QObject *watched, QEvent *event) {
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       QWidget *next = nullptr;
-      if (watched == sendTypeBox_) next = defaultTemplateBox_;
-      else if (watched == defaultTemplateBox_) next = userEdit_;
-      else if (watched == userEdit_) next = passwordEdit_;
-      else if (watched == passwordEdit_) next = companyNameEdit_;
-      else if (watched == companyNameEdit_) next = signatureEdit_;
-      else if (watched == signatureEdit_) next = saveButton_;
+      if (watched == sendTypeBox_)
+        next = defaultTemplateBox_;
+      else if (watched == defaultTemplateBox_)
+        next = userEdit_;
+      else if (watched == userEdit_)
+        next = passwordEdit_;
+      else if (watched == passwordEdit_)
+        next = companyNameEdit_;
+      else if (watched == companyNameEdit_)
+        next = signatureEdit_;
+      else if (watched == signatureEdit_)
+        next = saveButton_;
       if (next) {
         next->setFocus();
         return true;
@@ -267,6 +274,6 @@ void SmsSettingsDialog::TestConnection() {
   StartTestQuery(s, this, [this](const GatewayOutcome &o) {
     testButton_->setEnabled(true);
     testResult_->setText(o.success ? QStringLiteral("连接成功！剩余条数：") + o.count
-                                  : QStringLiteral("连接失败：") + o.errorText);
+                                   : QStringLiteral("连接失败：") + o.errorText);
   });
 }
