@@ -4,8 +4,9 @@
 #include <QStringList>
 #include <cmath>
 
+#include "core/floattext.h"
+#include "core/moneytext.h"
 #include "core/systemsettings.h"
-#include "receipts/floattext.h"
 
 namespace {
 const char *const kDigits[] = {"零", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"};
@@ -144,10 +145,7 @@ QString AmtDigitWith(int position, double amount, const QString &amtunit) {
 
 QString AmtDigit(int position, double amount) { return AmtDigitWith(position, amount, CurrentSettings().amtunit); }
 
-QString FormatAmtWith(double amount, int amtpoint) {
-  if (amtpoint >= 0 && amtpoint <= 6) return FixedFloatText(amount, amtpoint);
-  return GeneralFloatText(amount);
-}
+QString FormatAmtWith(double amount, int amtpoint) { return AmountText(amount, amtpoint); }
 
 QString FormatAmt(double amount) { return FormatAmtWith(amount, CurrentSettings().amtpoint); }
 

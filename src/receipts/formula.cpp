@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "receipts/floattext.h"
+#include "core/floattext.h"
 
 namespace {
 const QString kPrefix = QStringLiteral("公式错误");

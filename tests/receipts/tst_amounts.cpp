@@ -1,8 +1,8 @@
 // Amounts as printed on receipts: capitals, digit columns, number formats,
 // the six-decimal rounding and the line formula.
+#include "core/floattext.h"
 #include "core/systemsettings.h"
 #include "receipts/amounts.h"
-#include "receipts/floattext.h"
 #include "receipts/formula.h"
 #include "support/testenv.h"
 

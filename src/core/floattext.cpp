@@ -1,4 +1,4 @@
-#include "receipts/floattext.h"
+#include "core/floattext.h"
 
 #include <QLocale>
 #include <QRegularExpression>
