@@ -67,7 +67,7 @@ QList<ReportColumn> DetailColumns(int splitCount) {
   for (ReportColumn &c : columns)
     if (c.field == QStringLiteral("price")) c.totalled = false;
   for (int i = 1; i <= splitCount; ++i)
-    columns.append({QString(), QStringLiteral("收款方式") + QString::number(i), 80, false, false});
+    columns.append({QString(), QStringLiteral("收款方式") + QString::number(i), 80, false, false, NumberKind::None});
   return columns;
 }
 

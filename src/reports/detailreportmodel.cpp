@@ -178,10 +178,16 @@ QVariant DetailReportModel::data(const QModelIndex &index, int role) const {
   const int row = index.row();
   const bool totals = row == ids_.size();
   switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
+      const ReportColumn &column = columns_[index.column()];
+      return NumberCellText(column.kind, RowCells(row).value(index.column()));
+    }
+    case kNumberValueRole:
       return RowCells(row).value(index.column());
-    case Qt::TextAlignmentRole:
-      return int((columns_[index.column()].rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case Qt::TextAlignmentRole: {
+      const ReportColumn &column = columns_[index.column()];
+      return int(NumberColumnAlignment(column.kind, column.rightAligned));
+    }
     case Qt::BackgroundRole:
       if (totals || RowKey(row).isEmpty()) return totalsBrush_;
       if (row % 2 == 1) return oddBrush_;
@@ -197,6 +203,7 @@ QVariant DetailReportModel::headerData(int section, Qt::Orientation orientation,
   if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size()) return {};
   if (role == Qt::DisplayRole) return columns_[section].caption;
   if (role == Qt::TextAlignmentRole)
-    return int((columns_[section].rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    return int(NumberColumnAlignment(columns_[section].kind, columns_[section].rightAligned));
+  if (role == kNumberKindRole) return int(columns_[section].kind);
   return {};
 }

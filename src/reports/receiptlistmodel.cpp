@@ -35,8 +35,12 @@ ReceiptListModel::ReceiptListModel(QObject *parent) : QAbstractTableModel(parent
 void ReceiptListModel::SetColumns(const QList<AppliedColumn> &columns) {
   beginResetModel();
   columns_.clear();
+  kinds_.clear();
   for (const AppliedColumn &c : columns)
-    if (IsPlainFieldName(c.field)) columns_.append(c);
+    if (IsPlainFieldName(c.field)) {
+      columns_.append(c);
+      kinds_.append(NumberKindOfField(c.field));
+    }
   cache_.clear();
   endResetModel();
 }
@@ -152,11 +156,14 @@ QVariant ReceiptListModel::data(const QModelIndex &index, int role) const {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: {
       const Cached *c = Row(row);
+      return c ? NumberCellText(kinds_.value(col), c->cells.value(col)) : QString();
+    }
+    case kNumberValueRole: {
+      const Cached *c = Row(row);
       return c ? c->cells.value(col) : QString();
     }
     case Qt::TextAlignmentRole:
-      return QVariant::fromValue((columns_.value(col).rightAligned ? Qt::AlignRight : Qt::AlignLeft) |
-                                 Qt::AlignVCenter);
+      return QVariant::fromValue(NumberColumnAlignment(kinds_.value(col), columns_.value(col).rightAligned));
     case Qt::CheckStateRole:
       if (col == 0) return Ticked(row) ? Qt::Checked : Qt::Unchecked;
       return {};
@@ -178,8 +185,9 @@ QVariant ReceiptListModel::headerData(int section, Qt::Orientation orientation, 
   if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size()) return {};
   if (role == Qt::DisplayRole) return columns_[section].caption;
   if (role == Qt::TextAlignmentRole)
-    return QVariant::fromValue((columns_[section].rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    return QVariant::fromValue(NumberColumnAlignment(kinds_.value(section), columns_[section].rightAligned));
   if (role == Qt::UserRole) return columns_[section].field;
+  if (role == kNumberKindRole) return int(kinds_.value(section));
   return {};
 }
 

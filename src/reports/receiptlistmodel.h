@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QVector>
 
+#include "core/moneytext.h"
 #include "data/gridconfig.h"
 #include "reports/querycondition.h"
 
@@ -88,6 +89,7 @@ class ReceiptListModel : public QAbstractTableModel {
   bool ReadIds(const QString &order);
 
   QList<AppliedColumn> columns_;
+  QList<NumberKind> kinds_;  // of columns_: how their cells are written
   SqlCondition condition_;
   QVector<qint64> ids_;
   QVector<char> ticks_;

@@ -17,7 +17,8 @@ double roundedTo15Digits(double v) {
 
 QList<ReportColumn> ReportTable::FromGrid(const QList<AppliedColumn> &applied) {
   QList<ReportColumn> columns;
-  for (const AppliedColumn &a : applied) columns.append({a.field, a.caption, a.width, a.rightAligned, a.rightAligned});
+  for (const AppliedColumn &a : applied)
+    columns.append({a.field, a.caption, a.width, a.rightAligned, a.rightAligned, NumberKindOfField(a.field)});
   return columns;
 }
 

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include "core/moneytext.h"
 #include "data/gridconfig.h"
 
 struct ReportColumn {
@@ -15,7 +16,8 @@ struct ReportColumn {
   QString caption;
   int width = 0;
   bool rightAligned = false;
-  bool totalled = false;  // summed in the totals row; otherwise its total is "-"
+  bool totalled = false;               // summed in the totals row; otherwise its total is "-"
+  NumberKind kind = NumberKind::None;  // how the screens write its cells
 };
 
 struct ReportRow {
@@ -31,7 +33,8 @@ struct ReportTable {
   // of the totals.
   QVector<double> totals;
 
-  // Columns from a grid's configuration; right-aligned ones are totalled.
+  // Columns from a grid's configuration; right-aligned ones are totalled,
+  // money and quantity fields are known by name.
   static QList<ReportColumn> FromGrid(const QList<AppliedColumn> &applied);
 
   // New columns, no rows, every total "0".

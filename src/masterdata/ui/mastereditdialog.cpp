@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/moneytext.h"
 #include "data/messages.h"
 #include "masterdata/ui/categorydropdown.h"
 #include "masterdata/ui/masterlistview.h"
@@ -134,7 +135,9 @@ void MasterEditDialog::LoadFromList() {
     QStringList values;
     for (int i = 0; i < Fields.size(); ++i) {
       values << record.cells.value(kind_.ListColumnOfField(i));
-      SetFieldText(i, values.last());
+      // The price reads as the list shows it; the stored value stays the
+      // one a change is measured against.
+      SetFieldText(i, i == kind_.numberField ? EditableAmountText(values.last().toDouble()) : values.last());
     }
     categoryBox->SetCategoryId(record.typeId);
     State.StartChange(record.key, values, record.typeId);

@@ -22,6 +22,8 @@ QVariant MasterListModel::data(const QModelIndex &index, int role) const {
   const MasterRow &row = rows_.at(index.row());
   switch (role) {
     case Qt::DisplayRole:
+      return NumberCellText(KindOf(index.column()), row.cells.value(index.column()));
+    case kNumberValueRole:
       return row.cells.value(index.column());
     case Qt::CheckStateRole:
       if (index.column() == 0) return row.ticked ? Qt::Checked : Qt::Unchecked;
@@ -41,6 +43,7 @@ QVariant MasterListModel::headerData(int section, Qt::Orientation orientation, i
   if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return headers_.value(section);
   if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
     return static_cast<int>(Qt::AlignVCenter | (IsNumberColumn(section) ? Qt::AlignRight : Qt::AlignLeft));
+  if (orientation == Qt::Horizontal && role == kNumberKindRole) return int(KindOf(section));
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 

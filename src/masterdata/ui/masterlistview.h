@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QVector>
 
+#include "core/moneytext.h"
 #include "masterdata/masterlist.h"
 
 class MasterListModel : public QAbstractTableModel {
@@ -40,6 +41,8 @@ class MasterListModel : public QAbstractTableModel {
   void InvertTicks();
 
   bool IsNumberColumn(int column) const { return numberColumns_.value(column); }
+  // The one number column of the master lists is the room's price.
+  NumberKind KindOf(int column) const { return IsNumberColumn(column) ? NumberKind::Amount : NumberKind::None; }
   // Sorts by `column`: text columns compare case-insensitively, number
   // columns by value; `flip` reverses the sense (see MasterListView).
   void SortBy(int column, bool asText, bool flip);

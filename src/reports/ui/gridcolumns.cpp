@@ -4,10 +4,11 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include "core/moneytext.h"
 #include "widgets/fieldfit.h"
 
 Qt::Alignment GridColumnAlignment(const AppliedColumn &column) {
-  return (column.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+  return NumberColumnAlignment(NumberKindOfField(column.field), column.rightAligned);
 }
 
 void ApplyGridColumns(QStandardItemModel *model, QTableView *view, const QList<AppliedColumn> &columns) {
@@ -18,6 +19,7 @@ void ApplyGridColumns(QStandardItemModel *model, QTableView *view, const QList<A
     auto *header = new QStandardItem(c.caption);
     header->setTextAlignment(GridColumnAlignment(c));
     header->setData(c.field, Qt::UserRole);
+    header->setData(int(NumberKindOfField(c.field)), kNumberKindRole);
     model->setHorizontalHeaderItem(i, header);
     if (view) view->setColumnWidth(i, FittedColumnWidth(view, c.field, c.width));
   }
@@ -37,7 +39,8 @@ void ApplyGridColumns(QTreeWidget *tree, const QList<AppliedColumn> &columns) {
 }
 
 QStandardItem *NewGridCell(const AppliedColumn &column, const QString &text) {
-  auto *item = new QStandardItem(text);
+  auto *item = new QStandardItem(NumberCellText(NumberKindOfField(column.field), text));
+  item->setData(text, kNumberValueRole);
   item->setEditable(false);
   item->setTextAlignment(GridColumnAlignment(column));
   return item;

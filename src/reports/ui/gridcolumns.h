@@ -1,7 +1,8 @@
 #pragma once
 // Puts a grid's configured columns (AppliedGridColumns) onto a list widget:
 // header captions, widths and alignment. The header item of each column
-// keeps its field name under Qt::UserRole. Existing rows are removed, since
+// keeps its field name under Qt::UserRole and its NumberKind under
+// kNumberKindRole. Existing rows are removed, since
 // they no longer match the columns.
 #include <QList>
 #include <Qt>
@@ -20,5 +21,7 @@ Qt::Alignment GridColumnAlignment(const AppliedColumn &column);
 void ApplyGridColumns(QStandardItemModel *model, QTableView *view, const QList<AppliedColumn> &columns);
 void ApplyGridColumns(QTreeWidget *tree, const QList<AppliedColumn> &columns);
 
-// A read-only cell of a configured column, aligned like the column.
+// A read-only cell of a configured column, aligned like the column; amounts
+// and quantities are written by the common rule, the text as read is kept
+// under kNumberValueRole.
 QStandardItem *NewGridCell(const AppliedColumn &column, const QString &text);

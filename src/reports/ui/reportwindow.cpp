@@ -46,10 +46,16 @@ QVariant ReportTableModel::data(const QModelIndex &index, int role) const {
   if (!index.isValid() || index.row() >= table_.rows.size()) return {};
   const ReportRow &row = table_.rows[index.row()];
   switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
+      const ReportColumn &column = table_.columns[index.column()];
+      return NumberCellText(column.kind, row.cells.value(index.column()));
+    }
+    case kNumberValueRole:
       return row.cells.value(index.column());
-    case Qt::TextAlignmentRole:
-      return int((table_.columns[index.column()].rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case Qt::TextAlignmentRole: {
+      const ReportColumn &column = table_.columns[index.column()];
+      return int(NumberColumnAlignment(column.kind, column.rightAligned));
+    }
     case Qt::BackgroundRole:
       if (row.key.isEmpty()) return QColor(0xC0, 0xDC, 0xC0);  // money green
       if (index.row() % 2 == 1) return QApplication::palette().color(QPalette::ToolTipBase);
@@ -65,7 +71,8 @@ QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, 
   if (orientation != Qt::Horizontal || section < 0 || section >= table_.columns.size()) return {};
   if (role == Qt::DisplayRole) return table_.columns[section].caption;
   if (role == Qt::TextAlignmentRole)
-    return int((table_.columns[section].rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    return int(NumberColumnAlignment(table_.columns[section].kind, table_.columns[section].rightAligned));
+  if (role == kNumberKindRole) return int(table_.columns[section].kind);
   return {};
 }
 

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "core/imagefile.h"
+#include "core/moneytext.h"
 #include "data/messages.h"
 
 namespace {
@@ -40,7 +41,7 @@ QValueAxis *amountAxis(const QList<SummaryBar> &bars) {
   auto *axis = new QValueAxis;
   axis->setRange(low, high);
   axis->applyNiceNumbers();
-  axis->setLabelFormat(QStringLiteral("%.0f"));
+  axis->setLabelFormat(AmountLabelFormat());
   return axis;
 }
 }  // namespace
