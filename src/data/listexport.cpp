@@ -177,12 +177,18 @@ bool WriteXlsx(const ExportTable &table, const QString &path, QString *error, in
   format_set_border(textCell, LXW_BORDER_THIN);
   lxw_format *plainCell = workbook_add_format(workbook);
   format_set_border(plainCell, LXW_BORDER_THIN);
+  lxw_format *amountCell = workbook_add_format(workbook);
+  format_set_num_format(amountCell, AmountNumberFormat().toLatin1().constData());
+  format_set_border(amountCell, LXW_BORDER_THIN);
 
   QList<bool> textColumn;
   QList<bool> numberColumn;
+  QList<lxw_format *> numberFormat;
   for (int k = 0; k < m; ++k) {
+    const NumberKind kind = table.kinds.value(k, NumberKind::None);
     textColumn.append(IsTextColumnCaption(table.captions[k]));
-    numberColumn.append(!textColumn[k] && table.rightAligned.value(k, false));
+    numberColumn.append(!textColumn[k] && (table.rightAligned.value(k, false) || kind != NumberKind::None));
+    numberFormat.append(kind == NumberKind::Amount ? amountCell : plainCell);
   }
   const QStringList captions = ExportCaptions(table);
   QList<QByteArray> captionBytes;
@@ -211,7 +217,7 @@ bool WriteXlsx(const ExportTable &table, const QString &path, QString *error, in
         const QString text = ExportCellText(cells[k]);
         double value = 0;
         if (numberColumn[k] && numberOf(text, &value)) {
-          worksheet_write_number(sheet, row, lxw_col_t(k), value, plainCell);
+          worksheet_write_number(sheet, row, lxw_col_t(k), value, numberFormat[k]);
         } else if (text.isEmpty()) {
           worksheet_write_blank(sheet, row, lxw_col_t(k), textColumn[k] ? textCell : plainCell);
         } else {
@@ -253,7 +259,9 @@ bool WriteCsv(const ExportTable &table, const QString &path, QString *error) {
   };
   file.write(line(ExportCaptions(table)));
   for (int r = 0; r < table.rowCount; ++r) {
-    file.write(line(rowCells(table, r)));
+    QStringList cells = rowCells(table, r);
+    for (int k = 0; k < cells.size(); ++k) cells[k] = NumberCellText(table.kinds.value(k, NumberKind::None), cells[k]);
+    file.write(line(cells));
     ProgressStep();
   }
   if (!file.commit() || !RestrictToOwner(path)) {

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/moneytext.h"
+
 // A list as shown: column captions, widths in pixels and alignment, and a
 // row provider giving the caption of the first column followed by one text
 // per further column (texts beyond the last column are ignored).
@@ -19,6 +21,10 @@ struct ExportTable {
   QStringList captions;
   QList<int> widths;
   QList<bool> rightAligned;  // number columns: numeric texts become numbers
+  // Amount and quantity columns (None where missing): their texts are the
+  // values as read, written as numbers in the amount number format to the
+  // workbook and as the screens show them to the text file.
+  QList<NumberKind> kinds;
   int rowCount = 0;
   std::function<QStringList(int row)> row;
 
@@ -73,13 +79,15 @@ ExportResult ExportListToExcel(const ExportTable &table, const ExportOptions &op
 // The .xlsx writer: one sheet "数据表" + i per block of rowsPerSheet − 1 rows,
 // each with the header row (centred, grey) and borders round every cell;
 // columns whose caption names a code, number or telephone are text columns;
-// other right-aligned columns write numeric texts as numbers. Written to a
+// other right-aligned columns write numeric texts as numbers, amounts with the
+// amount number format (AmountNumberFormat). Written to a
 // temporary name first and renamed when complete.
 bool WriteXlsx(const ExportTable &table, const QString &path, QString *error, int rowsPerSheet = 1048576);
 
 // The comma-separated text: header and rows, every value in double quotes
 // (inner quotes doubled, line breaks as blanks), each followed by a comma,
-// lines ending in "\r\n"; UTF-8 without a byte-order mark. Atomic write.
+// lines ending in "\r\n"; UTF-8 without a byte-order mark; amounts and
+// quantities as the screens write them. Atomic write.
 bool WriteCsv(const ExportTable &table, const QString &path, QString *error);
 
 // Text written for one value: carriage returns and line feeds as blanks.

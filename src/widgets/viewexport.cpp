@@ -19,12 +19,19 @@ ExportTable ExportTableFromView(QAbstractItemView *view, QHeaderView *header) {
     t.widths.append(header->sectionSize(logical));
     const auto align = Qt::Alignment(model->headerData(logical, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
     t.rightAligned.append(align.testFlag(Qt::AlignRight));
+    t.kinds.append(NumberKind(model->headerData(logical, Qt::Horizontal, kNumberKindRole).toInt()));
   }
   t.title = ExportTitleOf(view);
   t.rowCount = model->rowCount();
-  t.row = [model, columns](int r) {
+  const QList<NumberKind> kinds = t.kinds;
+  t.row = [model, columns, kinds](int r) {
     QStringList cells;
-    for (int c : columns) cells.append(model->index(r, c).data().toString());
+    for (int i = 0; i < columns.size(); ++i) {
+      const QModelIndex index = model->index(r, columns[i]);
+      // Amounts go out as read, not as rounded for the screen.
+      const QVariant value = kinds[i] == NumberKind::None ? QVariant() : index.data(kNumberValueRole);
+      cells.append(value.isValid() ? value.toString() : index.data().toString());
+    }
     return cells;
   };
   return t;
