@@ -116,5 +116,3 @@ bool StayQuantity(const QString &inText, const QString &outText, bool calcHours,
   if (qty) *qty = QString::number(n);
   return true;
 }
-
-QString StoredAmountText(double value) { return QString::number(value, 'g', 15); }

@@ -48,7 +48,3 @@ QString ShownDateTimeText(const QString &stored);
 // single day whole hours (calcHours) or 1; negative when check-in is later
 // than check-out. False when either text is empty or not a date and time.
 bool StayQuantity(const QString &inText, const QString &outText, bool calcHours, QString *qty);
-
-// An amount as stored and shown when a receipt is loaded back: up to 15
-// significant digits, no trailing zeros.
-QString StoredAmountText(double value);

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "core/moneytext.h"
 #include "core/session.h"
 #include "data/database.h"
 #include "receipts/entryrules.h"
@@ -13,7 +14,7 @@ bool LoadStoredReceipt(qint64 saleId, Receipt *r) {
     if (!q.next()) return false;
     Receipt s;
     auto text = [&q](const char *c) { return q.value(QLatin1String(c)).toString(); };
-    auto amount = [&q](const char *c) { return StoredAmountText(q.value(QLatin1String(c)).toDouble()); };
+    auto amount = [&q](const char *c) { return EditableAmountText(q.value(QLatin1String(c)).toDouble()); };
     s.saleId = saleId;
     s.billType = q.value(QStringLiteral("billtype")).toInt();
     s.billDate = QDate::fromString(text("billdate").left(10), QStringLiteral("yyyy-MM-dd"));
@@ -46,10 +47,10 @@ bool LoadStoredReceipt(qint64 saleId, Receipt *r) {
       l.room = d.value(0).toString();
       l.inDate = ShownDateTimeText(d.value(1).toString());
       l.outDate = ShownDateTimeText(d.value(2).toString());
-      l.qty = StoredAmountText(d.value(3).toDouble());
+      l.qty = QuantityText(d.value(3).toDouble());
       l.unit = d.value(4).toString();
-      l.price = StoredAmountText(d.value(5).toDouble());
-      l.amt = StoredAmountText(d.value(6).toDouble());
+      l.price = EditableAmountText(d.value(5).toDouble());
+      l.amt = EditableAmountText(d.value(6).toDouble());
       l.remark = d.value(7).toString();
       s.lines << l;
     }

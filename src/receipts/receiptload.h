@@ -5,8 +5,10 @@
 
 #include "receipts/receipt.h"
 
-// Header, amounts (as stored) and lines in saledetailid order; check-in and
-// check-out as "yyyy-MM-dd hh:mm", empty when NULL. False when the receipt
+// Header, amounts and lines in saledetailid order: amounts with the
+// configured decimals (more when stored with more, so nothing is lost on a
+// save), quantities without trailing zeros; check-in and check-out as
+// "yyyy-MM-dd hh:mm", empty when NULL. False when the receipt
 // does not exist or can't be read.
 bool LoadStoredReceipt(qint64 saleId, Receipt *r);
 

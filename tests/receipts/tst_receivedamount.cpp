@@ -179,7 +179,7 @@ class TestReceivedAmount : public QObject {
     QTest::keyClicks(f->receivedEdit, "100.999");
     QCOMPARE(f->capitalsEdit->text(), QString("壹佰零壹元整"));
     f->customerBox->setFocus();
-    QCOMPARE(f->receivedEdit->text(), QString("101"));
+    QCOMPARE(f->receivedEdit->text(), QString("101.000"));  // with the amounts' three decimals
     QCOMPARE(f->capitalsEdit->text(), QString("壹佰零壹元整"));
   }
 };

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/moneytext.h"
 #include "core/systemsettings.h"
 #include "data/gridconfig.h"
 #include "receipts/entrylists.h"
@@ -22,6 +23,11 @@
 #include "widgets/fieldfit.h"
 
 namespace {
+// Quantities, prices and charges stand right, as numbers do in every list.
+bool IsNumberColumn(const QString &identity) {
+  return identity == EntryColumn::Qty || identity == EntryColumn::Price || identity == EntryColumn::Amount;
+}
+
 const QStringList kDefaultColumns = {QStringLiteral("序"), EntryColumn::Room,   EntryColumn::InDate,
                                      EntryColumn::OutDate, EntryColumn::Qty,    EntryColumn::Unit,
                                      EntryColumn::Price,   EntryColumn::Amount, EntryColumn::Remark};
@@ -259,6 +265,8 @@ void DetailEntryFrame::growLines(int lines) {
         it->setTextAlignment(Qt::AlignCenter);
         it->setFlags(Qt::ItemIsEnabled);
         it->setBackground(palette().button());
+      } else if (IsNumberColumn(colIds_.value(c))) {
+        it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       }
       t->setItem(r, c, it);
     }
@@ -504,7 +512,7 @@ void DetailEntryFrame::PickRoom() {
     const QVariantMap row = roomList->selectedRow();
     SetCell(line, EntryColumn::Room, row.value(QStringLiteral("tablecode")).toString());
     SetCell(line, EntryColumn::InDate, EntryDateTimeText(QDateTime::currentDateTime()));
-    SetCell(line, EntryColumn::Price, StoredAmountText(row.value(QStringLiteral("price")).toDouble()));
+    SetCell(line, EntryColumn::Price, EditableAmountText(row.value(QStringLiteral("price")).toDouble()));
     SetCell(line, EntryColumn::Unit, row.value(QStringLiteral("unit_name")).toString());
     SetCell(line, EntryColumn::Qty, QStringLiteral("1"));
     roomBox->setText(Cell(line, EntryColumn::Room));

@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QToolButton>
 
+#include "core/moneytext.h"
 #include "core/session.h"
 #include "core/systemsettings.h"
 #include "data/gridconfig.h"
@@ -106,6 +107,8 @@ EntryFrameBase::EntryFrameBase(int billType, QWidget *parent) : QWidget(parent),
   capitalsEdit = lineEdit(detail ? QStringLiteral("Edit5") : QStringLiteral("Edit10"), this);
   capitalsEdit->setStyleSheet(QStringLiteral("QLineEdit{font-weight:bold;font-family:'楷体','KaiTi';}"));
   SetFieldReadOnly(capitalsEdit, true);
+  for (QLineEdit *e : {otherChargesEdit, depositEdit, discountEdit, receivableEdit, receivedEdit})
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   hintLabel_ = new QLabel(QStringLiteral("*提示：双击实收金额输入框可自动将应收金额输入到实收金额中"), this);
   hintLabel_->setObjectName(QStringLiteral("LB_Hint"));
 
@@ -521,7 +524,7 @@ void EntryFrameBase::amountLeft(QLineEdit *e, const QString &resetTo) {
   if (!ReadNumber(e->text(), &v))
     e->setText(resetTo);
   else if (e == receivedEdit && ReceivedAmount(v) != v)
-    e->setText(StoredAmountText(ReceivedAmount(v)));  // shows what the save stores
+    e->setText(EditableAmountText(ReceivedAmount(v)));  // shows what the save stores
 }
 
 void EntryFrameBase::fieldLeft(QWidget *c) {

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "core/moneytext.h"
+
 DropBox::DropBox(const QString &name, QWidget *parent) : QComboBox(parent) {
   setObjectName(name);
   setEditable(true);
@@ -58,8 +60,11 @@ class PickRowsModel : public QAbstractTableModel {
   int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : columns_.size(); }
 
   QVariant data(const QModelIndex &index, int role) const override {
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
-    return rows_.at(index.row()).value(columns_.at(index.column()).field).toString();
+    if (!index.isValid()) return {};
+    const QString &field = columns_.at(index.column()).field;
+    if (role == Qt::TextAlignmentRole) return int(NumberColumnAlignment(NumberKindOfField(field), false));
+    if (role != Qt::DisplayRole) return {};
+    return NumberCellText(NumberKindOfField(field), rows_.at(index.row()).value(field).toString());
   }
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -154,6 +159,9 @@ void PickList::keyPressEvent(QKeyEvent *e) {
 QWidget *LineCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const {
   auto *edit = new QLineEdit(parent);
   edit->setFrame(false);
+  // The editor keeps the cell's alignment: numbers stay on the right.
+  const QVariant alignment = index.data(Qt::TextAlignmentRole);
+  if (alignment.isValid()) edit->setAlignment(Qt::Alignment(alignment.toInt()));
   const int row = index.row();
   const int column = index.column();
   connect(edit, &QLineEdit::textEdited, this,

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/moneytext.h"
 #include "core/systemsettings.h"
 #include "receipts/entrylists.h"
 #include "receipts/entryrules.h"
@@ -106,7 +107,10 @@ SingleLineEntryFrame::SingleLineEntryFrame(QWidget *parent) : EntryFrameBase(1, 
   bottomBar_->setParent(formPanel_);
   panel->addWidget(bottomBar_);
 
-  for (QLineEdit *e : {qtyEdit, priceEdit}) connect(e, &QLineEdit::textChanged, this, [this] { RecalcTotals(); });
+  for (QLineEdit *e : {qtyEdit, priceEdit}) {
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(e, &QLineEdit::textChanged, this, [this] { RecalcTotals(); });
+  }
   connect(qtyEdit, &QLineEdit::editingFinished, this, [this] { amountLeft(qtyEdit, QStringLiteral("1")); });
   connect(priceEdit, &QLineEdit::editingFinished, this, [this] { amountLeft(priceEdit, QStringLiteral("0")); });
   connect(roomBox->lineEdit(), &QLineEdit::textEdited, this, [this] { searchRooms(false); });
@@ -247,7 +251,7 @@ void SingleLineEntryFrame::PickRoom() {
     const QVariantMap row = roomList->selectedRow();
     roomBox->setText(row.value(QStringLiteral("tablecode")).toString());
     unitBox->setText(row.value(QStringLiteral("unit_name")).toString());
-    priceEdit->setText(StoredAmountText(row.value(QStringLiteral("price")).toDouble()));
+    priceEdit->setText(EditableAmountText(row.value(QStringLiteral("price")).toDouble()));
   }
   RecalcTotals();
   focusEnd(customerBox);
