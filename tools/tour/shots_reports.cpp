@@ -95,6 +95,18 @@ void RegisterReportsTourShots() {
     return form;
   });
 
+  // By day the chart stands on a time axis: days without receipts are gaps.
+  RegisterTourShot(QStringLiteral("45_summary_report_by_date"), [] {
+    AddTourSampleReceipts();
+    auto *form = new SummaryReportWindow;
+    form->resize(1100, 640);
+    form->FormShow();
+    form->SetGrouping(kByDate);
+    form->findChild<QPushButton *>(QStringLiteral("BtnNone"))->click();  // 全清
+    form->QueryClick();
+    return form;
+  });
+
   RegisterTourShot(QStringLiteral("46_detail_report"), [] {
     AddTourSampleReceipts();
     auto *form = new DetailReportWindow;
