@@ -130,7 +130,7 @@ class TestEntryDetail : public QObject {
     QVERIFY(f->roomList->isVisible());
     enter();
     QCOMPARE(f->Cell(0, "房号"), QString("8101"));
-    QCOMPARE(f->Cell(0, "单价"), QString("120"));
+    QCOMPARE(f->Cell(0, "单价"), QString("120.00"));  // the room's price, as amounts show
     QCOMPARE(f->Cell(0, "单位"), QString("天"));
     QCOMPARE(focusName(), QString("BoxInDate"));
     replaceText("2017-05-24 14:00");
@@ -433,8 +433,9 @@ class TestEntryDetail : public QObject {
     QVERIFY(f.previewButton->isHidden());
     QVERIFY(f.newButton->isHidden());
     QCOMPARE(f.Cell(0, "入住时间"), QString("2017-05-24 14:00"));
-    QCOMPARE(f.Cell(1, "房费"), QString("80"));
-    QCOMPARE(f.receivableEdit->text(), QString("200"));
+    // Stored amounts read as everywhere else: with the configured decimals.
+    QCOMPARE(f.Cell(1, "房费"), QString("80.00"));
+    QCOMPARE(f.receivableEdit->text(), QString("200.00"));
     QSignalSpy closed(&f, &EntryFrameBase::closeHost);
     f.remarkBox->setText("改过");
     QVERIFY(f.SaveReceipt());

@@ -109,7 +109,7 @@ class TestEntryWindow : public QObject {
     type("hhj");
     enter();
     QCOMPARE(f->roomBox->text(), QString("8101"));
-    QCOMPARE(f->priceEdit->text(), QString("120"));
+    QCOMPARE(f->priceEdit->text(), QString("120.00"));  // the room's price, as amounts show
     QCOMPARE(focusName(), QString("BoxCompany"));
     type("zsf");
     enter();
@@ -213,8 +213,8 @@ class TestEntryWindow : public QObject {
     QCOMPARE(f->customerBox->text(), QString("张三丰"));
     QCOMPARE(f->Cell(0, "房号"), QString("8101"));
     QCOMPARE(f->Cell(0, "入住时间"), QString("2017-05-24 14:00"));
-    QCOMPARE(f->Cell(1, "房费"), QString("80"));
-    QCOMPARE(f->receivedEdit->text(), QString("380"));
+    QCOMPARE(f->Cell(1, "房费"), QString("80.00"));  // copied amounts read as amounts do
+    QCOMPARE(f->receivedEdit->text(), QString("380.00"));
     QCOMPARE(f->billDateEdit->date(), QDate::currentDate());
     QCOMPARE(f->billCodeEdit->text(), "SJ" + today() + "0002");
     QCOMPARE(f->SaleId(), 0);
@@ -285,7 +285,7 @@ class TestEntryWindow : public QObject {
     f.ResetReceipt();
     QCOMPARE(f.saveButton->text(), QString("保存修改(&S)"));
     QCOMPARE(f.qtyEdit->text(), QString("2"));
-    QCOMPARE(f.priceEdit->text(), QString("150"));
+    QCOMPARE(f.priceEdit->text(), QString("150.00"));
     f.qtyEdit->setText("3");
     QCOMPARE(f.receivableEdit->text(), QString("450.00"));
     f.receivedEdit->setText("450");
