@@ -4,6 +4,7 @@
 // two decimals and with none. Lists round; fields that may be saved again
 // keep digits nobody typed away. The export keeps the numbers exact and
 // gives them the amount's number format.
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -162,6 +163,18 @@ Cells screenCells(const QString &screen, qint64 saleId) {
     w.DetailFrame()->CopyReceipt(saleId);
     return frameCells(w.DetailFrame());
   }
+  if (screen == QLatin1String("room pick list")) {
+    ReceiptEntryWindow w;
+    w.show();
+    if (!QTest::qWaitForWindowActive(&w)) qFatal("entry window not shown");
+    auto *box = ControlNamed<QComboBox>(w.DetailFrame(), "BoxGoods");
+    box->setFocus();
+    QTest::keyClicks(box->lineEdit(), "1");  // both rooms
+    const QAbstractItemModel *m = w.DetailFrame()->roomList->model();
+    QStringList captions;
+    for (int c = 0; c < m->columnCount(); ++c) captions << m->headerData(c, Qt::Horizontal).toString();
+    return modelCells(m, captions, false);
+  }
   if (screen == QLatin1String("rooms")) {
     auto *w = new RoomListWindow;
     w->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -230,6 +243,8 @@ class TestMoneyFormat : public QObject {
     QTest::newRow("modify, 0") << "modify" << 0 << frame0;
     QTest::newRow("entry copy, 2") << "entry copy" << 2 << frame2;
     QTest::newRow("entry copy, 0") << "entry copy" << 0 << frame0;
+    QTest::newRow("room pick list, 2") << "room pick list" << 2 << QStringList{"单价=99.00", "row2:单价=536.50"};
+    QTest::newRow("room pick list, 0") << "room pick list" << 0 << QStringList{"单价=99", "row2:单价=537"};
     QTest::newRow("rooms, 2") << "rooms" << 2 << QStringList{"单价=99.00", "row2:单价=536.50"};
     QTest::newRow("rooms, 0") << "rooms" << 0 << QStringList{"单价=99", "row2:单价=537"};
   }
