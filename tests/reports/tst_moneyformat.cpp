@@ -24,6 +24,7 @@
 #include "masterdata/ui/masterlistview.h"
 #include "masterdata/ui/roomlistwindow.h"
 #include "receipts/ui/detailentryframe.h"
+#include "receipts/ui/entrywidgets.h"
 #include "receipts/ui/receiptentrywindow.h"
 #include "receipts/ui/receiptmodifydialog.h"
 #include "reports/detailreportmodel.h"
