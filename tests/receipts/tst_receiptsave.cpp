@@ -462,7 +462,7 @@ class TestReceiptSave : public QObject {
     QVERIFY(LoadStoredReceipt(r.saleId, &stored));
     QCOMPARE(stored.lines.size(), 2);
     QCOMPARE(stored.lines[0].inDate, QString("2017-05-24 14:00"));
-    QCOMPARE(stored.totalAmt, QString("490"));
+    QCOMPARE(stored.totalAmt, QString("490.00"));  // with the configured decimals
 
     stored.remark = "新备注";
     stored.lines.removeLast();  // one line left: 300
@@ -499,8 +499,8 @@ class TestReceiptSave : public QObject {
     QCOMPARE(fresh.billCode, "SJ" + today() + "0002");
     QCOMPARE(fresh.companyName, QString("新客户"));
     QCOMPARE(fresh.lines.size(), 2);
-    QCOMPARE(fresh.lines[1].amt, QString("80"));
-    QCOMPARE(fresh.factAmt, QString("490"));
+    QCOMPARE(fresh.lines[1].amt, QString("80.00"));
+    QCOMPARE(fresh.factAmt, QString("490.00"));
     QVERIFY(!CopyStoredReceipt(99, &fresh));
   }
 };
