@@ -48,7 +48,6 @@ QString focusName() {
   if (w && w->parentWidget() && qobject_cast<QComboBox *>(w->parentWidget())) w = w->parentWidget();
   return w ? w->objectName() : QString();
 }
-QString value(const QString &sql, const QVariantList &binds = {}) { return QueryValue(sql, binds).toString(); }
 int count(const QString &sql) { return QueryValue(sql).toInt(); }
 QString number(int serial) {
   return "SJ" + QDate::currentDate().toString("yyyyMMdd") + QString::number(serial).rightJustified(4, '0');
