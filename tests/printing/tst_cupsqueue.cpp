@@ -24,8 +24,11 @@ void AddReceipt(qint64 saleid, const QString &billcode) {
       "insert into ss_sale(saleid,billdate,billcode,opname,companyname,linkman,phone,zgname,kjname,skrname,"
       "skfsname,amt,otheramt,yjamt,discamt,totalamt,factamt,cnamt,y1,j1,f1,s1,b1,q1,printqty)"
       "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0)",
-      {saleid, "2026-12-08", billcode, "王小红", "绿洲贸易公司", "赵敏", "13800571234", "李建国", "陈静", "王小红",
-       "现金", 200.0, 0.0, 0.0, 0.0, 200.0, 200.0, "贰佰元整", "0", "0", "0", "0", "2", "0"});
+      {saleid, "2026-12-08",  billcode,   "王小红", "绿洲贸易公司",
+       "赵敏", "13800571234", "李建国",   "陈静",   "王小红",
+       "现金", 200.0,         0.0,        0.0,      0.0,
+       200.0,  200.0,         "贰佰元整", "0",      "0",
+       "0",    "0",           "2",        "0"});
   ExecSql(
       "insert into ss_saledetail(saledetailid,saleid,tablecode,indate,outdate,qty,unit_name,price,amt)"
       "values(?,?,?,?,?,?,?,?,?)",
@@ -37,7 +40,8 @@ bool MediaBoxMm(const QString &pdf, QSizeF *size) {
   QProcess p;
   p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-box"), pdf});
   if (!p.waitForFinished(30000)) return false;
-  static const QRegularExpression box(QStringLiteral("MediaBox:\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)"));
+  static const QRegularExpression box(
+      QStringLiteral("MediaBox:\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)"));
   const QRegularExpressionMatch m = box.match(QString::fromLocal8Bit(p.readAllStandardOutput()));
   if (!m.hasMatch()) return false;
   const double k = 25.4 / 72.0;
@@ -55,7 +59,8 @@ class TestCupsQueue : public QObject {
     CupsServer cups;
     QString why;
     if (!cups.start(&why)) QSKIP(qPrintable(QStringLiteral("no private CUPS server here: ") + why));
-    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) QSKIP("pdfinfo (poppler-utils) is missing");
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+      QSKIP("pdfinfo (poppler-utils) is missing");
     const QString queue = QStringLiteral("hoteltest%1").arg(QCoreApplication::applicationPid());
     QString error;
     QVERIFY2(cups.addPdfQueue(queue, &error), qPrintable(error));

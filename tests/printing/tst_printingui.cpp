@@ -447,8 +447,7 @@ class TestPrintingUi : public QObject {
     QTest::keyClick(canvas, Qt::Key_Right, Qt::ControlModifier);
     text->selectAll();
     Type(text, "NO:[单据编号] [明细.房号] [编号]");
-    QCOMPARE(doc.currentObject()->text,
-             QString("NO:[frxDBDataset1.\"单据编号\"] [frxDBDataset2.\"房号\"] [编号]"));
+    QCOMPARE(doc.currentObject()->text, QString("NO:[frxDBDataset1.\"单据编号\"] [frxDBDataset2.\"房号\"] [编号]"));
     QCOMPARE(text->toPlainText(), QString("NO:[单据编号] [明细.房号] [编号]"));
 
     // A page added after the current one and deleted; both undone from the

@@ -81,14 +81,16 @@ bool CupsServer::start(QString *why) {
                              "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                              "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
                              .arg(dir_.path());
-  if (!WriteText(root.filePath("conf/cups-files.conf"), files) || !WriteText(root.filePath("conf/cupsd.conf"), server)) {
+  if (!WriteText(root.filePath("conf/cups-files.conf"), files) ||
+      !WriteText(root.filePath("conf/cupsd.conf"), server)) {
     *why = QStringLiteral("cannot write the server configuration");
     return false;
   }
   qputenv("CUPS_SERVER", QFile::encodeName(root.filePath("cups.sock")));
   cupsd_.setProcessChannelMode(QProcess::MergedChannels);
-  cupsd_.start(QString::fromLatin1(kCupsd), {QStringLiteral("-f"), QStringLiteral("-c"), root.filePath("conf/cupsd.conf"),
-                                             QStringLiteral("-s"), root.filePath("conf/cups-files.conf")});
+  cupsd_.start(QString::fromLatin1(kCupsd),
+               {QStringLiteral("-f"), QStringLiteral("-c"), root.filePath("conf/cupsd.conf"), QStringLiteral("-s"),
+                root.filePath("conf/cups-files.conf")});
   if (!cupsd_.waitForStarted(10000)) {
     *why = QStringLiteral("cupsd did not start: %1").arg(cupsd_.errorString());
     return false;
