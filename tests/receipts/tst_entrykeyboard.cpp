@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include "app/ui/registerscreens.h"
 #include "core/session.h"
