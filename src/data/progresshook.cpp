@@ -5,10 +5,6 @@ ProgressHook &progress() {
   static ProgressHook hook;
   return hook;
 }
-BusyHintHook &busy() {
-  static BusyHintHook hook;
-  return hook;
-}
 }  // namespace
 
 void SetProgressHook(ProgressHook hook) { progress() = std::move(hook); }
@@ -24,12 +20,4 @@ void ProgressText(const QString &text) {
 }
 void ProgressFinish() {
   if (progress().finish) progress().finish();
-}
-
-void SetBusyHintHook(BusyHintHook hook) { busy() = std::move(hook); }
-void BusyHintShow(const QString &text) {
-  if (busy()) busy()(true, text);
-}
-void BusyHintHide() {
-  if (busy()) busy()(false, QString());
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The shared progress window and busy hint, reached through hooks: the
-// logic of the list windows and the export runs without widgets, and the
-// screen library installs the real windows (BatchProgressWindow,
-// BusyHintWindow) at start-up. Without a hook the calls do nothing.
+// The shared progress window, reached through a hook: the logic of the list
+// windows and the export runs without widgets, and the screen library
+// installs the real window (BatchProgressWindow) at start-up. Without a
+// hook the calls do nothing.
 #include <QString>
 #include <functional>
 
@@ -18,9 +18,3 @@ void ProgressStart(int count);
 void ProgressStep();
 void ProgressText(const QString &text);
 void ProgressFinish();
-
-// visible, text (empty: keep the current text).
-using BusyHintHook = std::function<void(bool visible, const QString &text)>;
-void SetBusyHintHook(BusyHintHook hook);
-void BusyHintShow(const QString &text = QString());
-void BusyHintHide();

@@ -16,7 +16,6 @@ struct MasterRow {
   qint64 key = 0;
   QString code;
   qint64 typeId = 0;
-  bool ticked = false;
 };
 
 // A " and …" condition of the list query with its bound values.

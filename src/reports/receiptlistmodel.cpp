@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <utility>
 
 #include "data/database.h"
 #include "data/keyreader.h"
@@ -31,7 +32,7 @@ bool IsPlainFieldName(const QString &field) {
   return re.match(field).hasMatch();
 }
 
-ReceiptListModel::ReceiptListModel(QObject *parent) : QAbstractTableModel(parent) {}
+ReceiptListModel::ReceiptListModel(QObject *parent) : CheckableListModel(parent) {}
 
 void ReceiptListModel::SetColumns(const QList<AppliedColumn> &columns) {
   beginResetModel();
@@ -64,30 +65,26 @@ bool ReceiptListModel::Load(const SqlCondition &condition) {
   pageErrorShown_ = false;
   markedPrinted_.clear();
   const bool ok = ReadIds(QStringLiteral("a.saleid desc"));
-  ticks_ = QVector<char>(ids_.size(), 0);
-  tickCount_ = 0;
+  ResetTicks(ids_.size());
   endResetModel();
   return ok;
 }
 
 bool ReceiptListModel::Sort(int column, bool asNumber, bool ascending) {
   if (column < 0 || column >= columns_.size()) return false;
-  QSet<qint64> ticked;
-  for (int r = 0; r < ids_.size(); ++r)
-    if (ticks_[r]) ticked.insert(ids_[r]);
+  QHash<qint64, int> oldRow;
+  for (int r = 0; r < ids_.size(); ++r) oldRow.insert(ids_[r], r);
   const QString field = qualified(columns_[column].field);
   const QString key = asNumber ? NumberOrderKey(field) : TextOrderKey(field);
   const QString order =
       key + (ascending ? QStringLiteral(" asc") : QStringLiteral(" desc")) + QStringLiteral(",a.saleid desc");
   beginResetModel();
   const bool ok = ReadIds(order);
-  ticks_ = QVector<char>(ids_.size(), 0);
-  tickCount_ = 0;
-  for (int r = 0; r < ids_.size(); ++r)
-    if (ticked.contains(ids_[r])) {
-      ticks_[r] = 1;
-      ++tickCount_;
-    }
+  // Ticks stay with their receipts; a receipt new to the list comes unticked.
+  QList<int> moved;
+  moved.reserve(ids_.size());
+  for (qint64 id : std::as_const(ids_)) moved.append(oldRow.value(id, -1));
+  ReorderTicks(moved);
   endResetModel();
   return ok;
 }
@@ -164,20 +161,13 @@ QVariant ReceiptListModel::data(const QModelIndex &index, int role) const {
     }
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(NumberColumnAlignment(kinds_.value(col), columns_.value(col).rightAligned));
-    case Qt::CheckStateRole:
-      if (col == 0) return Ticked(row) ? Qt::Checked : Qt::Unchecked;
-      return {};
     case Qt::DecorationRole:
       if (col == 0) return Printed(row) ? printedIcon_ : notPrintedIcon_;
-      return {};
-    case Qt::BackgroundRole:
-      if (Ticked(row)) return tickedBrush_;
-      if (row % 2 == 1) return oddBrush_;
       return {};
     case Qt::UserRole:
       return SaleId(row);
     default:
-      return {};
+      return TickData(index, role);
   }
 }
 
@@ -189,21 +179,6 @@ QVariant ReceiptListModel::headerData(int section, Qt::Orientation orientation, 
   if (role == Qt::UserRole) return columns_[section].field;
   if (role == kNumberKindRole) return int(kinds_.value(section));
   return {};
-}
-
-Qt::ItemFlags ReceiptListModel::flags(const QModelIndex &index) const {
-  if (!index.isValid()) return Qt::NoItemFlags;
-  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (index.column() == 0) f |= Qt::ItemIsUserCheckable;
-  return f;
-}
-
-bool ReceiptListModel::setData(const QModelIndex &index, const QVariant &value, int role) {
-  if (!index.isValid() || role != Qt::CheckStateRole || index.column() != 0) return false;
-  const bool ticked = value.toInt() == Qt::Checked;
-  SetTicked(index.row(), ticked);
-  emit TickToggled(index.row(), ticked);
-  return true;
 }
 
 qint64 ReceiptListModel::SaleId(int row) const { return row >= 0 && row < ids_.size() ? ids_[row] : 0; }
@@ -231,44 +206,6 @@ QStringList ReceiptListModel::RowTexts(int row) const {
 
 int ReceiptListModel::RowOf(qint64 saleId) const { return ids_.indexOf(saleId); }
 
-bool ReceiptListModel::Ticked(int row) const { return row >= 0 && row < ticks_.size() && ticks_[row]; }
-
-void ReceiptListModel::SetTicked(int row, bool ticked) {
-  if (row < 0 || row >= ticks_.size() || bool(ticks_[row]) == ticked) return;
-  ticks_[row] = ticked ? 1 : 0;
-  tickCount_ += ticked ? 1 : -1;
-  if (!columns_.isEmpty()) emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
-}
-
-void ReceiptListModel::TickAll() {
-  ticks_.fill(1);
-  tickCount_ = ticks_.size();
-  if (!ids_.isEmpty() && !columns_.isEmpty())
-    emit dataChanged(index(0, 0), index(ids_.size() - 1, columns_.size() - 1));
-}
-
-void ReceiptListModel::ClearTicks() {
-  ticks_.fill(0);
-  tickCount_ = 0;
-  if (!ids_.isEmpty() && !columns_.isEmpty())
-    emit dataChanged(index(0, 0), index(ids_.size() - 1, columns_.size() - 1));
-}
-
-void ReceiptListModel::InvertTicks() {
-  for (char &t : ticks_) t = t ? 0 : 1;
-  tickCount_ = ticks_.size() - tickCount_;
-  if (!ids_.isEmpty() && !columns_.isEmpty())
-    emit dataChanged(index(0, 0), index(ids_.size() - 1, columns_.size() - 1));
-}
-
-QList<int> ReceiptListModel::TickedRows() const {
-  QList<int> rows;
-  if (tickCount_ == 0) return rows;
-  for (int r = 0; r < ticks_.size(); ++r)
-    if (ticks_[r]) rows.append(r);
-  return rows;
-}
-
 void ReceiptListModel::RefreshRow(int row) {
   if (row < 0 || row >= ids_.size()) return;
   cache_.remove(ids_[row]);
@@ -285,10 +222,9 @@ void ReceiptListModel::MarkPrinted(int row) {
 void ReceiptListModel::RemoveRow(int row) {
   if (row < 0 || row >= ids_.size()) return;
   beginRemoveRows(QModelIndex(), row, row);
-  if (ticks_[row]) --tickCount_;
+  RemoveTickAt(row);
   cache_.remove(ids_[row]);
   markedPrinted_.remove(ids_[row]);
   ids_.remove(row);
-  ticks_.remove(row);
   endRemoveRows();
 }

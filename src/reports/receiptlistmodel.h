@@ -4,17 +4,17 @@
 // time when the view first shows them, so a million receipts list quickly
 // and hold little memory. Each row also carries the receipt's hidden values
 // (saleid, billcode, billtype, printqty) and its tick.
-#include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QVector>
 
 #include "core/moneytext.h"
+#include "data/checkablelistmodel.h"
 #include "data/gridconfig.h"
 #include "reports/querycondition.h"
 
-class ReceiptListModel : public QAbstractTableModel {
+class ReceiptListModel : public CheckableListModel {
   Q_OBJECT
  public:
   explicit ReceiptListModel(QObject *parent = nullptr);
@@ -35,9 +35,6 @@ class ReceiptListModel : public QAbstractTableModel {
   int columnCount(const QModelIndex &parent = QModelIndex()) const override;
   QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-  Qt::ItemFlags flags(const QModelIndex &index) const override;
-  // The check box of the first column: ticks the row and emits TickToggled.
-  bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
   qint64 SaleId(int row) const;
   QString BillCode(int row) const;
@@ -47,35 +44,18 @@ class ReceiptListModel : public QAbstractTableModel {
   QStringList RowTexts(int row) const;
   int RowOf(qint64 saleId) const;
 
-  bool Ticked(int row) const;
-  void SetTicked(int row, bool ticked);
-  int TickCount() const { return tickCount_; }
-  void TickAll();
-  void ClearTicks();
-  void InvertTicks();
-  // Rows ticked, in list order.
-  QList<int> TickedRows() const;
-
   // Re-reads one row from the database (after a modify).
   void RefreshRow(int row);
   // Shows the printed icon on a row.
   void MarkPrinted(int row);
   void RemoveRow(int row);
 
-  // Icon and colours used for drawing, set by the screen.
-  // The blank icon keeps the texts of unprinted rows in line.
+  // Icon used for drawing, set by the screen. The blank icon keeps the
+  // texts of unprinted rows in line.
   void SetPrintedIcon(const QVariant &printed, const QVariant &notPrinted = QVariant()) {
     printedIcon_ = printed;
     notPrintedIcon_ = notPrinted;
   }
-  void SetRowColours(const QVariant &oddRows, const QVariant &ticked) {
-    oddBrush_ = oddRows;
-    tickedBrush_ = ticked;
-  }
-
- signals:
-  // The user changed a tick through the check box.
-  void TickToggled(int row, bool ticked);
 
  private:
   struct Cached {
@@ -92,15 +72,11 @@ class ReceiptListModel : public QAbstractTableModel {
   QList<NumberKind> kinds_;  // of columns_: how their cells are written
   SqlCondition condition_;
   QVector<qint64> ids_;
-  QVector<char> ticks_;
-  int tickCount_ = 0;
   mutable QHash<qint64, Cached> cache_;
   mutable bool pageErrorShown_ = false;
   QSet<qint64> markedPrinted_;
   QVariant printedIcon_;
   QVariant notPrintedIcon_;
-  QVariant oddBrush_;
-  QVariant tickedBrush_;
 };
 
 // True for a plain column name (letters, digits, "_", one optional "x."

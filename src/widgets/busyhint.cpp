@@ -1,9 +1,6 @@
 #include "widgets/busyhint.h"
 
-#include <QApplication>
-
 namespace {
-// Until the shared busy-hint window installs itself, hints are not shown.
 void noHint(bool, const QString &) {}
 
 BusyHintHandler &handler() {
@@ -18,9 +15,6 @@ BusyHintHandler SetBusyHintHandler(BusyHintHandler h) {
   return old;
 }
 
-void ShowBusyHint(const QString &text) {
-  handler()(true, text);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+void ShowBusyHint(const QString &text) { handler()(true, text); }
 
-void HideBusyHint() { handler()(false, QStringLiteral("正在加载数据，请稍候......")); }
+void HideBusyHint() { handler()(false, QString()); }

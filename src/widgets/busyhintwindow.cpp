@@ -1,5 +1,6 @@
 #include "widgets/busyhintwindow.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -26,22 +27,17 @@ BusyHintWindow::BusyHintWindow(QWidget *parent) : QWidget(parent) {
 
 void BusyHintWindow::SetMessage(const QString &text) { messageLabel->setText(text); }
 
-void ShowBusyHintWindow(const QString &text) {
-  BusyHintWindow *hint = TheBusyHintWindow();
-  if (!text.isEmpty()) hint->SetMessage(text);
-  ShowPanelNow(hint);
-}
-
-void HideBusyHintWindow() {
-  TheBusyHintWindow()->hide();
-  TheBusyHintWindow()->SetMessage(QStringLiteral("正在加载数据，请稍候......"));
-}
-
 void InstallBusyHintWindow() {
   SetBusyHintHandler([](bool visible, const QString &text) {
-    if (visible)
-      ShowBusyHintWindow(text);
-    else
-      HideBusyHintWindow();
+    BusyHintWindow *hint = TheBusyHintWindow();
+    if (visible) {
+      if (!text.isEmpty()) hint->SetMessage(text);
+      ShowPanelNow(hint);
+      // Seen before the work starts, which keeps the event loop waiting.
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } else {
+      hint->hide();
+      hint->SetMessage(QStringLiteral("正在加载数据，请稍候......"));
+    }
   });
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The busy hint: a small blue window with a line of text, shown while long
-// work runs on the user-interface thread.
+// The busy hint's window: a small blue window with a line of text. Screens
+// show it through ShowBusyHint (widgets/busyhint.h), never directly.
 #include <QWidget>
 
 class QLabel;
@@ -17,10 +17,7 @@ class BusyHintWindow : public QWidget {
 
 // The program's one instance, created on first use.
 BusyHintWindow *TheBusyHintWindow();
-// Shows the hint with this text (empty text keeps the current one), painted
-// at once.
-void ShowBusyHintWindow(const QString &text = QString());
-// Hides the hint and puts the default text back.
-void HideBusyHintWindow();
-// Makes this window the program's busy hint (widgets/busyhint.h).
+// Makes this window the handler of ShowBusyHint and HideBusyHint: shown
+// with the text (empty keeps the current one) and painted at once; hidden
+// with the default text put back.
 void InstallBusyHintWindow();

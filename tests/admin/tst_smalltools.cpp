@@ -16,6 +16,7 @@
 #include "core/systemsettings.h"
 #include "support/testenv.h"
 #include "widgets/batchprogresswindow.h"
+#include "widgets/busyhint.h"
 #include "widgets/busyhintwindow.h"
 #include "widgets/datetimepickerdialog.h"
 #include "widgets/sharedimagelists.h"
@@ -92,12 +93,20 @@ class TestSmallTools : public QObject {
   void sharedWindowsAreSingleAndUsable() {
     QCOMPARE(TheBusyHintWindow(), TheBusyHintWindow());
     QCOMPARE(TheBusyHintWindow()->findChild<QLabel *>("StaticText1")->text(), QString("正在加载数据，请稍候......"));
-    ShowBusyHintWindow("正在同步时间，请稍候......");
+    // The window is what ShowBusyHint shows once installed.
+    const BusyHintHandler before = SetBusyHintHandler(nullptr);
+    InstallBusyHintWindow();
+    ShowBusyHint("正在同步时间，请稍候......");
     QVERIFY(TheBusyHintWindow()->isVisible());
     QCOMPARE(TheBusyHintWindow()->findChild<QLabel *>("StaticText1")->text(), QString("正在同步时间，请稍候......"));
-    HideBusyHintWindow();
+    HideBusyHint();
     QVERIFY(!TheBusyHintWindow()->isVisible());
     QCOMPARE(TheBusyHintWindow()->findChild<QLabel *>("StaticText1")->text(), QString("正在加载数据，请稍候......"));
+    // An empty text shows the default one.
+    ShowBusyHint();
+    QCOMPARE(TheBusyHintWindow()->findChild<QLabel *>("StaticText1")->text(), QString("正在加载数据，请稍候......"));
+    HideBusyHint();
+    SetBusyHintHandler(before);
 
     BatchProgressWindow *progress = TheBatchProgressWindow();
     QCOMPARE(progress, TheBatchProgressWindow());

@@ -15,6 +15,7 @@
 #include "masterdata/ui/categorytreeview.h"
 #include "masterdata/ui/categorywindow.h"
 #include "masterdata/ui/registermasterdata.h"
+#include "support/controlnamed.h"
 #include "support/testenv.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
@@ -96,7 +97,7 @@ class TestCategoryWindow : public QObject {
     QCOMPARE(tree->toolTip(), QString("单击右键操作"));
     QCOMPARE(tree->selectionMode(), QAbstractItemView::ExtendedSelection);
     window.show();
-    QVERIFY(window.chooseButton->isHidden());
+    QVERIFY(ControlNamed<QToolButton>(&window, "SpeedButton1")->isHidden());
     QVERIFY(window.width() >= 470 && window.height() >= 500);
 
     CategoryEditDialog dialog;
@@ -113,88 +114,92 @@ class TestCategoryWindow : public QObject {
     MessageRecorder messages;
     CategoryWindow window(kTable, kKey, "房间分类");
     window.show();
-    QCOMPARE(window.categoryTree->topLevelItemCount(), 0);
+    QCOMPARE(ControlNamed<QTreeWidget>(&window, "TreeView1")->topLevelItemCount(), 0);
 
     // New top-level category with nothing selected; 保存退出 closes.
     OnEditDialog([](CategoryEditDialog *d) {
       QCOMPARE(d->State.ParentId, -1);
-      Type(d->nameEdit, "标准间");
-      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
+      Type(ControlNamed<QLineEdit>(d, "Edit1"), "标准间");
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn2"), Qt::LeftButton);
       QVERIFY(!d->isVisible());
     });
-    QTest::mouseClick(window.addSiblingButton, Qt::LeftButton);
-    QTreeWidgetItem *standard = ItemNamed(window.categoryTree, "标准间");
+    QTest::mouseClick(ControlNamed<QToolButton>(&window, "SpBtAdd1"), Qt::LeftButton);
+    QTreeWidgetItem *standard = ItemNamed(ControlNamed<QTreeWidget>(&window, "TreeView1"), "标准间");
     QVERIFY(standard);
     QCOMPARE(Column("namecode", "标准间").toString(), QString("BZJ"));
     QCOMPARE(Column("levelcode", "标准间").toString(), QString("01"));
 
     // Two children in one go: 保存新增 keeps the dialog open and clears the name.
-    Select(window.categoryTree, standard);
+    Select(ControlNamed<QTreeWidget>(&window, "TreeView1"), standard);
     OnEditDialog([](CategoryEditDialog *d) {
-      Type(d->nameEdit, "单人间");
-      QTest::mouseClick(d->saveNewButton, Qt::LeftButton);
+      Type(ControlNamed<QLineEdit>(d, "Edit1"), "单人间");
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
       QVERIFY(d->isVisible());
-      QCOMPARE(d->nameEdit->text(), QString());
-      Type(d->nameEdit, "双人间");
-      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
+      QCOMPARE(ControlNamed<QLineEdit>(d, "Edit1")->text(), QString());
+      Type(ControlNamed<QLineEdit>(d, "Edit1"), "双人间");
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn2"), Qt::LeftButton);
     });
-    QTest::mouseClick(window.addChildButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QToolButton>(&window, "SpBtAdd2"), Qt::LeftButton);
     QCOMPARE(Column("levelcode", "单人间").toString(), QString("0101"));
     QCOMPARE(Column("levelcode", "双人间").toString(), QString("0102"));
-    standard = ItemNamed(window.categoryTree, "标准间");
+    standard = ItemNamed(ControlNamed<QTreeWidget>(&window, "TreeView1"), "标准间");
     QCOMPARE(standard->childCount(), 2);
     QCOMPARE(standard->child(0)->text(0), QString("单人间"));
 
     // A sibling of a child goes under the same parent.
-    Select(window.categoryTree, ItemNamed(window.categoryTree, "双人间"));
+    Select(ControlNamed<QTreeWidget>(&window, "TreeView1"),
+           ItemNamed(ControlNamed<QTreeWidget>(&window, "TreeView1"), "双人间"));
     OnEditDialog([](CategoryEditDialog *d) {
-      Type(d->nameEdit, "三人间");
-      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
+      Type(ControlNamed<QLineEdit>(d, "Edit1"), "三人间");
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn2"), Qt::LeftButton);
     });
-    QTest::mouseClick(window.addSiblingButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QToolButton>(&window, "SpBtAdd1"), Qt::LeftButton);
     QCOMPARE(Column("levelcode", "三人间").toString(), QString("0103"));
 
     // Rename: the dialog shows name and code; the mnemonic code follows the name.
-    Select(window.categoryTree, ItemNamed(window.categoryTree, "单人间"));
+    Select(ControlNamed<QTreeWidget>(&window, "TreeView1"),
+           ItemNamed(ControlNamed<QTreeWidget>(&window, "TreeView1"), "单人间"));
     OnEditDialog([](CategoryEditDialog *d) {
-      QCOMPARE(d->nameEdit->text(), QString("单人间"));
-      QCOMPARE(d->codeEdit->text(), QString("0101"));
-      d->nameEdit->clear();
-      Type(d->nameEdit, "大床房");
-      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
+      QCOMPARE(ControlNamed<QLineEdit>(d, "Edit1")->text(), QString("单人间"));
+      QCOMPARE(ControlNamed<QLineEdit>(d, "Edit2")->text(), QString("0101"));
+      ControlNamed<QLineEdit>(d, "Edit1")->clear();
+      Type(ControlNamed<QLineEdit>(d, "Edit1"), "大床房");
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn2"), Qt::LeftButton);
     });
-    QTest::mouseClick(window.editButton, Qt::LeftButton);
-    QVERIFY(ItemNamed(window.categoryTree, "大床房"));
-    QVERIFY(!ItemNamed(window.categoryTree, "单人间"));
+    QTest::mouseClick(ControlNamed<QToolButton>(&window, "SpBtEdit"), Qt::LeftButton);
+    QVERIFY(ItemNamed(ControlNamed<QTreeWidget>(&window, "TreeView1"), "大床房"));
+    QVERIFY(!ItemNamed(ControlNamed<QTreeWidget>(&window, "TreeView1"), "单人间"));
     QCOMPARE(Column("namecode", "大床房").toString(), QString("DCF"));
     QCOMPARE(Column("levelcode", "大床房").toString(), QString("0101"));
 
     // A category with children is not deleted.
     messages.clear();
-    Select(window.categoryTree, ItemNamed(window.categoryTree, "标准间"));
-    QTest::mouseClick(window.deleteButton, Qt::LeftButton);
+    Select(ControlNamed<QTreeWidget>(&window, "TreeView1"),
+           ItemNamed(ControlNamed<QTreeWidget>(&window, "TreeView1"), "标准间"));
+    QTest::mouseClick(ControlNamed<QToolButton>(&window, "SpBtDelete"), Qt::LeftButton);
     QCOMPARE(messages.texts(), QStringList({"是否确定删除数据？", "该类别包含下级分类，请先删除下级分类！"}));
     QCOMPARE(messages.messages.first().title, QString("询问"));
     QCOMPARE(QueryValue("select count(*) from aa_goodstype").toInt(), 4);
-    QVERIFY(ItemNamed(window.categoryTree, "标准间"));
+    QVERIFY(ItemNamed(ControlNamed<QTreeWidget>(&window, "TreeView1"), "标准间"));
 
     // A leaf goes; answering No keeps it.
     messages.clear();
     messages.answerNext(MsgAnswer::No);
-    Select(window.categoryTree, ItemNamed(window.categoryTree, "三人间"));
-    QTest::mouseClick(window.deleteButton, Qt::LeftButton);
+    Select(ControlNamed<QTreeWidget>(&window, "TreeView1"),
+           ItemNamed(ControlNamed<QTreeWidget>(&window, "TreeView1"), "三人间"));
+    QTest::mouseClick(ControlNamed<QToolButton>(&window, "SpBtDelete"), Qt::LeftButton);
     QCOMPARE(QueryValue("select count(*) from aa_goodstype").toInt(), 4);
-    QTest::mouseClick(window.deleteButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QToolButton>(&window, "SpBtDelete"), Qt::LeftButton);
     QCOMPARE(QueryValue("select count(*) from aa_goodstype").toInt(), 3);
-    QVERIFY(!ItemNamed(window.categoryTree, "三人间"));
+    QVERIFY(!ItemNamed(ControlNamed<QTreeWidget>(&window, "TreeView1"), "三人间"));
     QCOMPARE(messages.texts(), QStringList({"是否确定删除数据？", "是否确定删除数据？"}));
 
     // 全部删除 removes children too.
     messages.clear();
-    window.deleteAllAction->trigger();
+    ControlNamed<QAction>(&window, "N4")->trigger();
     QCOMPARE(messages.texts(), QStringList({"是否确定删除所有数据？"}));
     QCOMPARE(QueryValue("select count(*) from aa_goodstype").toInt(), 0);
-    QCOMPARE(window.categoryTree->topLevelItemCount(), 0);
+    QCOMPARE(ControlNamed<QTreeWidget>(&window, "TreeView1")->topLevelItemCount(), 0);
   }
 
   void refreshExpandAndCollapse() {
@@ -203,14 +208,14 @@ class TestCategoryWindow : public QObject {
     Add("甲一", a);
     CategoryWindow window(kTable, kKey, "房间分类");
     window.show();
-    QCOMPARE(window.categoryTree->topLevelItemCount(), 1);
+    QCOMPARE(ControlNamed<QTreeWidget>(&window, "TreeView1")->topLevelItemCount(), 1);
     Add("乙");
-    window.refreshAction->trigger();
-    QCOMPARE(window.categoryTree->topLevelItemCount(), 2);
-    window.expandAllAction->trigger();
-    QVERIFY(ItemNamed(window.categoryTree, "甲")->isExpanded());
-    window.collapseAllAction->trigger();
-    QVERIFY(!ItemNamed(window.categoryTree, "甲")->isExpanded());
+    ControlNamed<QAction>(&window, "N6")->trigger();
+    QCOMPARE(ControlNamed<QTreeWidget>(&window, "TreeView1")->topLevelItemCount(), 2);
+    ControlNamed<QAction>(&window, "N8")->trigger();
+    QVERIFY(ItemNamed(ControlNamed<QTreeWidget>(&window, "TreeView1"), "甲")->isExpanded());
+    ControlNamed<QAction>(&window, "N9")->trigger();
+    QVERIFY(!ItemNamed(ControlNamed<QTreeWidget>(&window, "TreeView1"), "甲")->isExpanded());
   }
 
   void dialogChecks() {
@@ -224,28 +229,28 @@ class TestCategoryWindow : public QObject {
     dialog.State.TableName = kTable;
     dialog.State.KeyField = kKey;
     dialog.State.NodeId = a;
-    dialog.nameEdit->setText("甲");
-    dialog.codeEdit->setText("01");
+    ControlNamed<QLineEdit>(&dialog, "Edit1")->setText("甲");
+    ControlNamed<QLineEdit>(&dialog, "Edit2")->setText("01");
     dialog.show();
 
     // Enter walks from the name to the code and on to the first button.
-    QTest::keyClick(dialog.nameEdit, Qt::Key_Return);
-    QCOMPARE(dialog.focusWidget(), dialog.codeEdit);
+    QTest::keyClick(ControlNamed<QLineEdit>(&dialog, "Edit1"), Qt::Key_Return);
+    QCOMPARE(dialog.focusWidget(), ControlNamed<QLineEdit>(&dialog, "Edit2"));
     QVERIFY(dialog.isVisible());
-    QTest::keyClick(dialog.codeEdit, Qt::Key_Return);
-    QCOMPARE(dialog.focusWidget(), static_cast<QWidget *>(dialog.saveNewButton));
+    QTest::keyClick(ControlNamed<QLineEdit>(&dialog, "Edit2"), Qt::Key_Return);
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget *>(ControlNamed<QPushButton>(&dialog, "BitBtn1")));
 
-    dialog.nameEdit->setText("  ");
-    QTest::mouseClick(dialog.saveCloseButton, Qt::LeftButton);
+    ControlNamed<QLineEdit>(&dialog, "Edit1")->setText("  ");
+    QTest::mouseClick(ControlNamed<QPushButton>(&dialog, "BitBtn2"), Qt::LeftButton);
     QCOMPARE(messages.last(), QString("名称不能为空！"));
-    QCOMPARE(dialog.focusWidget(), dialog.nameEdit);
+    QCOMPARE(dialog.focusWidget(), ControlNamed<QLineEdit>(&dialog, "Edit1"));
     QVERIFY(dialog.isVisible());
 
-    dialog.nameEdit->setText("甲");
-    dialog.codeEdit->setText("02");
-    QTest::mouseClick(dialog.saveCloseButton, Qt::LeftButton);
+    ControlNamed<QLineEdit>(&dialog, "Edit1")->setText("甲");
+    ControlNamed<QLineEdit>(&dialog, "Edit2")->setText("02");
+    QTest::mouseClick(ControlNamed<QPushButton>(&dialog, "BitBtn2"), Qt::LeftButton);
     QCOMPARE(messages.last(), QString("编号重复！"));
-    QCOMPARE(dialog.focusWidget(), dialog.codeEdit);
+    QCOMPARE(dialog.focusWidget(), ControlNamed<QLineEdit>(&dialog, "Edit2"));
     QCOMPARE(Column("tablecode", "甲").toString(), QString("01"));
 
     // Closing with changes asks; Cancel stays, No closes without saving.
@@ -265,10 +270,10 @@ class TestCategoryWindow : public QObject {
     again.State.TableName = kTable;
     again.State.KeyField = kKey;
     again.State.NodeId = a;
-    again.nameEdit->setText("甲");
-    again.codeEdit->setText("01");
+    ControlNamed<QLineEdit>(&again, "Edit1")->setText("甲");
+    ControlNamed<QLineEdit>(&again, "Edit2")->setText("01");
     again.show();
-    again.codeEdit->setText("A-01");
+    ControlNamed<QLineEdit>(&again, "Edit2")->setText("A-01");
     messages.clear();
     messages.answerNext(MsgAnswer::Yes);
     QTest::keyClick(&again, Qt::Key_Escape);
@@ -282,9 +287,9 @@ class TestCategoryWindow : public QObject {
     cancelled.State.TableName = kTable;
     cancelled.State.KeyField = kKey;
     cancelled.show();
-    Type(cancelled.nameEdit, "丙");
+    Type(ControlNamed<QLineEdit>(&cancelled, "Edit1"), "丙");
     messages.clear();
-    QTest::mouseClick(cancelled.cancelButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QPushButton>(&cancelled, "BitBtn3"), Qt::LeftButton);
     QVERIFY(!cancelled.isVisible());
     QVERIFY(messages.messages.isEmpty());
     QCOMPARE(QueryValue("select count(*) from aa_goodstype where name='丙'").toInt(), 0);
@@ -300,24 +305,24 @@ class TestCategoryWindow : public QObject {
     dialog.State.TableName = kTable;
     dialog.State.KeyField = kKey;
     dialog.show();
-    Type(dialog.nameEdit, "O'Brien'); delete from aa_goodstype; --");
-    Type(dialog.codeEdit, "01");
-    QTest::mouseClick(dialog.saveNewButton, Qt::LeftButton);
+    Type(ControlNamed<QLineEdit>(&dialog, "Edit1"), "O'Brien'); delete from aa_goodstype; --");
+    Type(ControlNamed<QLineEdit>(&dialog, "Edit2"), "01");
+    QTest::mouseClick(ControlNamed<QPushButton>(&dialog, "BitBtn1"), Qt::LeftButton);
     QCOMPARE(messages.last(), QString("编号重复，请重新输入！"));
-    QCOMPARE(dialog.focusWidget(), dialog.nameEdit);
+    QCOMPARE(dialog.focusWidget(), ControlNamed<QLineEdit>(&dialog, "Edit1"));
 
-    dialog.codeEdit->setText("x'y");
-    QTest::mouseClick(dialog.saveNewButton, Qt::LeftButton);
+    ControlNamed<QLineEdit>(&dialog, "Edit2")->setText("x'y");
+    QTest::mouseClick(ControlNamed<QPushButton>(&dialog, "BitBtn1"), Qt::LeftButton);
     QCOMPARE(QueryValue("select count(*) from aa_goodstype").toInt(), 2);
     QCOMPARE(QueryValue("select levelcode from aa_goodstype where name=?", {"O'Brien'); delete from aa_goodstype; --"})
                  .toString(),
              QString("0101"));
 
     ExecDelete(kTable, "goodstypeid=?", {a});
-    Type(dialog.nameEdit, "乙");
-    QTest::mouseClick(dialog.saveNewButton, Qt::LeftButton);
+    Type(ControlNamed<QLineEdit>(&dialog, "Edit1"), "乙");
+    QTest::mouseClick(ControlNamed<QPushButton>(&dialog, "BitBtn1"), Qt::LeftButton);
     QCOMPARE(messages.last(), QString("您所选择的隶属于(父项)已被其他用户删除，请重新选择！"));
-    QCOMPARE(dialog.nameEdit->text(), QString("乙"));  // input kept
+    QCOMPARE(ControlNamed<QLineEdit>(&dialog, "Edit1")->text(), QString("乙"));  // input kept
   }
 
   void selectModeReturnsChosenNode() {
@@ -329,25 +334,27 @@ class TestCategoryWindow : public QObject {
     CategoryWindow window(kTable, kKey, "房间分类");
     window.SetSelectMode(true);
     window.show();
-    QVERIFY(!window.addSiblingButton->isVisible() && !window.addChildButton->isVisible());
-    QVERIFY(!window.editButton->isVisible() && !window.deleteButton->isVisible());
-    QVERIFY(!window.deleteAllAction->isVisible());
-    QVERIFY(window.chooseButton->isVisible());
-    QCOMPARE(window.categoryTree->topLevelItemCount(), 1);
-    QCOMPARE(window.categoryTree->topLevelItem(0)->text(0), QString("全部"));
-    QVERIFY(window.categoryTree->topLevelItem(0)->isExpanded());
+    QVERIFY(!ControlNamed<QToolButton>(&window, "SpBtAdd1")->isVisible() &&
+            !ControlNamed<QToolButton>(&window, "SpBtAdd2")->isVisible());
+    QVERIFY(!ControlNamed<QToolButton>(&window, "SpBtEdit")->isVisible() &&
+            !ControlNamed<QToolButton>(&window, "SpBtDelete")->isVisible());
+    QVERIFY(!ControlNamed<QAction>(&window, "N4")->isVisible());
+    QVERIFY(ControlNamed<QToolButton>(&window, "SpeedButton1")->isVisible());
+    QCOMPARE(ControlNamed<QTreeWidget>(&window, "TreeView1")->topLevelItemCount(), 1);
+    QCOMPARE(ControlNamed<QTreeWidget>(&window, "TreeView1")->topLevelItem(0)->text(0), QString("全部"));
+    QVERIFY(ControlNamed<QTreeWidget>(&window, "TreeView1")->topLevelItem(0)->isExpanded());
 
-    QTest::mouseClick(window.chooseButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QToolButton>(&window, "SpeedButton1"), Qt::LeftButton);
     QCOMPARE(messages.last(), QString("请先选择类别！"));
     QVERIFY(window.isVisible());
     QVERIFY(!window.Chosen);
 
     // A double-click on a node chooses it.
-    QTreeWidgetItem *child = ItemNamed(window.categoryTree, "甲一");
-    window.categoryTree->expandAll();
-    const QRect rect = window.categoryTree->visualItemRect(child);
-    QTest::mouseClick(window.categoryTree->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(window.categoryTree->viewport(), Qt::LeftButton, {}, rect.center());
+    QTreeWidgetItem *child = ItemNamed(ControlNamed<QTreeWidget>(&window, "TreeView1"), "甲一");
+    ControlNamed<QTreeWidget>(&window, "TreeView1")->expandAll();
+    const QRect rect = ControlNamed<QTreeWidget>(&window, "TreeView1")->visualItemRect(child);
+    QTest::mouseClick(ControlNamed<QTreeWidget>(&window, "TreeView1")->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(ControlNamed<QTreeWidget>(&window, "TreeView1")->viewport(), Qt::LeftButton, {}, rect.center());
     QVERIFY(window.Chosen);
     QVERIFY(!window.isVisible());
     QCOMPARE(window.SelectedNode().id, b);
@@ -357,8 +364,9 @@ class TestCategoryWindow : public QObject {
     CategoryWindow other(kTable, kKey, "房间分类");
     other.SetSelectMode(true);
     other.show();
-    Select(other.categoryTree, other.categoryTree->topLevelItem(0));
-    QTest::mouseClick(other.chooseButton, Qt::LeftButton);
+    Select(ControlNamed<QTreeWidget>(&other, "TreeView1"),
+           ControlNamed<QTreeWidget>(&other, "TreeView1")->topLevelItem(0));
+    QTest::mouseClick(ControlNamed<QToolButton>(&other, "SpeedButton1"), Qt::LeftButton);
     QVERIFY(other.Chosen);
     QCOMPARE(other.SelectedNode().id, -1);
   }
@@ -372,8 +380,9 @@ class TestCategoryWindow : public QObject {
       if (!window) QFAIL("the category window did not open");
       QCOMPARE(window->windowTitle(), QString("客户分类"));
       QVERIFY(window->SelectMode);
-      Select(window->categoryTree, ItemNamed(window->categoryTree, "甲"));
-      QTest::mouseClick(window->chooseButton, Qt::LeftButton);
+      Select(ControlNamed<QTreeWidget>(window, "TreeView1"),
+             ItemNamed(ControlNamed<QTreeWidget>(window, "TreeView1"), "甲"));
+      QTest::mouseClick(ControlNamed<QToolButton>(window, "SpeedButton1"), Qt::LeftButton);
       if (window->isVisible()) window->reject();
     });
     CategoryNodeData chosen;
@@ -402,7 +411,7 @@ class TestCategoryWindow : public QObject {
     QSignalSpy chosen(&box, &CategoryDropDown::CategoryChosen);
     box.ShowPopup();
     QVERIFY(box.IsPopupVisible());
-    QTreeWidget *tree = box.Panel()->categoryTree;
+    QTreeWidget *tree = ControlNamed<QTreeWidget>(box.Panel(), "TreeView1");
     QCOMPARE(tree->toolTip(), QString("提示：双击选择。选择全部则类别为空。"));
     QCOMPARE(tree->topLevelItem(0)->text(0), QString("全部"));
     QTreeWidgetItem *item = ItemNamed(tree, "甲");
@@ -432,7 +441,8 @@ class TestCategoryWindow : public QObject {
       ++found;
       QWidget *w = shot.make();
       QVERIFY(w);
-      if (auto *window = qobject_cast<CategoryWindow *>(w)) QVERIFY(window->categoryTree->topLevelItemCount() > 0);
+      if (auto *window = qobject_cast<CategoryWindow *>(w))
+        QVERIFY(ControlNamed<QTreeWidget>(window, "TreeView1")->topLevelItemCount() > 0);
       delete w;
     }
     QCOMPARE(found, 2);

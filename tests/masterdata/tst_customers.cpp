@@ -11,6 +11,7 @@
 #include "masterdata/ui/customerlistwindow.h"
 #include "masterdata/ui/customerpickerdialog.h"
 #include "masterfixture.h"
+#include "support/controlnamed.h"
 #include "support/testenv.h"
 
 namespace {
@@ -49,19 +50,20 @@ class TestCustomers : public QObject {
     window.show();
     QCOMPARE(window.windowTitle(), QString("客户目录"));
     QStringList items;
-    for (int i = 0; i < window.searchFieldBox->count(); ++i) items << window.searchFieldBox->itemText(i);
+    for (int i = 0; i < ControlNamed<QComboBox>(&window, "ComboBox1")->count(); ++i)
+      items << ControlNamed<QComboBox>(&window, "ComboBox1")->itemText(i);
     QCOMPARE(items, QStringList({"按编号查询", "按名称查询", "按联系人查询", "按联系电话查询", "按地址查询", "模糊查询",
                                  "显示全部"}));
     QCOMPARE(window.findChild<QAction *>("N4")->text(), QString("更新客户类别"));
     QVERIFY(!window.findChild<QAction *>("N10"));
-    QCOMPARE(window.tickedPanel->width(), 50);
-    QCOMPARE(window.listView->Model()->columnCount(), 9);
-    const MasterRow &row = window.listView->Model()->Row(0);
+    QCOMPARE(ControlNamed<QLabel>(&window, "Panel3")->width(), 50);
+    QCOMPARE(ControlNamed<MasterListView>(&window, "ListView1")->Model()->columnCount(), 9);
+    const MasterRow &row = ControlNamed<MasterListView>(&window, "ListView1")->Model()->Row(0);
     QCOMPARE(row.cells,
              QStringList({"C01", "张三", "张三X", "", "张先生", "13800000001", "北京朝阳", "110101", "常客"}));
     // Every column sorts as text: the first click on 联系电话 sorts it Z to A.
-    window.listView->ClickColumn(5);
-    QCOMPARE(Codes(window.listView), QStringList({"C02", "C01", "C03"}));
+    ControlNamed<MasterListView>(&window, "ListView1")->ClickColumn(5);
+    QCOMPARE(Codes(ControlNamed<MasterListView>(&window, "ListView1")), QStringList({"C02", "C01", "C03"}));
   }
 
   void search_data() {
@@ -88,10 +90,10 @@ class TestCustomers : public QObject {
     AddSample();
     CustomerListWindow window;
     window.show();
-    window.searchFieldBox->setCurrentIndex(item);
-    Type(window.searchEdit, text);
-    QTest::keyClick(window.searchEdit, Qt::Key_Return);
-    QCOMPARE(Codes(window.listView), codes);
+    ControlNamed<QComboBox>(&window, "ComboBox1")->setCurrentIndex(item);
+    Type(ControlNamed<QLineEdit>(&window, "Edit1"), text);
+    QTest::keyClick(ControlNamed<QLineEdit>(&window, "Edit1"), Qt::Key_Return);
+    QCOMPARE(Codes(ControlNamed<MasterListView>(&window, "ListView1")), codes);
     QCOMPARE(CustomerCount(), 3);
   }
 
@@ -133,13 +135,13 @@ class TestCustomers : public QObject {
     AddSample();
     CustomerListWindow window;
     window.show();
-    window.listView->SelectRow(1);
-    CustomerEditDialog dialog(window.listView, &window);
+    ControlNamed<MasterListView>(&window, "ListView1")->SelectRow(1);
+    CustomerEditDialog dialog(ControlNamed<MasterListView>(&window, "ListView1"), &window);
     dialog.SetChangeMode(change);
     dialog.show();
     Retype(EditOf(&dialog, "Edit6"), code);
     Retype(EditOf(&dialog, "Edit1"), name);
-    QTest::mouseClick(dialog.saveCloseButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QPushButton>(&dialog, "BitBtn2"), Qt::LeftButton);
     QCOMPARE(messages.last(), message);
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.focusWidget(), EditOf(&dialog, qPrintable(focus)));
@@ -155,7 +157,7 @@ class TestCustomers : public QObject {
     const qint64 vip = AddCategory(kType, kTypeKey, "VIP");
     CustomerListWindow window;
     window.show();
-    ClickTreeNode(window.categoryTree, "VIP");
+    ClickTreeNode(ControlNamed<QTreeWidget>(&window, "TreeView1"), "VIP");
     const QString expected = NextCode(RuleCustomers);
     OnModal<CustomerEditDialog>([](CustomerEditDialog *d) {
       QCOMPARE(EditOf(d, "Edit6")->placeholderText(), QString("新增时编号为空系统自动编号"));
@@ -164,20 +166,20 @@ class TestCustomers : public QObject {
       QCOMPARE(EditOf(d, "Edit2")->text(), QString("ZL"));
       QCOMPARE(EditOf(d, "Edit3")->text(), QString("赵六"));
       Type(EditOf(d, "Edit4"), "13700000000");
-      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn2"), Qt::LeftButton);
       QVERIFY(!d->isVisible());
     });
-    QTest::mouseClick(window.addButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QPushButton>(&window, "SpBtAdd"), Qt::LeftButton);
     QVERIFY(messages.messages.isEmpty());
-    QCOMPARE(Codes(window.listView), QStringList({expected}));
+    QCOMPARE(Codes(ControlNamed<MasterListView>(&window, "ListView1")), QStringList({expected}));
     QCOMPARE(CustomerColumn("linkman", expected), QString("赵六"));
     QCOMPARE(CustomerColumn("phone", expected), QString("13700000000"));
     QCOMPARE(CustomerColumn("companytypeid", expected).toLongLong(), vip);
-    QCOMPARE(window.listView->Model()->Row(0).cells.at(3), QString("VIP"));
+    QCOMPARE(ControlNamed<MasterListView>(&window, "ListView1")->Model()->Row(0).cells.at(3), QString("VIP"));
     QVERIFY(NextCode(RuleCustomers) != expected);
 
     // A name of blanks only is a name.
-    CustomerEditDialog dialog(window.listView, &window);
+    CustomerEditDialog dialog(ControlNamed<MasterListView>(&window, "ListView1"), &window);
     dialog.show();
     Type(EditOf(&dialog, "Edit1"), "   ");
     QVERIFY(dialog.SaveData(false));
@@ -192,16 +194,17 @@ class TestCustomers : public QObject {
     window.show();
     OnModal<CustomerEditDialog>([](CustomerEditDialog *d) {
       QCOMPARE(EditOf(d, "Edit6")->text(), QString("C01"));
-      QTest::mouseClick(d->nextButton, Qt::LeftButton);
+      QTest::mouseClick(ControlNamed<QAbstractButton>(d, "SpeedButton2"), Qt::LeftButton);
       QCOMPARE(EditOf(d, "Edit6")->text(), QString("C02"));
       Retype(EditOf(d, "Edit5"), "上海徐汇");
-      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn2"), Qt::LeftButton);
       QVERIFY(!d->isVisible());
     });
-    emit window.listView->doubleClicked(window.listView->model()->index(0, 1));
+    emit ControlNamed<MasterListView>(&window, "ListView1")
+        ->doubleClicked(ControlNamed<MasterListView>(&window, "ListView1")->model()->index(0, 1));
     QCOMPARE(CustomerColumn("adr", "C02"), QString("上海徐汇"));
     QCOMPARE(CustomerColumn("adr", "C01"), QString("北京朝阳"));
-    QCOMPARE(window.listView->Model()->Row(1).cells.at(6), QString("上海徐汇"));
+    QCOMPARE(ControlNamed<MasterListView>(&window, "ListView1")->Model()->Row(1).cells.at(6), QString("上海徐汇"));
     QVERIFY(messages.messages.isEmpty());
   }
 
@@ -212,20 +215,20 @@ class TestCustomers : public QObject {
     const qint64 team = AddCategory(kType, kTypeKey, "团队");
     CustomerListWindow window;
     window.show();
-    window.listView->Model()->SetTicked(0, true);
-    window.listView->Model()->SetTicked(2, true);
+    ControlNamed<MasterListView>(&window, "ListView1")->Model()->SetTicked(0, true);
+    ControlNamed<MasterListView>(&window, "ListView1")->Model()->SetTicked(2, true);
     window.UpdateCategoryBatch(team);
     QCOMPARE(messages.last(), QString("修改成功！"));
     QCOMPARE(CustomerColumn("companytypeid", "C01").toLongLong(), team);
     QCOMPARE(CustomerColumn("companytypeid", "C02"), QString("0"));
-    QCOMPARE(window.listView->Model()->Row(2).cells.at(3), QString("团队"));
-    QTest::mouseClick(window.deleteButton, Qt::LeftButton);
+    QCOMPARE(ControlNamed<MasterListView>(&window, "ListView1")->Model()->Row(2).cells.at(3), QString("团队"));
+    QTest::mouseClick(ControlNamed<QPushButton>(&window, "SpBtDelete"), Qt::LeftButton);
     QCOMPARE(messages.last(), QString("是否确定删除？"));
-    QCOMPARE(Codes(window.listView), QStringList({"C02"}));
+    QCOMPARE(Codes(ControlNamed<MasterListView>(&window, "ListView1")), QStringList({"C02"}));
     QCOMPARE(CustomerCount(), 1);
     window.LoadList();
-    ClickTreeNode(window.categoryTree, "团队");
-    QCOMPARE(Codes(window.listView), QStringList());
+    ClickTreeNode(ControlNamed<QTreeWidget>(&window, "TreeView1"), "团队");
+    QCOMPARE(Codes(ControlNamed<MasterListView>(&window, "ListView1")), QStringList());
   }
 
   void pickerReturnsTickedCustomers() {
@@ -234,15 +237,15 @@ class TestCustomers : public QObject {
     QVector<MasterRow> rows;
     OnModal<CustomerPickerDialog>([](CustomerPickerDialog *p) {
       QCOMPARE(p->windowTitle(), QString("选择客户"));
-      QCOMPARE(Codes(p->listView).size(), 3);
-      Type(p->keywordEdit, "O'B");
-      QTest::keyClick(p->keywordEdit, Qt::Key_Return);
-      QCOMPARE(Codes(p->listView), QStringList({"C03"}));
-      Retype(p->keywordEdit, "");
-      QTest::mouseClick(p->searchButton, Qt::LeftButton);
-      QCOMPARE(Codes(p->listView).size(), 3);
-      p->listView->Model()->SetTicked(1, true);
-      QTest::mouseClick(p->okButton, Qt::LeftButton);
+      QCOMPARE(Codes(ControlNamed<MasterListView>(p, "ListView1")).size(), 3);
+      Type(ControlNamed<QLineEdit>(p, "Edit3"), "O'B");
+      QTest::keyClick(ControlNamed<QLineEdit>(p, "Edit3"), Qt::Key_Return);
+      QCOMPARE(Codes(ControlNamed<MasterListView>(p, "ListView1")), QStringList({"C03"}));
+      Retype(ControlNamed<QLineEdit>(p, "Edit3"), "");
+      QTest::mouseClick(ControlNamed<QPushButton>(p, "SpeedButton1"), Qt::LeftButton);
+      QCOMPARE(Codes(ControlNamed<MasterListView>(p, "ListView1")).size(), 3);
+      ControlNamed<MasterListView>(p, "ListView1")->Model()->SetTicked(1, true);
+      QTest::mouseClick(ControlNamed<QPushButton>(p, "ToolButton1"), Qt::LeftButton);
     });
     QVERIFY(PickCustomers(nullptr, &rows));
     QCOMPARE(rows.size(), 1);
@@ -251,15 +254,15 @@ class TestCustomers : public QObject {
 
     // 退出 chooses nothing; 确定 on an empty list neither.
     OnModal<CustomerPickerDialog>([](CustomerPickerDialog *p) {
-      p->listView->Model()->SetTicked(0, true);
-      QTest::mouseClick(p->exitButton, Qt::LeftButton);
+      ControlNamed<MasterListView>(p, "ListView1")->Model()->SetTicked(0, true);
+      QTest::mouseClick(ControlNamed<QPushButton>(p, "ToolButton2"), Qt::LeftButton);
     });
     QVERIFY(!PickCustomers(nullptr, &rows));
     OnModal<CustomerPickerDialog>([](CustomerPickerDialog *p) {
-      Type(p->keywordEdit, "没有这个人");
-      QTest::keyClick(p->keywordEdit, Qt::Key_Return);
-      QCOMPARE(p->listView->Model()->rowCount(), 0);
-      QTest::mouseClick(p->okButton, Qt::LeftButton);
+      Type(ControlNamed<QLineEdit>(p, "Edit3"), "没有这个人");
+      QTest::keyClick(ControlNamed<QLineEdit>(p, "Edit3"), Qt::Key_Return);
+      QCOMPARE(ControlNamed<MasterListView>(p, "ListView1")->Model()->rowCount(), 0);
+      QTest::mouseClick(ControlNamed<QPushButton>(p, "ToolButton1"), Qt::LeftButton);
     });
     QVERIFY(!PickCustomers(nullptr, &rows));
   }

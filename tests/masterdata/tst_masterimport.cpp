@@ -16,6 +16,7 @@
 #include "masterdata/ui/roomlistwindow.h"
 #include "masterfixture.h"
 #include "support/refusingtrigger.h"
+#include "support/controlnamed.h"
 #include "support/testenv.h"
 #include "workbookfixture.h"
 
@@ -211,7 +212,7 @@ class MasterImportTest : public QObject {
       SetDefaultExportOptions(o);
       RoomListWindow window;
       window.show();
-      window.exportAction->trigger();
+      ControlNamed<QAction>(&window, "MenuItem3")->trigger();
       SetDefaultExportOptions(ExportOptions());
       QVERIFY(QFile::copy(AppFile("导出数据.xlsx"), copy));
       before = rows(

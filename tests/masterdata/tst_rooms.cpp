@@ -14,6 +14,7 @@
 #include "masterdata/ui/roomeditdialog.h"
 #include "masterdata/ui/roomlistwindow.h"
 #include "masterfixture.h"
+#include "support/controlnamed.h"
 #include "support/testenv.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
@@ -50,30 +51,35 @@ class TestRooms : public QObject {
     window.show();
     QCOMPARE(window.windowTitle(), QString("房间目录"));
     QStringList items;
-    for (int i = 0; i < window.searchFieldBox->count(); ++i) items << window.searchFieldBox->itemText(i);
+    for (int i = 0; i < ControlNamed<QComboBox>(&window, "ComboBox1")->count(); ++i)
+      items << ControlNamed<QComboBox>(&window, "ComboBox1")->itemText(i);
     QCOMPARE(items, QStringList({"按房号查询", "按名称查询", "按楼层查询", "按单位查询", "按备注查询", "模糊查询",
                                  "显示全部"}));
     QCOMPARE(window.findChild<QAction *>("MenuItem1")->shortcut(), QKeySequence(Qt::Key_F5));
     QCOMPARE(window.findChild<QAction *>("N10")->text(), QString("复制商品"));
     QCOMPARE(window.findChild<QAction *>("N1")->text(), QString("更新商品类别"));
-    QCOMPARE(window.listView->Model()->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), QString("单价"));
-    QCOMPARE(window.totalPanel->text(), QString("总记录：2"));
-    QCOMPARE(window.currentRowPanel->text(), QString("当前行：1"));
-    QCOMPARE(window.tickedPanel->text(), QString("已勾选：0"));
+    QCOMPARE(ControlNamed<MasterListView>(&window, "ListView1")
+                 ->Model()
+                 ->headerData(6, Qt::Horizontal, Qt::DisplayRole)
+                 .toString(),
+             QString("单价"));
+    QCOMPARE(ControlNamed<QLabel>(&window, "Panel1")->text(), QString("总记录：2"));
+    QCOMPARE(ControlNamed<QLabel>(&window, "Panel2")->text(), QString("当前行：1"));
+    QCOMPARE(ControlNamed<QLabel>(&window, "Panel3")->text(), QString("已勾选：0"));
 
     // Odd rows on the info-tip colour, ticked rows aqua.
-    MasterListModel *model = window.listView->Model();
+    MasterListModel *model = ControlNamed<MasterListView>(&window, "ListView1")->Model();
     QVERIFY(!model->data(model->index(0, 1), Qt::BackgroundRole).isValid());
     QCOMPARE(model->data(model->index(1, 1), Qt::BackgroundRole).value<QBrush>().color(),
              QApplication::palette().color(QPalette::ToolTipBase));
     model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     QCOMPARE(model->data(model->index(0, 1), Qt::BackgroundRole).value<QBrush>().color(), QColor(0, 255, 255));
-    QCOMPARE(window.tickedPanel->text(), QString("已勾选：1"));
+    QCOMPARE(ControlNamed<QLabel>(&window, "Panel3")->text(), QString("已勾选：1"));
 
     // F5 reloads (and drops the ticks); Esc closes.
     AddRoom("103", "套房");
-    window.refreshAction->trigger();
-    QCOMPARE(window.totalPanel->text(), QString("总记录：3"));
+    ControlNamed<QAction>(&window, "MenuItem1")->trigger();
+    QCOMPARE(ControlNamed<QLabel>(&window, "Panel1")->text(), QString("总记录：3"));
     QCOMPARE(window.TickCount(), 0);
     QTest::keyClick(&window, Qt::Key_Escape);
     QTRY_VERIFY(guard.isNull());
@@ -131,10 +137,10 @@ class TestRooms : public QObject {
     AddRoom("A_1", "其他", "10", 0, "3楼", "间/天", "500折扣");
     RoomListWindow window;
     window.show();
-    window.searchFieldBox->setCurrentIndex(item);
-    Type(window.searchEdit, text);
-    QTest::keyClick(window.searchEdit, Qt::Key_Return);
-    QCOMPARE(Codes(window.listView), codes);
+    ControlNamed<QComboBox>(&window, "ComboBox1")->setCurrentIndex(item);
+    Type(ControlNamed<QLineEdit>(&window, "Edit1"), text);
+    QTest::keyClick(ControlNamed<QLineEdit>(&window, "Edit1"), Qt::Key_Return);
+    QCOMPARE(Codes(ControlNamed<MasterListView>(&window, "ListView1")), codes);
   }
 
   void categoryTreeIncludesSubCategories() {
@@ -148,23 +154,23 @@ class TestRooms : public QObject {
     AddRoom("401", "D");
     RoomListWindow window;
     window.show();
-    ClickTreeNode(window.categoryTree, "标准间");
-    QCOMPARE(Codes(window.listView), QStringList({"101", "102"}));
-    QCOMPARE(window.listView->Model()->Row(1).cells.at(3), QString("单人间"));
+    ClickTreeNode(ControlNamed<QTreeWidget>(&window, "TreeView1"), "标准间");
+    QCOMPARE(Codes(ControlNamed<MasterListView>(&window, "ListView1")), QStringList({"101", "102"}));
+    QCOMPARE(ControlNamed<MasterListView>(&window, "ListView1")->Model()->Row(1).cells.at(3), QString("单人间"));
     // A search stays inside the category.
-    window.searchFieldBox->setCurrentIndex(5);
-    Type(window.searchEdit, "10");
-    QTest::mouseClick(window.searchButton, Qt::LeftButton);
-    QCOMPARE(Codes(window.listView), QStringList({"101", "102"}));
-    ClickTreeNode(window.categoryTree, "单人间");
-    QCOMPARE(Codes(window.listView), QStringList({"102"}));
-    ClickTreeNode(window.categoryTree, "全部");
-    QCOMPARE(Codes(window.listView), QStringList({"101", "102", "301", "401"}));
+    ControlNamed<QComboBox>(&window, "ComboBox1")->setCurrentIndex(5);
+    Type(ControlNamed<QLineEdit>(&window, "Edit1"), "10");
+    QTest::mouseClick(ControlNamed<QPushButton>(&window, "SpeedButton3"), Qt::LeftButton);
+    QCOMPARE(Codes(ControlNamed<MasterListView>(&window, "ListView1")), QStringList({"101", "102"}));
+    ClickTreeNode(ControlNamed<QTreeWidget>(&window, "TreeView1"), "单人间");
+    QCOMPARE(Codes(ControlNamed<MasterListView>(&window, "ListView1")), QStringList({"102"}));
+    ClickTreeNode(ControlNamed<QTreeWidget>(&window, "TreeView1"), "全部");
+    QCOMPARE(Codes(ControlNamed<MasterListView>(&window, "ListView1")), QStringList({"101", "102", "301", "401"}));
     // 显示全部 with a category selected lists the whole category.
-    ClickTreeNode(window.categoryTree, "套房");
-    window.searchFieldBox->setCurrentIndex(6);
-    emit window.searchFieldBox->activated(6);
-    QCOMPARE(Codes(window.listView), QStringList({"301"}));
+    ClickTreeNode(ControlNamed<QTreeWidget>(&window, "TreeView1"), "套房");
+    ControlNamed<QComboBox>(&window, "ComboBox1")->setCurrentIndex(6);
+    emit ControlNamed<QComboBox>(&window, "ComboBox1")->activated(6);
+    QCOMPARE(Codes(ControlNamed<MasterListView>(&window, "ListView1")), QStringList({"301"}));
   }
 
   void sortingNumbersAsNumbers() {
@@ -174,14 +180,14 @@ class TestRooms : public QObject {
     AddRoom("3", "a", "3.5");
     RoomListWindow window;
     window.show();
-    window.listView->ClickColumn(6);  // 单价, low to high
-    QCOMPARE(Codes(window.listView), QStringList({"3", "2", "1"}));
-    window.listView->ClickColumn(1);  // 名称, the flag flipped twice: A to Z
-    QCOMPARE(Codes(window.listView), QStringList({"3", "1", "2"}));
-    window.listView->ClickColumn(1);
-    QCOMPARE(Codes(window.listView), QStringList({"2", "1", "3"}));
-    window.listView->ClickColumn(6);  // now high to low
-    QCOMPARE(Codes(window.listView), QStringList({"1", "2", "3"}));
+    ControlNamed<MasterListView>(&window, "ListView1")->ClickColumn(6);  // 单价, low to high
+    QCOMPARE(Codes(ControlNamed<MasterListView>(&window, "ListView1")), QStringList({"3", "2", "1"}));
+    ControlNamed<MasterListView>(&window, "ListView1")->ClickColumn(1);  // 名称, the flag flipped twice: A to Z
+    QCOMPARE(Codes(ControlNamed<MasterListView>(&window, "ListView1")), QStringList({"3", "1", "2"}));
+    ControlNamed<MasterListView>(&window, "ListView1")->ClickColumn(1);
+    QCOMPARE(Codes(ControlNamed<MasterListView>(&window, "ListView1")), QStringList({"2", "1", "3"}));
+    ControlNamed<MasterListView>(&window, "ListView1")->ClickColumn(6);  // now high to low
+    QCOMPARE(Codes(ControlNamed<MasterListView>(&window, "ListView1")), QStringList({"1", "2", "3"}));
   }
 
   void tickingCopiesToSelectedRows() {
@@ -189,21 +195,21 @@ class TestRooms : public QObject {
     for (const char *c : {"1", "2", "3", "4"}) AddRoom(c, c);
     RoomListWindow window;
     window.show();
-    MasterListView *view = window.listView;
+    MasterListView *view = ControlNamed<MasterListView>(&window, "ListView1");
     view->selectionModel()->select(QItemSelection(view->model()->index(1, 0), view->model()->index(2, 0)),
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view->Model()->setData(view->Model()->index(2, 0), Qt::Checked, Qt::CheckStateRole);
     QCOMPARE(window.TickCount(), 2);
-    QVERIFY(view->Model()->IsTicked(1) && view->Model()->IsTicked(2));
+    QVERIFY(view->Model()->Ticked(1) && view->Model()->Ticked(2));
     view->SelectRow(3);
     QTest::keyClick(view, Qt::Key_Space);
     QCOMPARE(window.TickCount(), 3);
-    window.invertTicksAction->trigger();
+    ControlNamed<QAction>(&window, "N13")->trigger();
     QCOMPARE(window.TickCount(), 1);
-    QVERIFY(view->Model()->IsTicked(0));
-    window.tickAllAction->trigger();
-    QCOMPARE(window.tickedPanel->text(), QString("已勾选：4"));
-    window.untickAllAction->trigger();
+    QVERIFY(view->Model()->Ticked(0));
+    ControlNamed<QAction>(&window, "N2")->trigger();
+    QCOMPARE(ControlNamed<QLabel>(&window, "Panel3")->text(), QString("已勾选：4"));
+    ControlNamed<QAction>(&window, "N3")->trigger();
     QCOMPARE(window.TickCount(), 0);
   }
 
@@ -213,24 +219,24 @@ class TestRooms : public QObject {
     for (const char *c : {"101", "102", "103", "104"}) AddRoom(c, c);
     RoomListWindow window;
     window.show();
-    MasterListModel *model = window.listView->Model();
+    MasterListModel *model = ControlNamed<MasterListView>(&window, "ListView1")->Model();
     model->SetTicked(0, true);
     model->SetTicked(2, true);
-    window.listView->SelectRow(3);
+    ControlNamed<MasterListView>(&window, "ListView1")->SelectRow(3);
     messages.answerNext(MsgAnswer::No);
-    QTest::mouseClick(window.deleteButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QPushButton>(&window, "SpBtDelete"), Qt::LeftButton);
     QCOMPARE(messages.last(), QString("是否确定删除？"));
     QCOMPARE(RoomCount(), 4);
-    QTest::mouseClick(window.deleteButton, Qt::LeftButton);
-    QCOMPARE(Codes(window.listView), QStringList({"102", "104"}));
+    QTest::mouseClick(ControlNamed<QPushButton>(&window, "SpBtDelete"), Qt::LeftButton);
+    QCOMPARE(Codes(ControlNamed<MasterListView>(&window, "ListView1")), QStringList({"102", "104"}));
     QCOMPARE(RoomCount(), 2);
-    QCOMPARE(window.totalPanel->text(), QString("总记录：2"));
-    QCOMPARE(window.tickedPanel->text(), QString("已勾选：0"));
+    QCOMPARE(ControlNamed<QLabel>(&window, "Panel1")->text(), QString("总记录：2"));
+    QCOMPARE(ControlNamed<QLabel>(&window, "Panel3")->text(), QString("已勾选：0"));
     QCOMPARE(window.CurrentRow, 1);
     // Nothing ticked: the selected row goes.
-    window.listView->SelectRow(1);
-    QTest::mouseClick(window.deleteButton, Qt::LeftButton);
-    QCOMPARE(Codes(window.listView), QStringList({"102"}));
+    ControlNamed<MasterListView>(&window, "ListView1")->SelectRow(1);
+    QTest::mouseClick(ControlNamed<QPushButton>(&window, "SpBtDelete"), Qt::LeftButton);
+    QCOMPARE(Codes(ControlNamed<MasterListView>(&window, "ListView1")), QStringList({"102"}));
     QCOMPARE(RoomColumn("count(*)", "104"), QString("0"));
   }
 
@@ -243,20 +249,20 @@ class TestRooms : public QObject {
     AddRoom("103", "C", "0", suite);
     RoomListWindow window;
     window.show();
-    window.listView->Model()->SetTicked(0, true);
-    window.listView->Model()->SetTicked(1, true);
+    ControlNamed<MasterListView>(&window, "ListView1")->Model()->SetTicked(0, true);
+    ControlNamed<MasterListView>(&window, "ListView1")->Model()->SetTicked(1, true);
     window.UpdateCategoryBatch(suite);
     QCOMPARE(messages.last(), QString("修改成功！"));
     QCOMPARE(RoomColumn("goodstypeid", "101").toLongLong(), suite);
     QCOMPARE(RoomColumn("goodstypeid", "102").toLongLong(), suite);
-    QCOMPARE(window.listView->Model()->Row(0).cells.at(3), QString("套房"));
-    QCOMPARE(window.listView->Model()->Row(0).typeId, suite);
+    QCOMPARE(ControlNamed<MasterListView>(&window, "ListView1")->Model()->Row(0).cells.at(3), QString("套房"));
+    QCOMPARE(ControlNamed<MasterListView>(&window, "ListView1")->Model()->Row(0).typeId, suite);
     // The selected row alone, back to no category.
-    window.untickAllAction->trigger();
-    window.listView->SelectRow(2);
+    ControlNamed<QAction>(&window, "N3")->trigger();
+    ControlNamed<MasterListView>(&window, "ListView1")->SelectRow(2);
     window.UpdateCategoryBatch(0);
     QCOMPARE(RoomColumn("goodstypeid", "103"), QString("0"));
-    QCOMPARE(window.listView->Model()->Row(2).cells.at(3), QString());
+    QCOMPARE(ControlNamed<MasterListView>(&window, "ListView1")->Model()->Row(2).cells.at(3), QString());
     QCOMPARE(RoomColumn("goodstypeid", "101").toLongLong(), suite);
   }
 
@@ -266,11 +272,11 @@ class TestRooms : public QObject {
     const qint64 standard = AddCategory(kType, kTypeKey, "标准间");
     RoomListWindow window;
     window.show();
-    ClickTreeNode(window.categoryTree, "标准间");
+    ClickTreeNode(ControlNamed<QTreeWidget>(&window, "TreeView1"), "标准间");
     const QString first = NextCode(RuleRooms);
     QString second;
     OnModal<RoomEditDialog>([&](RoomEditDialog *d) {
-      QCOMPARE(d->categoryBox->Box->text(), QString("标准间"));
+      QCOMPARE(ControlNamed<QLineEdit>(d, "Box")->text(), QString("标准间"));
       Type(EditOf(d, "Edit5"), "大床房");
       Leave(EditOf(d, "Edit5"));
       QCOMPARE(EditOf(d, "Edit2")->text(), QString("DCF"));
@@ -278,22 +284,22 @@ class TestRooms : public QObject {
       Leave(EditOf(d, "Edit3"));
       QCOMPARE(EditOf(d, "Edit3")->text(), QString("0"));
       Retype(EditOf(d, "Edit3"), "188.5");
-      QTest::mouseClick(d->saveNewButton, Qt::LeftButton);  // 保存新增 keeps the dialog open
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn1"), Qt::LeftButton);  // 保存新增 keeps the dialog open
       QVERIFY(d->isVisible());
       QCOMPARE(EditOf(d, "Edit5")->text(), QString());
       QCOMPARE(EditOf(d, "Edit3")->text(), QString("0"));
       second = NextCode(RuleRooms);
       Type(EditOf(d, "Edit5"), "双床房");
-      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn2"), Qt::LeftButton);
       QVERIFY(!d->isVisible());
     });
-    QTest::mouseClick(window.addButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QPushButton>(&window, "SpBtAdd"), Qt::LeftButton);
     QVERIFY(first != second);
-    QCOMPARE(Codes(window.listView), QStringList({first, second}));
+    QCOMPARE(Codes(ControlNamed<MasterListView>(&window, "ListView1")), QStringList({first, second}));
     QCOMPARE(RoomColumn("name", first), QString("大床房"));
     QCOMPARE(RoomColumn("price", first).toDouble(), 188.5);
     QCOMPARE(RoomColumn("goodstypeid", first).toLongLong(), standard);
-    QCOMPARE(window.totalPanel->text(), QString("总记录：2"));
+    QCOMPARE(ControlNamed<QLabel>(&window, "Panel1")->text(), QString("总记录：2"));
     QVERIFY(messages.messages.isEmpty());
   }
 
@@ -322,16 +328,18 @@ class TestRooms : public QObject {
     AddRoom("102", "B", "10");
     RoomListWindow window;
     window.show();
-    window.listView->SelectRow(1);
-    RoomEditDialog dialog(window.listView, &window);
+    ControlNamed<MasterListView>(&window, "ListView1")->SelectRow(1);
+    RoomEditDialog dialog(ControlNamed<MasterListView>(&window, "ListView1"), &window);
     dialog.SetChangeMode(change);
     dialog.show();
     Retype(EditOf(&dialog, "Edit1"), code);
-    QTest::mouseClick(asNew ? dialog.saveNewButton : dialog.saveCloseButton, Qt::LeftButton);
+    QTest::mouseClick(
+        asNew ? ControlNamed<QPushButton>(&dialog, "BitBtn1") : ControlNamed<QPushButton>(&dialog, "BitBtn2"),
+        Qt::LeftButton);
     QCOMPARE(messages.last(), message);
     QCOMPARE(RoomCount(), 2);
     QCOMPARE(RoomColumn("name", "102"), QString("B"));
-    QCOMPARE(Codes(window.listView), QStringList({"101", "102"}));
+    QCOMPARE(Codes(ControlNamed<MasterListView>(&window, "ListView1")), QStringList({"101", "102"}));
     messages.answerNext(MsgAnswer::No);
     dialog.reject();
   }
@@ -343,8 +351,8 @@ class TestRooms : public QObject {
     AddRoom("102", "大床房", "198");
     RoomListWindow window;
     window.show();
-    window.listView->SelectRow(0);
-    RoomEditDialog dialog(window.listView, &window);
+    ControlNamed<MasterListView>(&window, "ListView1")->SelectRow(0);
+    RoomEditDialog dialog(ControlNamed<MasterListView>(&window, "ListView1"), &window);
     dialog.SetChangeMode(true);
     dialog.show();
     QCOMPARE(EditOf(&dialog, "Edit5")->text(), QString("标准间"));
@@ -353,25 +361,25 @@ class TestRooms : public QObject {
     Retype(EditOf(&dialog, "Edit5"), "标准房");
     Leave(EditOf(&dialog, "Edit5"));
     QCOMPARE(EditOf(&dialog, "Edit2")->text(), QString("标准间X"));  // kept: it was not empty
-    QTest::mouseClick(dialog.saveCloseButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QPushButton>(&dialog, "BitBtn2"), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(RoomColumn("name", "101"), QString("标准房"));
     QCOMPARE(RoomColumn("price", "101").toDouble(), 0.0);  // not a number: 0
     QCOMPARE(RoomColumn("namecode", "101"), QString("标准间X"));
-    QCOMPARE(window.listView->Model()->Row(0).cells.at(1), QString("标准房"));
+    QCOMPARE(ControlNamed<MasterListView>(&window, "ListView1")->Model()->Row(0).cells.at(1), QString("标准房"));
     QCOMPARE(RoomColumn("name", "102"), QString("大床房"));
     // A new number of its own is taken, and the list follows.
-    RoomEditDialog again(window.listView, &window);
+    RoomEditDialog again(ControlNamed<MasterListView>(&window, "ListView1"), &window);
     again.SetChangeMode(true);
     again.show();
     Retype(EditOf(&again, "Edit1"), "109");
     Retype(EditOf(&again, "Edit2"), "");
     Leave(EditOf(&again, "Edit2"));
     QCOMPARE(EditOf(&again, "Edit2")->text(), QString("BZF"));
-    QTest::mouseClick(again.saveCloseButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QPushButton>(&again, "BitBtn2"), Qt::LeftButton);
     QCOMPARE(RoomColumn("namecode", "109"), QString("BZF"));
-    QCOMPARE(Codes(window.listView).first(), QString("109"));
-    QCOMPARE(window.listView->Model()->Row(0).code, QString("109"));
+    QCOMPARE(Codes(ControlNamed<MasterListView>(&window, "ListView1")).first(), QString("109"));
+    QCOMPARE(ControlNamed<MasterListView>(&window, "ListView1")->Model()->Row(0).code, QString("109"));
     QVERIFY(messages.messages.isEmpty());
   }
 
@@ -383,26 +391,26 @@ class TestRooms : public QObject {
     AddRoom("103", "C");
     RoomListWindow window;
     window.show();
-    window.listView->SelectRow(1);
-    RoomEditDialog dialog(window.listView, &window);
+    ControlNamed<MasterListView>(&window, "ListView1")->SelectRow(1);
+    RoomEditDialog dialog(ControlNamed<MasterListView>(&window, "ListView1"), &window);
     dialog.SetChangeMode(true);
     dialog.show();
-    QTest::mouseClick(dialog.previousButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QAbstractButton>(&dialog, "SpeedButton1"), Qt::LeftButton);
     QCOMPARE(EditOf(&dialog, "Edit1")->text(), QString("101"));
-    QTest::mouseClick(dialog.previousButton, Qt::LeftButton);  // already the first
+    QTest::mouseClick(ControlNamed<QAbstractButton>(&dialog, "SpeedButton1"), Qt::LeftButton);  // already the first
     QCOMPARE(EditOf(&dialog, "Edit1")->text(), QString("101"));
     QVERIFY(messages.messages.isEmpty());
 
     // A change is offered for saving before moving on: Cancel stays.
     Retype(EditOf(&dialog, "Edit6"), "改过");
     messages.answerNext(MsgAnswer::Cancel);
-    QTest::mouseClick(dialog.nextButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QAbstractButton>(&dialog, "SpeedButton2"), Qt::LeftButton);
     QCOMPARE(messages.last(), QString("当前数据已更改，是否保存？"));
     QCOMPARE(messages.messages.last().kind, MsgKind::YesNoCancel);
     QCOMPARE(EditOf(&dialog, "Edit1")->text(), QString("101"));
     // Yes saves, then moves.
     messages.answerNext(MsgAnswer::Yes);
-    QTest::mouseClick(dialog.nextButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QAbstractButton>(&dialog, "SpeedButton2"), Qt::LeftButton);
     QCOMPARE(RoomColumn("remark", "101"), QString("改过"));
     QCOMPARE(EditOf(&dialog, "Edit1")->text(), QString("102"));
     QCOMPARE(window.CurrentRow, 2);
@@ -418,12 +426,12 @@ class TestRooms : public QObject {
     QCOMPARE(RoomColumn("floors", "102"), QString());
 
     // 取消退出 closes without asking; an unchanged dialog closes quietly.
-    RoomEditDialog other(window.listView, &window);
+    RoomEditDialog other(ControlNamed<MasterListView>(&window, "ListView1"), &window);
     other.SetChangeMode(true);
     other.show();
     messages.clear();
     Retype(EditOf(&other, "Edit4"), "9楼");
-    QTest::mouseClick(other.cancelButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QPushButton>(&other, "BitBtn3"), Qt::LeftButton);
     QVERIFY(!other.isVisible());
     QVERIFY(messages.messages.isEmpty());
   }
@@ -444,11 +452,11 @@ class TestRooms : public QObject {
     QTest::keyClick(EditOf(&dialog, "Edit1"), Qt::Key_Return);
     QCOMPARE(dialog.focusWidget(), EditOf(&dialog, "Edit5"));
     QTest::keyClick(EditOf(&dialog, "Edit2"), Qt::Key_Return);
-    QCOMPARE(dialog.focusWidget(), dialog.categoryBox->Box);
-    QTest::keyClick(dialog.categoryBox->Box, Qt::Key_Return);
+    QCOMPARE(dialog.focusWidget(), ControlNamed<QLineEdit>(&dialog, "Box"));
+    QTest::keyClick(ControlNamed<QLineEdit>(&dialog, "Box"), Qt::Key_Return);
     QCOMPARE(dialog.focusWidget(), EditOf(&dialog, "Edit4"));
     QTest::keyClick(EditOf(&dialog, "Edit6"), Qt::Key_Return);
-    QCOMPARE(dialog.focusWidget(), dialog.saveNewButton);
+    QCOMPARE(dialog.focusWidget(), ControlNamed<QPushButton>(&dialog, "BitBtn1"));
   }
 
   void tensOfThousandsOfRooms() {
@@ -462,17 +470,18 @@ class TestRooms : public QObject {
     }
     RoomListWindow window;
     window.show();
-    QCOMPARE(window.totalPanel->text(), QString("总记录：20000"));
-    window.listView->ClickColumn(6);
-    QCOMPARE(window.listView->Model()->Row(0).cells.at(6), QString("0"));
-    QCOMPARE(window.listView->Model()->Row(19999).cells.at(6), QString("499"));
+    QCOMPARE(ControlNamed<QLabel>(&window, "Panel1")->text(), QString("总记录：20000"));
+    ControlNamed<MasterListView>(&window, "ListView1")->ClickColumn(6);
+    QCOMPARE(ControlNamed<MasterListView>(&window, "ListView1")->Model()->Row(0).cells.at(6), QString("0"));
+    QCOMPARE(ControlNamed<MasterListView>(&window, "ListView1")->Model()->Row(19999).cells.at(6), QString("499"));
     MessageRecorder messages;
-    for (int r = 0; r < 300; ++r) window.listView->Model()->SetTicked(r, true);
-    QTest::mouseClick(window.deleteButton, Qt::LeftButton);
+    for (int r = 0; r < 300; ++r) ControlNamed<MasterListView>(&window, "ListView1")->Model()->SetTicked(r, true);
+    QTest::mouseClick(ControlNamed<QPushButton>(&window, "SpBtDelete"), Qt::LeftButton);
     QCOMPARE(RoomCount(), 19700);
-    QCOMPARE(window.totalPanel->text(), QString("总记录：19700"));
+    QCOMPARE(ControlNamed<QLabel>(&window, "Panel1")->text(), QString("总记录：19700"));
     QCOMPARE(window.TickCount(), 0);
-    QCOMPARE(window.listView->Model()->Row(0).cells.at(6), QString("7"));  // 40 rooms per price
+    QCOMPARE(ControlNamed<MasterListView>(&window, "ListView1")->Model()->Row(0).cells.at(6),
+             QString("7"));  // 40 rooms per price
   }
 };
 

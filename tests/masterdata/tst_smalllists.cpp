@@ -18,6 +18,7 @@
 #include "masterdata/ui/registersmalllists.h"
 #include "masterdata/ui/smalllistview.h"
 #include "masterdata/ui/smalllistwindow.h"
+#include "support/controlnamed.h"
 #include "support/testenv.h"
 #include "widgets/commandregistry.h"
 
@@ -150,10 +151,10 @@ class TestSmallLists : public QObject {
     QCOMPARE(form.objectName(), k.formName);
     QCOMPARE(form.windowTitle(), k.listCaption);
     form.show();
-    QCOMPARE(form.listView->headerItem()->text(0), k.columnCaption);
-    QCOMPARE(form.listView->columnWidth(0), k.columnWidth);
-    QCOMPARE(Column0(form.listView), QStringList{"现金"});
-    QVERIFY(form.listView->topLevelItem(0)->isSelected());
+    QCOMPARE(ControlNamed<QTreeWidget>(&form, "ListView1")->headerItem()->text(0), k.columnCaption);
+    QCOMPARE(ControlNamed<QTreeWidget>(&form, "ListView1")->columnWidth(0), k.columnWidth);
+    QCOMPARE(Column0(ControlNamed<QTreeWidget>(&form, "ListView1")), QStringList{"现金"});
+    QVERIFY(ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItem(0)->isSelected());
 
     // New rows: empty, duplicate, then a name with an apostrophe whose code
     // is made for it, and a typed code that stays.
@@ -162,48 +163,50 @@ class TestSmallLists : public QObject {
       QCOMPARE(d->objectName(), k.formName + "_Edit1");
       QCOMPARE(d->windowTitle(), k.dialogCaption);
       QCOMPARE(d->findChild<QLabel *>("Label4")->text(), k.nameLabel);
-      QCOMPARE(d->nameEdit->maxLength(), 50);
-      QTest::mouseClick(d->saveNewButton, Qt::LeftButton);
+      QCOMPARE(ControlNamed<QLineEdit>(d, "Edit1")->maxLength(), 50);
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
       QCOMPARE(messages.last(), k.emptyMessage);
-      Type(d->nameEdit, "现金");
-      QTest::mouseClick(d->saveNewButton, Qt::LeftButton);
+      Type(ControlNamed<QLineEdit>(d, "Edit1"), "现金");
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
       QCOMPARE(messages.last(), k.duplicateMessage);
-      QCOMPARE(d->nameCodeEdit->text(), QString("XJ"));  // made from the name, as leaving the field would
-      d->nameEdit->clear();
-      d->nameCodeEdit->clear();
-      Type(d->nameEdit, tricky);
-      QTest::mouseClick(d->saveNewButton, Qt::LeftButton);
+      QCOMPARE(ControlNamed<QLineEdit>(d, "Edit2")->text(),
+               QString("XJ"));  // made from the name, as leaving the field would
+      ControlNamed<QLineEdit>(d, "Edit1")->clear();
+      ControlNamed<QLineEdit>(d, "Edit2")->clear();
+      Type(ControlNamed<QLineEdit>(d, "Edit1"), tricky);
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
       QVERIFY(d->isVisible());
-      QCOMPARE(d->nameEdit->text(), QString());
-      QCOMPARE(d->nameCodeEdit->text(), QString());
-      Type(d->nameEdit, "Card");
-      Type(d->nameCodeEdit, "pos");
-      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
+      QCOMPARE(ControlNamed<QLineEdit>(d, "Edit1")->text(), QString());
+      QCOMPARE(ControlNamed<QLineEdit>(d, "Edit2")->text(), QString());
+      Type(ControlNamed<QLineEdit>(d, "Edit1"), "Card");
+      Type(ControlNamed<QLineEdit>(d, "Edit2"), "pos");
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn2"), Qt::LeftButton);
       QVERIFY(!d->isVisible());
     });
-    QTest::mouseClick(form.addButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QToolButton>(&form, "SpBtAdd"), Qt::LeftButton);
     QCOMPARE(messages.messages.size(), 2);
     QCOMPARE(Count(k), 3);
     QCOMPARE(CodeOf(k, tricky), MakeNameCode(tricky));
     QCOMPARE(CodeOf(k, "Card"), QString("pos"));
-    QCOMPARE(Column0(form.listView), (QStringList{"现金", tricky, "Card"}));
-    QCOMPARE(SelectedRow(form.listView)->text(0), QString("Card"));
+    QCOMPARE(Column0(ControlNamed<QTreeWidget>(&form, "ListView1")), (QStringList{"现金", tricky, "Card"}));
+    QCOMPARE(SelectedRow(ControlNamed<QTreeWidget>(&form, "ListView1"))->text(0), QString("Card"));
 
     // Change: the dialog shows the row; a change of the code alone.
-    SelectRow(form.listView, form.listView->topLevelItem(0));
+    SelectRow(ControlNamed<QTreeWidget>(&form, "ListView1"),
+              ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItem(0));
     OnDialog([](SmallListEditDialog *d) {
-      QCOMPARE(d->nameEdit->text(), QString("现金"));
-      QCOMPARE(d->nameCodeEdit->text(), QString("XJ"));
-      d->nameCodeEdit->setText("CASH");
-      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
+      QCOMPARE(ControlNamed<QLineEdit>(d, "Edit1")->text(), QString("现金"));
+      QCOMPARE(ControlNamed<QLineEdit>(d, "Edit2")->text(), QString("XJ"));
+      ControlNamed<QLineEdit>(d, "Edit2")->setText("CASH");
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn2"), Qt::LeftButton);
     });
-    QTest::mouseClick(form.editButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QToolButton>(&form, "SpBtEdit"), Qt::LeftButton);
     QCOMPARE(CodeOf(k, "现金"), QString("CASH"));
-    QCOMPARE(form.listView->topLevelItem(0)->text(1), QString("CASH"));
+    QCOMPARE(ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItem(0)->text(1), QString("CASH"));
 
     // Unsaved changes on Escape: Cancel stays, No leaves without saving.
     OnDialog([&](SmallListEditDialog *d) {
-      d->nameEdit->setText("现金2");
+      ControlNamed<QLineEdit>(d, "Edit1")->setText("现金2");
       messages.answerNext(MsgAnswer::Cancel);
       QTest::keyClick(d, Qt::Key_Escape);
       QVERIFY(d->isVisible());
@@ -212,7 +215,7 @@ class TestSmallLists : public QObject {
       QTest::keyClick(d, Qt::Key_Escape);
       QVERIFY(!d->isVisible());
     });
-    QTest::mouseClick(form.editButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QToolButton>(&form, "SpBtEdit"), Qt::LeftButton);
     QCOMPARE(Count(k), 3);
     QCOMPARE(QueryValue("select count(*) from " + k.table + " where name='现金2'").toInt(), 0);
 
@@ -226,30 +229,31 @@ class TestSmallLists : public QObject {
     options.open = [](const QString &) { return true; };
     const ExportOptions previous = DefaultExportOptions();
     SetDefaultExportOptions(options);
-    form.exportAction->trigger();
+    ControlNamed<QAction>(&form, "N8")->trigger();
     SetDefaultExportOptions(previous);
     QCOMPARE(exported.captions, (QStringList{k.columnCaption, "助记码"}));
     QCOMPARE(exported.rowCount, 3);
     QCOMPARE(exported.row(2), (QStringList{"Card", "pos"}));
 
     // Delete: No keeps the row, Yes removes it.
-    SelectRow(form.listView, form.listView->topLevelItem(2));
+    SelectRow(ControlNamed<QTreeWidget>(&form, "ListView1"),
+              ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItem(2));
     messages.answerNext(MsgAnswer::No);
-    QTest::mouseClick(form.deleteButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QToolButton>(&form, "SpBtDelete"), Qt::LeftButton);
     QCOMPARE(messages.last(), QString("是否确定删除数据？"));
     QCOMPARE(Count(k), 3);
-    QTest::mouseClick(form.deleteButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QToolButton>(&form, "SpBtDelete"), Qt::LeftButton);
     QCOMPARE(Count(k), 2);
-    QCOMPARE(form.listView->topLevelItemCount(), 2);
+    QCOMPARE(ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItemCount(), 2);
 
     // 全部删除.
     messages.clear();
-    form.deleteAllAction->trigger();
+    ControlNamed<QAction>(&form, "N4")->trigger();
     QCOMPARE(messages.last(), QString("是否确定删除所有数据？"));
     QCOMPARE(Count(k), 0);
-    QCOMPARE(form.listView->topLevelItemCount(), 0);
+    QCOMPARE(ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItemCount(), 0);
     messages.clear();
-    form.deleteAllAction->trigger();  // an empty list asks nothing
+    ControlNamed<QAction>(&form, "N4")->trigger();  // an empty list asks nothing
     QVERIFY(messages.messages.isEmpty());
   }
 
@@ -261,16 +265,16 @@ class TestSmallLists : public QObject {
     OnDialog([](SmallListEditDialog *d) {
       d->activateWindow();
       QApplication::setActiveWindow(d);
-      d->nameEdit->setFocus();
-      Type(d->nameEdit, "标准间");
-      QTest::keyClick(d->nameEdit, Qt::Key_Return);  // Enter moves on to 助记码
-      QCOMPARE(d->nameCodeEdit->text(), QString("BZJ"));
-      d->nameCodeEdit->setText("STD");
-      d->nameEdit->setFocus();
-      QCOMPARE(d->nameCodeEdit->text(), QString("STD"));  // a typed code stays
-      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
+      ControlNamed<QLineEdit>(d, "Edit1")->setFocus();
+      Type(ControlNamed<QLineEdit>(d, "Edit1"), "标准间");
+      QTest::keyClick(ControlNamed<QLineEdit>(d, "Edit1"), Qt::Key_Return);  // Enter moves on to 助记码
+      QCOMPARE(ControlNamed<QLineEdit>(d, "Edit2")->text(), QString("BZJ"));
+      ControlNamed<QLineEdit>(d, "Edit2")->setText("STD");
+      ControlNamed<QLineEdit>(d, "Edit1")->setFocus();
+      QCOMPARE(ControlNamed<QLineEdit>(d, "Edit2")->text(), QString("STD"));  // a typed code stays
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn2"), Qt::LeftButton);
     });
-    QTest::mouseClick(form.addButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QToolButton>(&form, "SpBtAdd"), Qt::LeftButton);
     QCOMPARE(CodeOf(UnitKind(), "标准间"), QString("STD"));
   }
 
@@ -280,23 +284,23 @@ class TestSmallLists : public QObject {
     for (const char *n : {"间", "天", "晚"}) SaveSmallListRow(UnitKind(), false, {}, QString::fromUtf8(n), "");
     UnitListWindow form;
     form.show();
-    const QStringList names = Column0(form.listView);
+    const QStringList names = Column0(ControlNamed<QTreeWidget>(&form, "ListView1"));
     OnDialog([&](SmallListEditDialog *d) {
-      QCOMPARE(d->nameEdit->text(), names.at(0));
-      QTest::mouseClick(d->previousButton, Qt::LeftButton);  // already the first row
-      QCOMPARE(d->nameEdit->text(), names.at(0));
-      QTest::mouseClick(d->nextButton, Qt::LeftButton);
-      QCOMPARE(d->nameEdit->text(), names.at(1));
+      QCOMPARE(ControlNamed<QLineEdit>(d, "Edit1")->text(), names.at(0));
+      QTest::mouseClick(ControlNamed<QAbstractButton>(d, "SpeedButton1"), Qt::LeftButton);  // already the first row
+      QCOMPARE(ControlNamed<QLineEdit>(d, "Edit1")->text(), names.at(0));
+      QTest::mouseClick(ControlNamed<QAbstractButton>(d, "SpeedButton2"), Qt::LeftButton);
+      QCOMPARE(ControlNamed<QLineEdit>(d, "Edit1")->text(), names.at(1));
       // A change offered for saving on the way: Yes saves it first.
-      d->nameEdit->setText("钟点");
-      QTest::mouseClick(d->nextButton, Qt::LeftButton);
+      ControlNamed<QLineEdit>(d, "Edit1")->setText("钟点");
+      QTest::mouseClick(ControlNamed<QAbstractButton>(d, "SpeedButton2"), Qt::LeftButton);
       QCOMPARE(messages.last(), QString("当前数据已更改，是否保存？"));
-      QCOMPARE(d->nameEdit->text(), names.at(2));
-      QTest::mouseClick(d->cancelButton, Qt::LeftButton);
+      QCOMPARE(ControlNamed<QLineEdit>(d, "Edit1")->text(), names.at(2));
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn3"), Qt::LeftButton);
       QVERIFY(!d->isVisible());
     });
-    QTest::mouseClick(form.editButton, Qt::LeftButton);
-    QCOMPARE(Column0(form.listView), (QStringList{names.at(0), "钟点", names.at(2)}));
+    QTest::mouseClick(ControlNamed<QToolButton>(&form, "SpBtEdit"), Qt::LeftButton);
+    QCOMPARE(Column0(ControlNamed<QTreeWidget>(&form, "ListView1")), (QStringList{names.at(0), "钟点", names.at(2)}));
     QCOMPARE(QueryValue("select count(*) from aa_unit where name=?", {names.at(1)}).toInt(), 0);
     QCOMPARE(QueryValue("select count(*) from aa_unit where name='钟点'").toInt(), 1);
   }
@@ -306,11 +310,12 @@ class TestSmallLists : public QObject {
     for (const char *n : {"b", "C", "a"}) SaveSmallListRow(UnitKind(), false, {}, n, "");
     UnitListWindow form;
     form.show();
-    QCOMPARE(Column0(form.listView), (QStringList{"C", "a", "b"}));  // loaded in the database's order
+    QCOMPARE(Column0(ControlNamed<QTreeWidget>(&form, "ListView1")),
+             (QStringList{"C", "a", "b"}));  // loaded in the database's order
     form.Sorter->SortByColumn(0);
-    QCOMPARE(Column0(form.listView), (QStringList{"C", "b", "a"}));
+    QCOMPARE(Column0(ControlNamed<QTreeWidget>(&form, "ListView1")), (QStringList{"C", "b", "a"}));
     form.Sorter->SortByColumn(0);
-    QCOMPARE(Column0(form.listView), (QStringList{"a", "b", "C"}));
+    QCOMPARE(Column0(ControlNamed<QTreeWidget>(&form, "ListView1")), (QStringList{"a", "b", "C"}));
   }
 
   void registered() {

@@ -20,6 +20,7 @@
 #include "masterdata/staffstore.h"
 #include "masterdata/ui/smalllistview.h"
 #include "masterdata/ui/stafflistwindow.h"
+#include "support/controlnamed.h"
 #include "support/testenv.h"
 
 namespace {
@@ -154,10 +155,10 @@ class TestStaff : public QObject {
     CurrentSession().operatorType = "会计/收款人";
     StaffListWindow form;
     form.show();
-    QTest::mouseClick(form.addButton, Qt::LeftButton);
-    QTest::mouseClick(form.editButton, Qt::LeftButton);
-    QTest::mouseClick(form.deleteButton, Qt::LeftButton);
-    form.exportAction->trigger();
+    QTest::mouseClick(ControlNamed<QToolButton>(&form, "SpBtAdd"), Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QToolButton>(&form, "SpBtEdit"), Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QToolButton>(&form, "SpBtDelete"), Qt::LeftButton);
+    ControlNamed<QAction>(&form, "N8")->trigger();
     QCOMPARE(messages.messages.size(), 4);
     for (const RecordedMessage &m : messages.messages) QCOMPARE(m.text, StaffMsg::NoRights);
     QCOMPARE(
@@ -172,12 +173,12 @@ class TestStaff : public QObject {
     MessageRecorder messages;
     StaffListWindow form;
     form.show();
-    QCOMPARE(form.listView->topLevelItemCount(), 1);
-    QCOMPARE(form.totalPanel->text(), QString("总记录：1"));
-    QCOMPARE(form.currentRowPanel->text(), QString("当前行：1"));
+    QCOMPARE(ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItemCount(), 1);
+    QCOMPARE(ControlNamed<QLabel>(&form, "StatusPanel0")->text(), QString("总记录：1"));
+    QCOMPARE(ControlNamed<QLabel>(&form, "StatusPanel1")->text(), QString("当前行：1"));
 
     // The last administrator can't be deleted.
-    QTest::mouseClick(form.deleteButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QToolButton>(&form, "SpBtDelete"), Qt::LeftButton);
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.last(), QString("操作被阻止！\r\n原因：员工目录中至少要有一个类型为“管理员”的员工！\r\n"
                                       "建议：先新增或修改一个员工的类型为“管理员”！\r\n"
@@ -187,75 +188,76 @@ class TestStaff : public QObject {
     // Nor turned into a non-administrator through the dialog.
     OnDialog([&](StaffEditDialog *d) {
       QCOMPARE(d->windowTitle(), QString("员工资料"));
-      QCOMPARE(d->codeEdit->text(), QString("001"));
-      QCOMPARE(d->nameEdit->text(), QString("管理员"));
-      QVERIFY(d->loginFlagBox->isChecked());
-      d->typeBox->setEditText("会计");
-      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
+      QCOMPARE(ControlNamed<QLineEdit>(d, "Edit1")->text(), QString("001"));
+      QCOMPARE(ControlNamed<QLineEdit>(d, "Edit5")->text(), QString("管理员"));
+      QVERIFY(ControlNamed<QCheckBox>(d, "CheckBox1")->isChecked());
+      ControlNamed<QComboBox>(d, "ComboBox1")->setEditText("会计");
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn2"), Qt::LeftButton);
       QVERIFY(d->isVisible());
       QCOMPARE(messages.last(), StaffMsg::LastAdminDemote);
       // The name may change; the row follows.
-      d->typeBox->setEditText("管理员");
-      d->nameEdit->setText("王经理");
-      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
+      ControlNamed<QComboBox>(d, "ComboBox1")->setEditText("管理员");
+      ControlNamed<QLineEdit>(d, "Edit5")->setText("王经理");
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn2"), Qt::LeftButton);
       QVERIFY(!d->isVisible());
     });
-    QTest::mouseClick(form.editButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QToolButton>(&form, "SpBtEdit"), Qt::LeftButton);
     QCOMPARE(Column("name", kAdminId).toString(), QString("王经理"));
     QCOMPARE(Column("type", kAdminId).toString(), QString("管理员"));
-    QCOMPARE(form.listView->topLevelItem(0)->text(1), QString("王经理"));
+    QCOMPARE(ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItem(0)->text(1), QString("王经理"));
 
     // A new person: starts as 收款人 without the login flag (no rights
     // until given); saved as 会计 without login and without a code, which is
     // drawn.
     const QString code = NextCode(RuleStaff);
     OnDialog([&](StaffEditDialog *d) {
-      QCOMPARE(d->codeEdit->text(), QString());
-      QCOMPARE(d->typeBox->currentText(), QString("收款人"));
-      QVERIFY(!d->loginFlagBox->isChecked());
-      d->loginFlagBox->setChecked(true);
-      QCOMPARE(d->codeEdit->toolTip(), QString("编号为空，系统默认编号"));
-      QTest::mouseClick(d->saveNewButton, Qt::LeftButton);
+      QCOMPARE(ControlNamed<QLineEdit>(d, "Edit1")->text(), QString());
+      QCOMPARE(ControlNamed<QComboBox>(d, "ComboBox1")->currentText(), QString("收款人"));
+      QVERIFY(!ControlNamed<QCheckBox>(d, "CheckBox1")->isChecked());
+      ControlNamed<QCheckBox>(d, "CheckBox1")->setChecked(true);
+      QCOMPARE(ControlNamed<QLineEdit>(d, "Edit1")->toolTip(), QString("编号为空，系统默认编号"));
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
       QCOMPARE(messages.last(), QString("姓名不能为空！"));
-      Type(d->nameEdit, "张三");
-      d->typeBox->setEditText("会计");
-      d->loginFlagBox->setChecked(false);
-      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
+      Type(ControlNamed<QLineEdit>(d, "Edit5"), "张三");
+      ControlNamed<QComboBox>(d, "ComboBox1")->setEditText("会计");
+      ControlNamed<QCheckBox>(d, "CheckBox1")->setChecked(false);
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn2"), Qt::LeftButton);
       QVERIFY(!d->isVisible());
     });
-    QTest::mouseClick(form.addButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QToolButton>(&form, "SpBtAdd"), Qt::LeftButton);
     const qint64 id = QueryValue("select staffid from aa_staff where name='张三'").toLongLong();
     QVERIFY(id > 0);
     QCOMPARE(Column("tablecode", id).toString(), code);
     QCOMPARE(Column("namecode", id).toString(), QString("ZS"));
     QCOMPARE(Column("type", id).toString(), QString("会计"));
     QCOMPARE(Column("loginflag", id).toInt(), 0);
-    QTreeWidgetItem *row = SelectedRow(form.listView);
+    QTreeWidgetItem *row = SelectedRow(ControlNamed<QTreeWidget>(&form, "ListView1"));
     QVERIFY(row);
     QCOMPARE(row->text(0), code);
     QCOMPARE(row->data(0, kRowLoginFlagRole).toString(), QString("0"));
-    QCOMPARE(form.totalPanel->text(), QString("总记录：2"));
+    QCOMPARE(ControlNamed<QLabel>(&form, "StatusPanel0")->text(), QString("总记录：2"));
 
     // The login flag comes back from the row; a name change with the code
     // emptied makes a new code, and the record can then be deleted.
     OnDialog([&](StaffEditDialog *d) {
-      QVERIFY(!d->loginFlagBox->isChecked());
-      d->loginFlagBox->setChecked(true);
-      d->nameEdit->setText("张三丰");
-      d->nameCodeEdit->clear();
-      QTest::mouseClick(d->saveCloseButton, Qt::LeftButton);
+      QVERIFY(!ControlNamed<QCheckBox>(d, "CheckBox1")->isChecked());
+      ControlNamed<QCheckBox>(d, "CheckBox1")->setChecked(true);
+      ControlNamed<QLineEdit>(d, "Edit5")->setText("张三丰");
+      ControlNamed<QLineEdit>(d, "Edit2")->clear();
+      QTest::mouseClick(ControlNamed<QPushButton>(d, "BitBtn2"), Qt::LeftButton);
     });
-    QTest::mouseClick(form.editButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QToolButton>(&form, "SpBtEdit"), Qt::LeftButton);
     QCOMPARE(Column("namecode", id).toString(), QString("ZSF"));
     QCOMPARE(Column("loginflag", id).toInt(), -1);
-    QCOMPARE(SelectedRow(form.listView)->data(0, kRowLoginFlagRole).toString(), QString("-1"));
+    QCOMPARE(SelectedRow(ControlNamed<QTreeWidget>(&form, "ListView1"))->data(0, kRowLoginFlagRole).toString(),
+             QString("-1"));
 
     messages.clear();
-    QTest::mouseClick(form.deleteButton, Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<QToolButton>(&form, "SpBtDelete"), Qt::LeftButton);
     QCOMPARE(messages.last(), QString("是否确定删除数据？"));
     QCOMPARE(StaffCount(), 1);
-    QCOMPARE(form.listView->topLevelItemCount(), 1);
-    QCOMPARE(form.totalPanel->text(), QString("总记录：1"));
+    QCOMPARE(ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItemCount(), 1);
+    QCOMPARE(ControlNamed<QLabel>(&form, "StatusPanel0")->text(), QString("总记录：1"));
 
     // Export by an administrator.
     int exportedRows = -1;
@@ -267,7 +269,7 @@ class TestStaff : public QObject {
     options.open = [](const QString &) { return true; };
     const ExportOptions previous = DefaultExportOptions();
     SetDefaultExportOptions(options);
-    form.exportAction->trigger();
+    ControlNamed<QAction>(&form, "N8")->trigger();
     SetDefaultExportOptions(previous);
     QCOMPARE(exportedRows, 1);
   }

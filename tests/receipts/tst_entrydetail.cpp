@@ -24,6 +24,7 @@
 #include "receipts/ui/entrywidgets.h"
 #include "receipts/ui/receiptentrywindow.h"
 #include "sms/smssettings.h"
+#include "support/controlnamed.h"
 #include "support/testenv.h"
 
 namespace {
@@ -97,10 +98,10 @@ class TestEntryDetail : public QObject {
     DetailEntryFrame *f = w.DetailFrame();
     QVERIFY(f->isVisible());
     const QString number = "SJ" + QDate::currentDate().toString("yyyyMMdd") + "0001";
-    QCOMPARE(f->billCodeEdit->text(), number);
-    QCOMPARE(f->operatorEdit->text(), CurrentSession().operatorName);
-    QCOMPARE(f->supervisorBox->text(), QString("李主管"));         // the only supervisor
-    QCOMPARE(f->payeeBox->text(), CurrentSession().operatorName);  // the operator is a payee
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit1")->text(), number);
+    QCOMPARE(ControlNamed<QLineEdit>(f, "EditOP")->text(), CurrentSession().operatorName);
+    QCOMPARE(ControlNamed<NameBox>(f, "BoxZG")->text(), QString("李主管"));               // the only supervisor
+    QCOMPARE(ControlNamed<NameBox>(f, "BoxSKR")->text(), CurrentSession().operatorName);  // the operator is a payee
     QCOMPARE(focusName(), QString("BoxCompany"));
 
     // Customer by mnemonic code.
@@ -109,8 +110,8 @@ class TestEntryDetail : public QObject {
     QVERIFY(companies->isVisible());
     QCOMPARE(companies->rowCount(), 1);
     enter();
-    QCOMPARE(f->customerBox->text(), QString("张三丰"));
-    QCOMPARE(f->phoneEdit->text(), QString("13900001111"));
+    QCOMPARE(ControlNamed<DropBox>(f, "BoxCompany")->text(), QString("张三丰"));
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit8")->text(), QString("13900001111"));
     QCOMPARE(f->findChild<QLineEdit *>("Edit4")->text(), QString("ID-1"));
     QCOMPARE(focusName(), QString("BoxZG"));
     enter();
@@ -127,7 +128,7 @@ class TestEntryDetail : public QObject {
     // First room by mnemonic code; check-in and check-out give 3 nights; the
     // price is typed over the listed one.
     type("hhj");
-    QVERIFY(f->roomList->isVisible());
+    QVERIFY(ControlNamed<PickList>(f, "GoodsDB")->isVisible());
     enter();
     QCOMPARE(f->Cell(0, "房号"), QString("8101"));
     QCOMPARE(f->Cell(0, "单价"), QString("120.00"));  // the room's price, as amounts show
@@ -177,12 +178,12 @@ class TestEntryDetail : public QObject {
     enter();
     replaceText("10");
     enter();
-    QCOMPARE(f->receivableEdit->text(), QString("490.00"));
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit3")->text(), QString("490.00"));
     enter();
     QCOMPARE(focusName(), QString("Edit14"));
-    QTest::mouseDClick(f->receivedEdit, Qt::LeftButton);
-    QCOMPARE(f->receivedEdit->text(), QString("490.00"));
-    QCOMPARE(f->capitalsEdit->text(), QString("肆佰玖拾元整"));
+    QTest::mouseDClick(ControlNamed<QLineEdit>(f, "Edit14"), Qt::LeftButton);
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit14")->text(), QString("490.00"));
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit5")->text(), QString("肆佰玖拾元整"));
     enter();  // the received amount is the last to type: on to the save button
     QCOMPARE(focusName(), QString("BitBtn1"));
     enter();
@@ -190,7 +191,7 @@ class TestEntryDetail : public QObject {
 
     // The stored receipt.
     QCOMPARE(f->SaleId(), 1);
-    QVERIFY(!f->saveButton->isEnabled());
+    QVERIFY(!ControlNamed<QPushButton>(f, "BitBtn1")->isEnabled());
     QSqlQuery q = ExecSql(
         "select billcode,companyname,linkman,phone,adr,idcard,zgname,kjname,skrname,skfsname,"
         "remark,amt,otheramt,yjamt,discamt,totalamt,factamt,cnamt,y1,s1,b1,q1,w1 from ss_sale");
@@ -241,11 +242,11 @@ class TestEntryDetail : public QObject {
     // Saved: the button stays disabled until a new receipt is started.
     QVERIFY(!f->SaveReceipt());
     QCOMPARE(count("select count(*) from ss_sale"), 1);
-    QTest::mouseClick(f->newButton, Qt::LeftButton);
-    QVERIFY(f->saveButton->isEnabled());
+    QTest::mouseClick(ControlNamed<QPushButton>(f, "BitBtn4"), Qt::LeftButton);
+    QVERIFY(ControlNamed<QPushButton>(f, "BitBtn1")->isEnabled());
     QCOMPARE(f->SaleId(), 0);
     QCOMPARE(f->Cell(0, "房号"), QString());
-    QCOMPARE(f->billCodeEdit->text(), "SJ" + QDate::currentDate().toString("yyyyMMdd") + "0002");
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit1")->text(), "SJ" + QDate::currentDate().toString("yyyyMMdd") + "0002");
     QVERIFY(messages.messages.isEmpty());
   }
 
@@ -255,9 +256,9 @@ class TestEntryDetail : public QObject {
     MessageRecorder messages;
     ReceiptEntryWindow w;
     DetailEntryFrame *f = w.DetailFrame();
-    f->customerBox->setText("赵六");
-    f->contactEdit->setText("赵六");
-    f->remarkBox->setText("续住");
+    ControlNamed<DropBox>(f, "BoxCompany")->setText("赵六");
+    ControlNamed<QLineEdit>(f, "Edit7")->setText("赵六");
+    ControlNamed<NameBox>(f, "Edit9")->setText("续住");
     f->SetCell(0, "房号", "9001");
     f->SetCell(0, "单位", "晚");
     f->SetCell(0, "数量", "2");
@@ -283,7 +284,7 @@ class TestEntryDetail : public QObject {
     QVERIFY(!f->SaveReceipt());
     QCOMPARE(messages.last(), QString("客户名称不能为空！"));
     QCOMPARE(focusName(), QString("BoxCompany"));
-    f->customerBox->setText("张三丰");
+    ControlNamed<DropBox>(f, "BoxCompany")->setText("张三丰");
     QVERIFY(!f->SaveReceipt());
     QCOMPARE(messages.last(), QString("入住房间不能为空！"));
     f->SetCell(1, "房号", "8101");
@@ -311,7 +312,7 @@ class TestEntryDetail : public QObject {
     MessageRecorder messages;
     ReceiptEntryWindow w;
     DetailEntryFrame *f = w.DetailFrame();
-    auto *grid = static_cast<QTableWidget *>(f->lineGrid);
+    auto *grid = static_cast<QTableWidget *>(ControlNamed<QTableWidget>(f, "StringGrid1"));
     QCOMPARE(f->ColumnOf("单价"), 2);
     QCOMPARE(grid->horizontalHeaderItem(2)->text(), QString("价格"));
     f->SetCell(0, "房号", "8101");
@@ -330,13 +331,13 @@ class TestEntryDetail : public QObject {
     f->ClearCurrentLine();
     QCOMPARE(f->Cell(0, "房号"), QString());
     QCOMPARE(f->Cell(0, "房费"), QString());
-    QCOMPARE(f->receivableEdit->text(), QString("0.00"));
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit3")->text(), QString("0.00"));
     f->SetCell(0, "房号", "8101");
     f->SetCell(0, "数量", "2");
     f->SetCell(0, "单价", "150");
     f->RecalcLine(0, "单价");
     // The check message names the column as the grid shows it.
-    f->customerBox->setText("张三丰");
+    ControlNamed<DropBox>(f, "BoxCompany")->setText("张三丰");
     f->SetCell(0, "单价", "");
     QVERIFY(!f->SaveReceipt());
     QCOMPARE(messages.last(), QString("第1行，价格不能为空！"));
@@ -350,15 +351,15 @@ class TestEntryDetail : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     DetailEntryFrame *f = w.DetailFrame();
-    f->receivedEdit->setFocus();
+    ControlNamed<QLineEdit>(f, "Edit14")->setFocus();
     replaceText("12.5");
-    QCOMPARE(f->capitalsEdit->text(), QString("壹拾贰元伍角"));
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit5")->text(), QString("壹拾贰元伍角"));
     type("x");  // not a number while typing: capitals unchanged, no message
-    QCOMPARE(f->capitalsEdit->text(), QString("壹拾贰元伍角"));
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit5")->text(), QString("壹拾贰元伍角"));
     QVERIFY(messages.messages.isEmpty());
-    f->depositEdit->setFocus();  // leaving resets it
-    QCOMPARE(f->receivedEdit->text(), QString("0"));
-    QCOMPARE(f->capitalsEdit->text(), QString("零元整"));
+    ControlNamed<QLineEdit>(f, "Edit11")->setFocus();  // leaving resets it
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit14")->text(), QString("0"));
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit5")->text(), QString("零元整"));
   }
 
   void printingFollowsTheReprintRule() {
@@ -374,13 +375,13 @@ class TestEntryDetail : public QObject {
     CurrentSession().printPreview = true;
     ReceiptEntryWindow w;
     DetailEntryFrame *f = w.DetailFrame();
-    QCOMPARE(f->printStyleBox->count(), 2);
-    QCOMPARE(f->printStyleBox->currentText(), QString("A4收据"));  // the default style first
+    QCOMPARE(ControlNamed<QComboBox>(f, "BoxPrintStyle")->count(), 2);
+    QCOMPARE(ControlNamed<QComboBox>(f, "BoxPrintStyle")->currentText(), QString("A4收据"));  // the default style first
     f->PrintPreview();
     QCOMPARE(messages.last(), QString("请先保存新增后再打印预览！"));
     messages.clear();
-    f->previewAfterSaveCheck->setChecked(true);
-    f->customerBox->setText("张三丰");
+    ControlNamed<QCheckBox>(f, "CheckBox1")->setChecked(true);
+    ControlNamed<DropBox>(f, "BoxCompany")->setText("张三丰");
     f->SetCell(0, "房号", "8101");
     f->SetCell(0, "数量", "1");
     f->SetCell(0, "单价", "120");
@@ -408,7 +409,7 @@ class TestEntryDetail : public QObject {
     {
       ReceiptEntryWindow w;
       DetailEntryFrame *f = w.DetailFrame();
-      f->customerBox->setText("张三丰");
+      ControlNamed<DropBox>(f, "BoxCompany")->setText("张三丰");
       f->SetCell(0, "房号", "8101");
       f->SetCell(0, "入住时间", "2017-05-24 14:00");
       f->SetCell(0, "数量", "1");
@@ -427,17 +428,17 @@ class TestEntryDetail : public QObject {
     f.LoadLists();
     f.ResetReceipt();
     f.SetReady(true);
-    QCOMPARE(f.modeTitleLabel->text(), QString("修改单据"));
-    QCOMPARE(f.saveButton->text(), QString("保存修改(&S)"));
-    QVERIFY(!f.cancelButton->isHidden());
-    QVERIFY(f.previewButton->isHidden());
-    QVERIFY(f.newButton->isHidden());
+    QCOMPARE(ControlNamed<QLabel>(&f, "Label25")->text(), QString("修改单据"));
+    QCOMPARE(ControlNamed<QPushButton>(&f, "BitBtn1")->text(), QString("保存修改(&S)"));
+    QVERIFY(!ControlNamed<QPushButton>(&f, "BitBtn3")->isHidden());
+    QVERIFY(ControlNamed<QPushButton>(&f, "BitBtn2")->isHidden());
+    QVERIFY(ControlNamed<QPushButton>(&f, "BitBtn4")->isHidden());
     QCOMPARE(f.Cell(0, "入住时间"), QString("2017-05-24 14:00"));
     // Stored amounts read as everywhere else: with the configured decimals.
     QCOMPARE(f.Cell(1, "房费"), QString("80.00"));
-    QCOMPARE(f.receivableEdit->text(), QString("200.00"));
+    QCOMPARE(ControlNamed<QLineEdit>(&f, "Edit3")->text(), QString("200.00"));
     QSignalSpy closed(&f, &EntryFrameBase::closeHost);
-    f.remarkBox->setText("改过");
+    ControlNamed<NameBox>(&f, "Edit9")->setText("改过");
     QVERIFY(f.SaveReceipt());
     QCOMPARE(closed.count(), 1);
     QVERIFY(f.Saved());
@@ -446,7 +447,7 @@ class TestEntryDetail : public QObject {
     QCOMPARE(count("select min(saledetailid) from ss_saledetail"), 3);  // lines written again
     QCOMPARE(count("select count(*) from xt_log where opcontent='【修改】单据'"), 1);
     // Modify mode checks the number.
-    f.billCodeEdit->setText("");
+    ControlNamed<QLineEdit>(&f, "Edit1")->setText("");
     QVERIFY(!f.SaveReceipt());
     QCOMPARE(messages.last(), QString("单据编号不能为空！"));
   }
@@ -460,14 +461,14 @@ class TestEntryDetail : public QObject {
     {
       ReceiptEntryWindow w;
       DetailEntryFrame *f = w.DetailFrame();
-      f->customerBox->setText("张三丰");
+      ControlNamed<DropBox>(f, "BoxCompany")->setText("张三丰");
       for (int i = 0; i < 6; ++i) {
         f->SetCell(i, "房号", QString::number(8101 + i));
         f->SetCell(i, "数量", "1");
         f->SetCell(i, "单价", "100");
         f->RecalcLine(i, "数量");
       }
-      f->receivedEdit->setText(f->receivableEdit->text());
+      ControlNamed<QLineEdit>(f, "Edit14")->setText(ControlNamed<QLineEdit>(f, "Edit3")->text());
       QVERIFY(f->SaveReceipt());
       id = f->SaleId();
     }
@@ -489,7 +490,7 @@ class TestEntryDetail : public QObject {
     f.ResetReceipt();
     f.SetReady(true);
     QCOMPARE(f.LineCount(), 6);
-    f.remarkBox->setText("改过");  // one unrelated header field
+    ControlNamed<NameBox>(&f, "Edit9")->setText("改过");  // one unrelated header field
     QVERIFY(f.SaveReceipt());
     QCOMPARE(linesOf(id), lines);
     QCOMPARE(headerOf(id), QString("600/600/600/陆佰元整"));
@@ -515,7 +516,7 @@ class TestEntryDetail : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     DetailEntryFrame *f = w.DetailFrame();
-    f->customerBox->setText("张三丰");
+    ControlNamed<DropBox>(f, "BoxCompany")->setText("张三丰");
     f->SetCell(0, "房号", "8101");
     f->SetCell(0, "入住时间", "2017-05-24 14:00");
     f->SetCell(0, "退房时间", "2017-05-25 12:00");
@@ -526,8 +527,8 @@ class TestEntryDetail : public QObject {
     f->SetCell(1, "数量", "1");
     f->SetCell(1, "单价", "80.5");
     f->RecalcLine(1, "数量");
-    f->otherChargesEdit->setText("12");
-    QCOMPARE(f->receivableEdit->text(), QString("480.50"));
+    ControlNamed<QLineEdit>(f, "Edit6")->setText("12");
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit3")->text(), QString("480.50"));
 
     // The check-out box's drop-down opens the picker; the stay grows to two nights.
     f->SelectCell(0, "退房时间");
@@ -544,8 +545,8 @@ class TestEntryDetail : public QObject {
     QCOMPARE(f->Cell(0, "数量"), QString("2"));
     QCOMPARE(f->Cell(0, "房费"), QString("776.00"));
     QCOMPARE(f->RoomsTotal(), 856.5);
-    QCOMPARE(f->receivableEdit->text(), QString("868.50"));
-    f->receivedEdit->setText(f->receivableEdit->text());
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit3")->text(), QString("868.50"));
+    ControlNamed<QLineEdit>(f, "Edit14")->setText(ControlNamed<QLineEdit>(f, "Edit3")->text());
     QVERIFY(f->SaveReceipt());
     QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('|')));
 
@@ -580,20 +581,20 @@ class TestEntryDetail : public QObject {
     MessageRecorder messages;
     ReceiptEntryWindow w;
     DetailEntryFrame *f = w.DetailFrame();
-    f->customerBox->setText("张三丰");
+    ControlNamed<DropBox>(f, "BoxCompany")->setText("张三丰");
     f->SetCell(0, "房号", "8101");
     f->SetCell(0, "数量", "1");
     f->SetCell(0, "单价", "388");
     f->RecalcLine(0, "数量");
     f->SetCell(0, "数量", "2");  // written without recalculating the line
-    f->receivedEdit->setText("388");
+    ControlNamed<QLineEdit>(f, "Edit14")->setText("388");
     QVERIFY(!f->SaveReceipt());
     QCOMPARE(messages.last(), QString("第1行，房费与数量×单价不符，已重新计算，请核对后再保存！"));
     QCOMPARE(count("select count(*) from ss_sale"), 0);
     QCOMPARE(f->CurrentColumn(), QString("房费"));
     QCOMPARE(f->Cell(0, "房费"), QString("776.00"));
-    QCOMPARE(f->receivableEdit->text(), QString("776.00"));
-    f->receivedEdit->setText(f->receivableEdit->text());
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit3")->text(), QString("776.00"));
+    ControlNamed<QLineEdit>(f, "Edit14")->setText(ControlNamed<QLineEdit>(f, "Edit3")->text());
     QVERIFY(f->SaveReceipt());
     QCOMPARE(RowsText("select amt,factamt from ss_saledetail"), QString("776/776"));
   }
@@ -615,8 +616,8 @@ class TestEntryDetail : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     DetailEntryFrame *f = w.DetailFrame();
-    f->customerBox->showPopup();  // the drop-down arrow: every customer
-    PickList *list = f->customerList;
+    ControlNamed<DropBox>(f, "BoxCompany")->showPopup();  // the drop-down arrow: every customer
+    PickList *list = ControlNamed<PickList>(f, "CompanyDB");
     QVERIFY(list->isVisible());
     QCOMPARE(list->rowCount(), kSearchPageRows);
     QCOMPARE(list->selectedRow().value("tablecode").toString(), QString("KH0001"));
@@ -628,7 +629,7 @@ class TestEntryDetail : public QObject {
     QTest::keyClick(focused(), Qt::Key_Up);
     QCOMPARE(list->currentRow(), 450);
     enter();
-    QCOMPARE(f->customerBox->text(), QString("客户449"));
+    QCOMPARE(ControlNamed<DropBox>(f, "BoxCompany")->text(), QString("客户449"));
   }
 
   void mouseElsewhereClosesTheList() {
@@ -640,18 +641,18 @@ class TestEntryDetail : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&w));
     DetailEntryFrame *f = w.DetailFrame();
     type("kh");  // both customer codes
-    QVERIFY(f->customerList->isVisible());
-    QCOMPARE(f->customerList->rowCount(), 2);
+    QVERIFY(ControlNamed<PickList>(f, "CompanyDB")->isVisible());
+    QCOMPARE(ControlNamed<PickList>(f, "CompanyDB")->rowCount(), 2);
     QTest::keyClick(focused(), Qt::Key_Down);  // Down moves in the list, not the box
-    QCOMPARE(f->customerList->currentRow(), 1);
-    QTest::mouseClick(f->customerList->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(f->customerBox->text(), QString("张三丰"));  // a click picks the row
+    QCOMPARE(ControlNamed<PickList>(f, "CompanyDB")->currentRow(), 1);
+    QTest::mouseClick(ControlNamed<PickList>(f, "CompanyDB")->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(ControlNamed<DropBox>(f, "BoxCompany")->text(), QString("张三丰"));  // a click picks the row
     QCOMPARE(focusName(), QString("BoxZG"));
-    f->customerBox->setFocus();
+    ControlNamed<DropBox>(f, "BoxCompany")->setFocus();
     type("x");
-    QVERIFY(f->customerList->isVisible());
-    QTest::mouseClick(f->phoneEdit, Qt::LeftButton);
-    QVERIFY(!f->customerList->isVisible());
+    QVERIFY(ControlNamed<PickList>(f, "CompanyDB")->isVisible());
+    QTest::mouseClick(ControlNamed<QLineEdit>(f, "Edit8"), Qt::LeftButton);
+    QVERIFY(!ControlNamed<PickList>(f, "CompanyDB")->isVisible());
   }
 };
 

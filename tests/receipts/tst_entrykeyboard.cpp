@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include "app/ui/registerscreens.h"
 #include "core/session.h"
@@ -21,6 +22,7 @@
 #include "receipts/ui/receiptmodifydialog.h"
 #include "shell/ui/mainwindow.h"
 #include "sms/smssettings.h"
+#include "support/controlnamed.h"
 #include "support/testenv.h"
 #include "widgets/busyhint.h"
 
@@ -122,13 +124,13 @@ class TestEntryKeyboard : public QObject {
       enter();
       type("10");
       enter();
-      QCOMPARE(f->receivableEdit->text(), QString("440.00"));
+      QCOMPARE(ControlNamed<QLineEdit>(f, "Edit3")->text(), QString("440.00"));
       enter();
       QCOMPARE(focusName(), QString("Edit14"));
       type("440");
-      QCOMPARE(f->otherChargesEdit->text(), QString("30"));
-      QCOMPARE(f->depositEdit->text(), QString("100"));
-      QCOMPARE(f->receivedEdit->text(), QString("440"));
+      QCOMPARE(ControlNamed<QLineEdit>(f, "Edit6")->text(), QString("30"));
+      QCOMPARE(ControlNamed<QLineEdit>(f, "Edit11")->text(), QString("100"));
+      QCOMPARE(ControlNamed<QLineEdit>(f, "Edit14")->text(), QString("440"));
     };
     auto checkStored = [&](const QString &billCode) {
       QCOMPARE(RowsText("select companyname,amt,otheramt,yjamt,discamt,totalamt,factamt,cnamt from ss_sale "
@@ -146,11 +148,11 @@ class TestEntryKeyboard : public QObject {
     QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('|')));
     QCOMPARE(count("select count(*) from ss_sale"), 1);
     checkStored(number(1));
-    QVERIFY(!f->saveButton->isEnabled());
+    QVERIFY(!ControlNamed<QPushButton>(f, "BitBtn1")->isEnabled());
     QCOMPARE(main->StatusText(0), "已保存单据：" + number(1));
 
     key(Qt::Key_N, Qt::AltModifier);  // 新单(&N)
-    QTRY_COMPARE(f->billCodeEdit->text(), number(2));
+    QTRY_COMPARE(ControlNamed<QLineEdit>(f, "Edit1")->text(), number(2));
     QCOMPARE(focusName(), QString("BoxCompany"));
     enterReceipt();
     enter();  // the received amount is the last to type: on to the save button
@@ -173,7 +175,7 @@ class TestEntryKeyboard : public QObject {
     {
       const qint64 id = QueryValue("select saleid from ss_sale where billcode=?", {number(1)}).toLongLong();
       ReceiptModifyDialog modify(id, 0);
-      modify.Frame()->remarkBox->setText("改过");
+      ControlNamed<NameBox>(modify.Frame(), "Edit9")->setText("改过");
       QVERIFY(modify.Frame()->SaveReceipt());
       QCOMPARE(main->StatusText(0), "已修改单据：" + number(1));
     }
@@ -192,7 +194,7 @@ class TestEntryKeyboard : public QObject {
     DetailEntryFrame *f = w.DetailFrame();
     const int cells = 2 * 8;  // two lines of eight columns after the line number
 
-    f->remarkBox->setFocus();
+    ControlNamed<NameBox>(f, "Edit9")->setFocus();
     key(Qt::Key_Tab);
     QCOMPARE(focusName(), QString("BoxGoods"));
     key(Qt::Key_Tab, Qt::ShiftModifier);  // before the first cell: back to the header
@@ -204,13 +206,13 @@ class TestEntryKeyboard : public QObject {
     key(Qt::Key_Tab);  // after the last cell: on to the footer, its text selected
     QCOMPARE(focusName(), QString("Edit6"));
     type("30");
-    QCOMPARE(f->otherChargesEdit->text(), QString("30"));
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit6")->text(), QString("30"));
     key(Qt::Key_Tab);
     QCOMPARE(focusName(), QString("Edit11"));
     type("5");
-    QCOMPARE(f->depositEdit->text(), QString("5"));
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit11")->text(), QString("5"));
 
-    f->otherChargesEdit->setFocus();
+    ControlNamed<QLineEdit>(f, "Edit6")->setFocus();
     key(Qt::Key_Tab, Qt::ShiftModifier);  // back into the grid at its last cell
     QCOMPARE(focusName(), QString("BoxRemark"));
     QCOMPARE(f->CurrentLine(), 1);
@@ -222,7 +224,8 @@ class TestEntryKeyboard : public QObject {
 
     // Ctrl+Enter leaves from a cell of the grid's own editor too.
     f->SelectCell(0, "单价");
-    QVERIFY(f->lineGrid->isAncestorOf(focused()) || focused() == f->lineGrid);
+    QVERIFY(ControlNamed<QTableWidget>(f, "StringGrid1")->isAncestorOf(focused()) ||
+            focused() == ControlNamed<QTableWidget>(f, "StringGrid1"));
     key(Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(focusName(), QString("Edit6"));
     QVERIFY(messages.messages.isEmpty());

@@ -20,6 +20,7 @@
 #include "receipts/ui/singlelineentryframe.h"
 #include "sms/smssettings.h"
 #include "support/refusingtrigger.h"
+#include "support/controlnamed.h"
 #include "support/testenv.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
@@ -68,7 +69,7 @@ void prepare() {
 }
 
 void fillDetail(DetailEntryFrame *f) {
-  f->customerBox->setText("张三丰");
+  ControlNamed<DropBox>(f, "BoxCompany")->setText("张三丰");
   f->SetCell(0, "房号", "8101");
   f->SetCell(0, "入住时间", "2017-05-24 14:00");
   f->SetCell(0, "数量", "3");
@@ -78,7 +79,7 @@ void fillDetail(DetailEntryFrame *f) {
   f->SetCell(1, "数量", "1");
   f->SetCell(1, "单价", "80");
   f->RecalcLine(1, "数量");
-  f->receivedEdit->setText("380");
+  ControlNamed<QLineEdit>(f, "Edit14")->setText("380");
 }
 
 // The window's own mode button ("SpeedButton1" on its top bar "Panel1"); the
@@ -109,17 +110,17 @@ class TestEntryWindow : public QObject {
     QCOMPARE(focusName(), QString("BoxGoods"));
     type("hhj");
     enter();
-    QCOMPARE(f->roomBox->text(), QString("8101"));
-    QCOMPARE(f->priceEdit->text(), QString("120.00"));  // the room's price, as amounts show
+    QCOMPARE(ControlNamed<DropBox>(f, "BoxGoods")->text(), QString("8101"));
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit6")->text(), QString("120.00"));  // the room's price, as amounts show
     QCOMPARE(focusName(), QString("BoxCompany"));
     type("zsf");
     enter();
     QCOMPARE(focusName(), QString("Edit5"));
     replaceText("x");
     enter();  // leaving with a quantity that is no number makes it 1
-    QCOMPARE(f->qtyEdit->text(), QString("1"));
-    QCOMPARE(f->receivableEdit->text(), QString("120.00"));
-    f->qtyEdit->setFocus();
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit5")->text(), QString("1"));
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit4")->text(), QString("120.00"));
+    ControlNamed<QLineEdit>(f, "Edit5")->setFocus();
     replaceText("2");
     enter();
     QCOMPARE(focusName(), QString("BoxUnit"));
@@ -133,10 +134,10 @@ class TestEntryWindow : public QObject {
     enter();
     replaceText("20");
     enter();
-    QCOMPARE(f->receivableEdit->text(), QString("390.00"));
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit4")->text(), QString("390.00"));
     enter();
     QCOMPARE(focusName(), QString("Edit14"));
-    QTest::mouseDClick(f->receivedEdit, Qt::LeftButton);
+    QTest::mouseDClick(ControlNamed<QLineEdit>(f, "Edit14"), Qt::LeftButton);
     QCOMPARE(f->findChild<QLineEdit *>("Edit10")->text(), QString("叁佰玖拾元整"));
     for (int i = 0; i < 7; ++i) enter();  // Edit10, BoxZG, BoxKJ, BoxSKR, BoxSKFS, Edit9, save button
     QCOMPARE(focusName(), QString("BitBtn1"));
@@ -150,7 +151,7 @@ class TestEntryWindow : public QObject {
              QString("8101/2/天/150/300/10/100/20/390//300"));
     QCOMPARE(count("select count(*) from xt_log"), 1);
     QCOMPARE(count("select count(*) from aa_unit where name='天'"), 1);  // a unit new to the unit list
-    QVERIFY(!f->saveButton->isEnabled());
+    QVERIFY(!ControlNamed<QPushButton>(f, "BitBtn1")->isEnabled());
   }
 
   void switchingStoresTheChoiceAndRenumbers() {
@@ -161,14 +162,14 @@ class TestEntryWindow : public QObject {
     QVERIFY(!w.NoDetailShown());
     QCOMPARE(switchModeButton(w)->text(), QString("切换到无明细模式"));
     const QString number = "SJ" + today() + "0001";
-    QCOMPARE(w.NoDetailFrame()->billCodeEdit->text(), number);
+    QCOMPARE(ControlNamed<QLineEdit>(w.NoDetailFrame(), "Edit1")->text(), number);
     // The detail frame stores a receipt under the number both frames show.
     fillDetail(w.DetailFrame());
     QVERIFY(w.DetailFrame()->SaveReceipt());
     QTest::mouseClick(switchModeButton(w), Qt::LeftButton);
     QVERIFY(w.NoDetailShown());
     QCOMPARE(switchModeButton(w)->text(), QString("切换到有明细模式"));
-    QCOMPARE(w.NoDetailFrame()->billCodeEdit->text(), "SJ" + today() + "0002");
+    QCOMPARE(ControlNamed<QLineEdit>(w.NoDetailFrame(), "Edit1")->text(), "SJ" + today() + "0002");
     QVERIFY(!w.NoDetailFrame()->IsChanged());  // a new number is no edit of the operator
     QCOMPARE(QueryValue("select cfgvalues from xt_accountset where accountsetid=4").toString(), QString("1"));
     QVERIFY(CurrentSettings().receiptsample);
@@ -176,7 +177,7 @@ class TestEntryWindow : public QObject {
     QVERIFY(!w.NoDetailShown());
     QCOMPARE(QueryValue("select cfgvalues from xt_accountset where accountsetid=4").toString(), QString("0"));
     // The saved detail receipt keeps its number; the button stays disabled.
-    QCOMPARE(w.DetailFrame()->billCodeEdit->text(), number);
+    QCOMPARE(ControlNamed<QLineEdit>(w.DetailFrame(), "Edit1")->text(), number);
   }
 
   void copyCommandFillsTheFrameOfTheReceiptsKind() {
@@ -191,7 +192,7 @@ class TestEntryWindow : public QObject {
     QVERIFY(w);
     // Store a detail receipt dated in the past and a no-detail one.
     fillDetail(w->DetailFrame());
-    w->DetailFrame()->billDateEdit->setDate(QDate(2017, 5, 24));
+    ControlNamed<QDateEdit>(w->DetailFrame(), "DateTimePicker1")->setDate(QDate(2017, 5, 24));
     QVERIFY(w->DetailFrame()->SaveReceipt());
     const qint64 detailId = w->DetailFrame()->SaleId();
     ExecSql("update ss_sale set billtype=1 where saleid=?", {detailId});  // copy it as a no-detail receipt too
@@ -208,13 +209,13 @@ class TestEntryWindow : public QObject {
     QVERIFY(copy);
     copy->trigger();
     DetailEntryFrame *f = w->DetailFrame();
-    QCOMPARE(f->customerBox->text(), QString("张三丰"));
+    QCOMPARE(ControlNamed<DropBox>(f, "BoxCompany")->text(), QString("张三丰"));
     QCOMPARE(f->Cell(0, "房号"), QString("8101"));
     QCOMPARE(f->Cell(0, "入住时间"), QString("2017-05-24 14:00"));
     QCOMPARE(f->Cell(1, "房费"), QString("80.00"));  // copied amounts read as amounts do
-    QCOMPARE(f->receivedEdit->text(), QString("380.00"));
-    QCOMPARE(f->billDateEdit->date(), QDate::currentDate());
-    QCOMPARE(f->billCodeEdit->text(), "SJ" + today() + "0002");
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit14")->text(), QString("380.00"));
+    QCOMPARE(ControlNamed<QDateEdit>(f, "DateTimePicker1")->date(), QDate::currentDate());
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit1")->text(), "SJ" + today() + "0002");
     QCOMPARE(f->SaleId(), 0);
     QVERIFY(f->IsChanged());
     QVERIFY(f->SaveReceipt());
@@ -228,9 +229,9 @@ class TestEntryWindow : public QObject {
     copy->trigger();
     QVERIFY(w->NoDetailShown());
     QCOMPARE(QueryValue("select cfgvalues from xt_accountset where accountsetid=4").toString(), QString("1"));
-    QCOMPARE(w->NoDetailFrame()->roomBox->text(), QString("8101"));
-    QCOMPARE(w->NoDetailFrame()->billCodeEdit->text(), "SJ" + today() + "0003");
-    QCOMPARE(w->NoDetailFrame()->checkInBox->text(), QString("2017-05-24 14:00"));
+    QCOMPARE(ControlNamed<DropBox>(w->NoDetailFrame(), "BoxGoods")->text(), QString("8101"));
+    QCOMPARE(ControlNamed<QLineEdit>(w->NoDetailFrame(), "Edit1")->text(), "SJ" + today() + "0003");
+    QCOMPARE(ControlNamed<DropBox>(w->NoDetailFrame(), "BoxInDate")->text(), QString("2017-05-24 14:00"));
     delete w;
   }
 
@@ -251,7 +252,7 @@ class TestEntryWindow : public QObject {
     QVERIFY(!w.close());
     QCOMPARE(messages.last(), QString("当前数据已更改，是否保存？"));
     messages.answerNext(MsgAnswer::No);
-    QTest::mouseClick(f->newButton, Qt::LeftButton);  // 新单: discards on No
+    QTest::mouseClick(ControlNamed<QPushButton>(f, "BitBtn4"), Qt::LeftButton);  // 新单: discards on No
     QCOMPARE(f->Cell(0, "房号"), QString());
     QCOMPARE(count("select count(*) from ss_sale"), 0);
     fillDetail(f);
@@ -269,11 +270,11 @@ class TestEntryWindow : public QObject {
       ReceiptEntryWindow w;
       if (!w.NoDetailShown()) w.SwitchMode();
       SingleLineEntryFrame *f = w.NoDetailFrame();
-      f->roomBox->setText("8101");
-      f->customerBox->setText("张三丰");
-      f->qtyEdit->setText("2");
-      f->priceEdit->setText("150");
-      QCOMPARE(f->receivableEdit->text(), QString("300.00"));
+      ControlNamed<DropBox>(f, "BoxGoods")->setText("8101");
+      ControlNamed<DropBox>(f, "BoxCompany")->setText("张三丰");
+      ControlNamed<QLineEdit>(f, "Edit5")->setText("2");
+      ControlNamed<QLineEdit>(f, "Edit6")->setText("150");
+      QCOMPARE(ControlNamed<QLineEdit>(f, "Edit4")->text(), QString("300.00"));
       QVERIFY(f->SaveReceipt());
       id = f->SaleId();
     }
@@ -281,12 +282,12 @@ class TestEntryWindow : public QObject {
     f.SetMode(true, id);
     f.LoadLists();
     f.ResetReceipt();
-    QCOMPARE(f.saveButton->text(), QString("保存修改(&S)"));
-    QCOMPARE(f.qtyEdit->text(), QString("2"));
-    QCOMPARE(f.priceEdit->text(), QString("150.00"));
-    f.qtyEdit->setText("3");
-    QCOMPARE(f.receivableEdit->text(), QString("450.00"));
-    f.receivedEdit->setText("450");
+    QCOMPARE(ControlNamed<QPushButton>(&f, "BitBtn1")->text(), QString("保存修改(&S)"));
+    QCOMPARE(ControlNamed<QLineEdit>(&f, "Edit5")->text(), QString("2"));
+    QCOMPARE(ControlNamed<QLineEdit>(&f, "Edit6")->text(), QString("150.00"));
+    ControlNamed<QLineEdit>(&f, "Edit5")->setText("3");
+    QCOMPARE(ControlNamed<QLineEdit>(&f, "Edit4")->text(), QString("450.00"));
+    ControlNamed<QLineEdit>(&f, "Edit14")->setText("450");
     QVERIFY(f.SaveReceipt());
     QVERIFY(f.Saved());
     QCOMPARE(count("select count(*) from ss_saledetail"), 1);
@@ -309,7 +310,7 @@ class TestEntryWindow : public QObject {
       QVERIFY(form);
       QCOMPARE(form->NoDetailShown(), shot.name.startsWith("24_"));
       if (shot.name.endsWith("filled"))
-        QCOMPARE(form->ShownFrame()->receivableEdit->text(),
+        QCOMPARE(ControlNamed<QLineEdit>(form->ShownFrame(), form->NoDetailShown() ? "Edit4" : "Edit3")->text(),
                  QString(shot.name.startsWith("23_") ? "490.00" : "390.00"));
       QVERIFY(!w->grab().isNull());
       delete w;
@@ -327,11 +328,11 @@ class TestEntryWindow : public QObject {
     ReceiptEntryWindow w;
     DetailEntryFrame *f = w.DetailFrame();
     fillDetail(f);
-    f->paymentMethodBox->setText("支付宝");
+    ControlNamed<DropBox>(f, "BoxSKFS")->setText("支付宝");
     QVERIFY(!f->SaveReceipt());
     QCOMPARE(messages.last(), QString("保存新增失败！"));
     QCOMPARE(f->SaleId(), 0);
-    QVERIFY(f->saveButton->isEnabled());
+    QVERIFY(ControlNamed<QPushButton>(f, "BitBtn1")->isEnabled());
     QCOMPARE(f->Cell(1, "房号"), QString("8102"));
     for (const char *table : {"ss_sale", "ss_saledetail", "xt_log", "aa_chargetype"})
       QCOMPARE(count(QString("select count(*) from %1").arg(table)), 0);

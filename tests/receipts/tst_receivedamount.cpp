@@ -15,6 +15,7 @@
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
 #include "receipts/ui/receiptentrywindow.h"
+#include "support/controlnamed.h"
 #include "support/testenv.h"
 
 namespace {
@@ -174,13 +175,13 @@ class TestReceivedAmount : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     DetailEntryFrame *f = w.DetailFrame();
-    f->receivedEdit->setFocus();
-    f->receivedEdit->selectAll();
-    QTest::keyClicks(f->receivedEdit, "100.999");
-    QCOMPARE(f->capitalsEdit->text(), QString("壹佰零壹元整"));
-    f->customerBox->setFocus();
-    QCOMPARE(f->receivedEdit->text(), QString("101.000"));  // with the amounts' three decimals
-    QCOMPARE(f->capitalsEdit->text(), QString("壹佰零壹元整"));
+    ControlNamed<QLineEdit>(f, "Edit14")->setFocus();
+    ControlNamed<QLineEdit>(f, "Edit14")->selectAll();
+    QTest::keyClicks(ControlNamed<QLineEdit>(f, "Edit14"), "100.999");
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit5")->text(), QString("壹佰零壹元整"));
+    ControlNamed<DropBox>(f, "BoxCompany")->setFocus();
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit14")->text(), QString("101.000"));  // with the amounts' three decimals
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit5")->text(), QString("壹佰零壹元整"));
   }
 };
 

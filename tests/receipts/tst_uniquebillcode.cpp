@@ -18,6 +18,7 @@
 #include "receipts/ui/entrywidgets.h"
 #include "receipts/ui/receiptentrywindow.h"
 #include "sms/smssettings.h"
+#include "support/controlnamed.h"
 #include "support/testenv.h"
 
 namespace {
@@ -207,8 +208,8 @@ class TestUniqueBillCode : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&w));
     DetailEntryFrame *f = w.DetailFrame();
     const QString shown = "SJ" + today() + "0001";
-    QCOMPARE(f->billCodeEdit->text(), shown);
-    f->customerBox->setText("张三");
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit1")->text(), shown);
+    ControlNamed<DropBox>(f, "BoxCompany")->setText("张三");
     f->SetCell(0, "房号", "8101");
     f->SetCell(0, "数量", "1");
     f->SetCell(0, "单价", "100");
@@ -216,7 +217,7 @@ class TestUniqueBillCode : public QObject {
     insertSale(50, shown);  // another receipt takes the number meanwhile
     QVERIFY(f->SaveReceipt());
     const QString stored = "SJ" + today() + "0002";
-    QCOMPARE(f->billCodeEdit->text(), stored);
+    QCOMPARE(ControlNamed<QLineEdit>(f, "Edit1")->text(), stored);
     QCOMPARE(f->BillNumber(), stored);
     QCOMPARE(messages.last(), QString("单据编号%1已被使用，本单已保存为%2。").arg(shown, stored));
     QCOMPARE(QueryValue("select billcode from ss_sale where saleid=?", {f->SaleId()}).toString(), stored);

@@ -22,8 +22,8 @@
 #include "reports/reportcriteria.h"
 #include "reports/reportfixture.h"
 #include "reports/ui/advancedquerydialog.h"
+#include "reports/ui/criteriapanel.h"
 #include "reports/ui/detailreportwindow.h"
-#include "reports/ui/reportcriteriapanel.h"
 #include "support/testenv.h"
 
 namespace {

@@ -189,15 +189,15 @@ class TestQueryIntegration : public QObject {
           QCOMPARE(window->minimumSize(), QSize(835, 500));
           EntryFrameBase *f = window->Frame();
           QVERIFY(f->Modify());
-          QCOMPARE(f->billCodeEdit->text(), billCode);
-          QCOMPARE(f->saveButton->text(), QStringLiteral("保存修改(&S)"));
-          QCOMPARE(f->customerBox->text(), QStringLiteral("张三丰"));
-          f->customerBox->setText(QStringLiteral("李四"));
+          QCOMPARE(ControlNamed<QLineEdit>(f, "Edit1")->text(), billCode);
+          QCOMPARE(ControlNamed<QPushButton>(f, "BitBtn1")->text(), QStringLiteral("保存修改(&S)"));
+          QCOMPARE(ControlNamed<DropBox>(f, "BoxCompany")->text(), QStringLiteral("张三丰"));
+          ControlNamed<DropBox>(f, "BoxCompany")->setText(QStringLiteral("李四"));
           if (billType == 0) {
             auto *detail = qobject_cast<DetailEntryFrame *>(f);
             QVERIFY(detail);
             QCOMPARE(detail->geometry(), window->rect());
-            QVERIFY(hasFocusIn(detail->customerBox));
+            QVERIFY(hasFocusIn(ControlNamed<DropBox>(detail, "BoxCompany")));
             QCOMPARE(detail->Cell(0, EntryColumn::Room), QStringLiteral("8101"));
             detail->SetCell(0, EntryColumn::Room, QStringLiteral("8102"));
             detail->SetCell(0, EntryColumn::Qty, QStringLiteral("3"));
@@ -207,14 +207,14 @@ class TestQueryIntegration : public QObject {
             QVERIFY(single);
             QCOMPARE(single->pos(),
                      QPoint((window->width() - single->width()) / 2, (window->height() - single->height()) / 3));
-            QVERIFY(hasFocusIn(single->roomBox));
-            QCOMPARE(single->roomBox->text(), QStringLiteral("8101"));
-            single->roomBox->setText(QStringLiteral("8102"));
-            single->qtyEdit->setText(QStringLiteral("3"));
+            QVERIFY(hasFocusIn(ControlNamed<DropBox>(single, "BoxGoods")));
+            QCOMPARE(ControlNamed<DropBox>(single, "BoxGoods")->text(), QStringLiteral("8101"));
+            ControlNamed<DropBox>(single, "BoxGoods")->setText(QStringLiteral("8102"));
+            ControlNamed<QLineEdit>(single, "Edit5")->setText(QStringLiteral("3"));
           }
-          QCOMPARE(f->receivableEdit->text(), QStringLiteral("300.00"));
-          f->receivedEdit->setText(QStringLiteral("300"));
-          QTest::mouseClick(f->saveButton, Qt::LeftButton);
+          QCOMPARE(ControlNamed<QLineEdit>(f, billType == 0 ? "Edit3" : "Edit4")->text(), QStringLiteral("300.00"));
+          ControlNamed<QLineEdit>(f, "Edit14")->setText(QStringLiteral("300"));
+          QTest::mouseClick(ControlNamed<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
         },
         &seen);
     menuAction(ControlNamed<QMenu>(&form, "AutoResfreshPop1"), QStringLiteral("修改单据"))->trigger();
@@ -244,7 +244,7 @@ class TestQueryIntegration : public QObject {
         [&](QWidget *w) {
           auto *window = qobject_cast<ReceiptModifyDialog *>(w);
           QVERIFY(window);
-          window->Frame()->customerBox->setText(QStringLiteral("李四"));
+          ControlNamed<DropBox>(window->Frame(), "BoxCompany")->setText(QStringLiteral("李四"));
           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         },
         &seen);
@@ -293,10 +293,10 @@ class TestQueryIntegration : public QObject {
     QVERIFY(sale);
     QVERIFY(sale->NoDetailShown());
     SingleLineEntryFrame *single = sale->NoDetailFrame();
-    QCOMPARE(single->customerBox->text(), QStringLiteral("李四"));
-    QCOMPARE(single->roomBox->text(), QStringLiteral("8301"));
-    QCOMPARE(single->billCodeEdit->text(), nextNumber);
-    QCOMPARE(single->billDateEdit->date(), QDate::currentDate());
+    QCOMPARE(ControlNamed<DropBox>(single, "BoxCompany")->text(), QStringLiteral("李四"));
+    QCOMPARE(ControlNamed<DropBox>(single, "BoxGoods")->text(), QStringLiteral("8301"));
+    QCOMPARE(ControlNamed<QLineEdit>(single, "Edit1")->text(), nextNumber);
+    QCOMPARE(ControlNamed<QDateEdit>(single, "DateTimePicker1")->date(), QDate::currentDate());
     QCOMPARE(single->SaleId(), 0);
     QVERIFY(single->SaveReceipt());
     QCOMPARE(value(QStringLiteral("select billdate||'/'||billtype||'/'||companyname from ss_sale where saleid=?"),
@@ -313,12 +313,12 @@ class TestQueryIntegration : public QObject {
     QCOMPARE(main->MdiArea()->subWindowList().size(), 2);
     QVERIFY(!sale->NoDetailShown());
     DetailEntryFrame *detail = sale->DetailFrame();
-    QCOMPARE(detail->customerBox->text(), QStringLiteral("张三丰"));
+    QCOMPARE(ControlNamed<DropBox>(detail, "BoxCompany")->text(), QStringLiteral("张三丰"));
     QCOMPARE(detail->Cell(0, EntryColumn::Room), QStringLiteral("8101"));
     QCOMPARE(detail->Cell(0, EntryColumn::InDate), QStringLiteral("2017-05-24 14:00"));
-    QCOMPARE(detail->billDateEdit->date(), QDate::currentDate());
-    QCOMPARE(detail->billCodeEdit->text(), NextCode(4));
-    QVERIFY(detail->billCodeEdit->text() != nextNumber);
+    QCOMPARE(ControlNamed<QDateEdit>(detail, "DateTimePicker1")->date(), QDate::currentDate());
+    QCOMPARE(ControlNamed<QLineEdit>(detail, "Edit1")->text(), NextCode(4));
+    QVERIFY(ControlNamed<QLineEdit>(detail, "Edit1")->text() != nextNumber);
     QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.texts().join('|')));
     // Leave without the unsaved-copy question or the exit backup.
     delete main;

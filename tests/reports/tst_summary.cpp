@@ -20,7 +20,7 @@
 #include "reports/reporttable.h"
 #include "reports/summaryreport.h"
 #include "reports/ui/advancedquerydialog.h"
-#include "reports/ui/reportcriteriapanel.h"
+#include "reports/ui/criteriapanel.h"
 #include "reports/ui/summaryreportwindow.h"
 #include "support/testenv.h"
 

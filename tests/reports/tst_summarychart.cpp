@@ -21,8 +21,8 @@
 #include "reports/summarychartdata.h"
 #include "reports/summaryreport.h"
 #include "reports/ui/advancedquerydialog.h"
+#include "reports/ui/criteriapanel.h"
 #include "reports/ui/detailreportwindow.h"
-#include "reports/ui/reportcriteriapanel.h"
 #include "reports/ui/summarychart.h"
 #include "reports/ui/summaryreportwindow.h"
 #include "support/controlnamed.h"
@@ -77,7 +77,7 @@ SummaryChart *chartOf(SummaryReportWindow &form) {
 
 void queryAll(SummaryReportWindow &form, int grouping) {
   form.SetGrouping(grouping);
-  form.findChild<ReportCriteriaPanel *>()->TickAll(false);
+  form.findChild<CriteriaPanel *>()->TickAll(false);
   form.QueryClick();
 }
 }  // namespace

@@ -31,6 +31,7 @@
 #include "sms/ui/smsquerywindow.h"
 #include "sms/ui/smssenddialog.h"
 #include "sms/ui/smssettingsdialog.h"
+#include "support/controlnamed.h"
 #include "support/testenv.h"
 #include "widgets/busyhint.h"
 #include "widgets/commandregistry.h"
@@ -105,9 +106,9 @@ class TestSmsScreens : public QObject {
     CurrentSession().printAfterSave = false;
     ReceiptEntryWindow w;
     DetailEntryFrame *f = w.DetailFrame();
-    f->customerBox->setText("赵六");
-    f->contactEdit->setText("赵六");
-    f->phoneEdit->setText("13900001111");
+    ControlNamed<DropBox>(f, "BoxCompany")->setText("赵六");
+    ControlNamed<QLineEdit>(f, "Edit7")->setText("赵六");
+    ControlNamed<QLineEdit>(f, "Edit8")->setText("13900001111");
     f->SetCell(0, "房号", "9001");
     f->SetCell(0, "数量", "2");
     f->SetCell(0, "单价", "50");

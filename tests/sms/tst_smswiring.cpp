@@ -18,6 +18,7 @@
 #include "shell/ui/mainwindow.h"
 #include "sms/smsfixture.h"
 #include "sms/ui/smssenddialog.h"
+#include "support/controlnamed.h"
 #include "support/testenv.h"
 #include "widgets/busyhint.h"
 #include "widgets/commandregistry.h"
@@ -83,18 +84,18 @@ class TestSmsWiring : public QObject {
     SmsSendDialog dlg;
     dlg.show();
     OnModal<CustomerPickerDialog>([](CustomerPickerDialog *p) {
-      QCOMPARE(p->listView->Model()->rowCount(), 3);
-      p->listView->Model()->SetTicked(0, true);
-      p->listView->Model()->SetTicked(1, true);
-      QTest::mouseClick(p->okButton, Qt::LeftButton);
+      QCOMPARE(ControlNamed<MasterListView>(p, "ListView1")->Model()->rowCount(), 3);
+      ControlNamed<MasterListView>(p, "ListView1")->Model()->SetTicked(0, true);
+      ControlNamed<MasterListView>(p, "ListView1")->Model()->SetTicked(1, true);
+      QTest::mouseClick(ControlNamed<QPushButton>(p, "ToolButton1"), Qt::LeftButton);
     });
     QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "SpeedButton1"), Qt::LeftButton);
     QCOMPARE(ControlNamed<QPlainTextEdit>(&dlg, "RichEdit1")->toPlainText(), line);
 
     // 退出 in the picker leaves the numbers as they are.
     OnModal<CustomerPickerDialog>([](CustomerPickerDialog *p) {
-      p->listView->Model()->SetTicked(2, true);
-      QTest::mouseClick(p->exitButton, Qt::LeftButton);
+      ControlNamed<MasterListView>(p, "ListView1")->Model()->SetTicked(2, true);
+      QTest::mouseClick(ControlNamed<QPushButton>(p, "ToolButton2"), Qt::LeftButton);
     });
     QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "SpeedButton1"), Qt::LeftButton);
     QCOMPARE(ControlNamed<QPlainTextEdit>(&dlg, "RichEdit1")->toPlainText(), line);

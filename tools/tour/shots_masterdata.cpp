@@ -14,6 +14,7 @@
 #include "masterdata/ui/masterlistview.h"
 #include "masterdata/ui/roomeditdialog.h"
 #include "masterdata/ui/roomlistwindow.h"
+#include "support/controlnamed.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
 #include "widgets/commandregistry.h"
@@ -75,8 +76,9 @@ void RegisterMasterdataTourShots() {
     auto *window =
         new CategoryWindow(QStringLiteral("aa_goodstype"), QStringLiteral("goodstypeid"), QStringLiteral("房间分类"));
     window->show();  // loads the tree
-    window->categoryTree->expandAll();
-    if (QTreeWidgetItem *first = window->categoryTree->topLevelItem(0)) window->categoryTree->setCurrentItem(first);
+    ControlNamed<QTreeWidget>(window, "TreeView1")->expandAll();
+    if (QTreeWidgetItem *first = ControlNamed<QTreeWidget>(window, "TreeView1")->topLevelItem(0))
+      ControlNamed<QTreeWidget>(window, "TreeView1")->setCurrentItem(first);
     return window;
   });
 
@@ -85,7 +87,7 @@ void RegisterMasterdataTourShots() {
     dialog->State.EditMode = CategoryEdit::NewChild;
     dialog->State.TableName = QStringLiteral("aa_goodstype");
     dialog->State.KeyField = QStringLiteral("goodstypeid");
-    dialog->nameEdit->setText(QStringLiteral("大床房"));
+    ControlNamed<QLineEdit>(dialog, "Edit1")->setText(QStringLiteral("大床房"));
     return dialog;
   });
 
@@ -101,7 +103,7 @@ void RegisterMasterdataTourShots() {
     EnsureSampleRooms();
     auto *window = new RoomListWindow;
     window->show();
-    auto *dialog = new RoomEditDialog(window->listView);
+    auto *dialog = new RoomEditDialog(ControlNamed<MasterListView>(window, "ListView1"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QObject::destroyed, window, &QObject::deleteLater);
     dialog->SetChangeMode(true);
@@ -120,7 +122,7 @@ void RegisterMasterdataTourShots() {
     EnsureSampleCustomers();
     auto *window = new CustomerListWindow;
     window->show();
-    auto *dialog = new CustomerEditDialog(window->listView);
+    auto *dialog = new CustomerEditDialog(ControlNamed<MasterListView>(window, "ListView1"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QObject::destroyed, window, &QObject::deleteLater);
     dialog->SetChangeMode(true);

@@ -18,18 +18,19 @@
 #include "receipts/ui/receiptmodifydialog.h"
 #include "receipts/ui/singlelineentryframe.h"
 #include "receipts/ui/systemsettingsdialog.h"
+#include "support/controlnamed.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
 #include "widgets/commandregistry.h"
 
 namespace {
 void fillSampleHeader(EntryFrameBase *f) {
-  f->customerBox->setText(QStringLiteral("张三"));
-  f->contactEdit->setText(QStringLiteral("张三"));
-  f->phoneEdit->setText(QStringLiteral("13800000000"));
-  f->addressEdit->setText(QStringLiteral("杭州市西湖区"));
-  f->paymentMethodBox->setText(QStringLiteral("现金"));
-  f->remarkBox->setText(QStringLiteral("含早餐"));
+  ControlNamed<DropBox>(f, "BoxCompany")->setText(QStringLiteral("张三"));
+  ControlNamed<QLineEdit>(f, "Edit7")->setText(QStringLiteral("张三"));
+  ControlNamed<QLineEdit>(f, "Edit8")->setText(QStringLiteral("13800000000"));
+  ControlNamed<QLineEdit>(f, "Edit2")->setText(QStringLiteral("杭州市西湖区"));
+  ControlNamed<DropBox>(f, "BoxSKFS")->setText(QStringLiteral("现金"));
+  ControlNamed<NameBox>(f, "Edit9")->setText(QStringLiteral("含早餐"));
 }
 
 QWidget *detailFrame(bool filled) {
@@ -52,10 +53,10 @@ QWidget *detailFrame(bool filled) {
     f->SetCell(i, EntryColumn::Price, lines[i][5]);
     f->RecalcLine(i, EntryColumn::Qty);
   }
-  f->otherChargesEdit->setText(QStringLiteral("20"));
-  f->depositEdit->setText(QStringLiteral("100"));
-  f->discountEdit->setText(QStringLiteral("10"));
-  f->receivedEdit->setText(f->receivableEdit->text());
+  ControlNamed<QLineEdit>(f, "Edit6")->setText(QStringLiteral("20"));
+  ControlNamed<QLineEdit>(f, "Edit11")->setText(QStringLiteral("100"));
+  ControlNamed<QLineEdit>(f, "Edit12")->setText(QStringLiteral("10"));
+  ControlNamed<QLineEdit>(f, "Edit14")->setText(ControlNamed<QLineEdit>(f, "Edit3")->text());
   f->SelectCell(2, EntryColumn::Room);
   return w;
 }
@@ -66,16 +67,16 @@ QWidget *noDetailFrame(bool filled) {
   if (!filled) return w;
   SingleLineEntryFrame *f = w->NoDetailFrame();
   fillSampleHeader(f);
-  f->roomBox->setText(QStringLiteral("8101"));
-  f->checkInBox->setText(QStringLiteral("2017-05-24 14:00"));
-  f->checkOutBox->setText(QStringLiteral("2017-05-26 12:00"));
-  f->qtyEdit->setText(QStringLiteral("2"));
-  f->unitBox->setText(QStringLiteral("晚"));
-  f->priceEdit->setText(QStringLiteral("150"));
-  f->otherChargesEdit->setText(QStringLiteral("10"));
-  f->depositEdit->setText(QStringLiteral("100"));
-  f->discountEdit->setText(QStringLiteral("20"));
-  f->receivedEdit->setText(f->receivableEdit->text());
+  ControlNamed<DropBox>(f, "BoxGoods")->setText(QStringLiteral("8101"));
+  ControlNamed<DropBox>(f, "BoxInDate")->setText(QStringLiteral("2017-05-24 14:00"));
+  ControlNamed<DropBox>(f, "BoxOutDate")->setText(QStringLiteral("2017-05-26 12:00"));
+  ControlNamed<QLineEdit>(f, "Edit5")->setText(QStringLiteral("2"));
+  ControlNamed<NameBox>(f, "BoxUnit")->setText(QStringLiteral("晚"));
+  ControlNamed<QLineEdit>(f, "Edit6")->setText(QStringLiteral("150"));
+  ControlNamed<QLineEdit>(f, "Edit13")->setText(QStringLiteral("10"));
+  ControlNamed<QLineEdit>(f, "Edit11")->setText(QStringLiteral("100"));
+  ControlNamed<QLineEdit>(f, "Edit12")->setText(QStringLiteral("20"));
+  ControlNamed<QLineEdit>(f, "Edit14")->setText(ControlNamed<QLineEdit>(f, "Edit4")->text());
   return w;
 }
 

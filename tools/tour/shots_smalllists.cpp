@@ -7,6 +7,7 @@
 #include "masterdata/ui/smalllistview.h"
 #include "masterdata/ui/smalllistwindow.h"
 #include "masterdata/ui/stafflistwindow.h"
+#include "support/controlnamed.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
 #include "widgets/commandregistry.h"
@@ -46,7 +47,7 @@ void RegisterSmallListsTourShots() {
     EnsureSampleRows();
     auto *form = new UnitListWindow;
     form->Reload();
-    auto *dialog = new UnitEditDialog(form->listView, true);
+    auto *dialog = new UnitEditDialog(ControlNamed<QTreeWidget>(form, "ListView1"), true);
     QObject::connect(dialog, &QObject::destroyed, form, &QObject::deleteLater);
     return dialog;
   });
@@ -63,7 +64,7 @@ void RegisterSmallListsTourShots() {
     EnsureSampleRows();
     auto *form = new StaffListWindow;
     form->Reload();
-    auto *dialog = new StaffEditDialog(form->listView, true);
+    auto *dialog = new StaffEditDialog(ControlNamed<QTreeWidget>(form, "ListView1"), true);
     QObject::connect(dialog, &QObject::destroyed, form, &QObject::deleteLater);
     return dialog;
   });

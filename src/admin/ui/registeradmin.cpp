@@ -10,22 +10,15 @@
 #include "core/session.h"
 #include "data/progresshook.h"
 #include "widgets/batchprogresswindow.h"
-#include "widgets/busyhint.h"
 #include "widgets/busyhintwindow.h"
 #include "widgets/commandregistry.h"
 #include "widgets/datetimepickerdialog.h"
 
 namespace {
-// The logic libraries reach the shared busy hint and progress window through
-// hooks; point them at the real windows.
+// The busy hint shows in its window; the logic libraries reach the shared
+// progress window through a hook.
 void InstallSharedWindows() {
   InstallBusyHintWindow();
-  SetBusyHintHook([](bool visible, const QString &text) {
-    if (visible)
-      ShowBusyHint(text);
-    else
-      HideBusyHint();
-  });
   ProgressHook progress;
   progress.start = [](int count) { TheBatchProgressWindow()->Start(count); };
   progress.step = [] { TheBatchProgressWindow()->Step(); };

@@ -1,26 +1,25 @@
 #include "admin/ui/systemlogwindow.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include "admin/syslogmodel.h"
 #include "data/messages.h"
 #include "data/progresshook.h"
+#include "widgets/busyhint.h"
+#include "widgets/checkablelistview.h"
 #include "widgets/failurelistdialog.h"
 #include "widgets/viewexport.h"
 
-SystemLogWindow::SystemLogWindow(QWidget *parent) : QWidget(parent) {
+SystemLogWindow::SystemLogWindow(QWidget *parent) : ListWindow(parent) {
   setObjectName(QStringLiteral("TForm_XT_SysLog"));
   setWindowTitle(QStringLiteral("系统日志"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -45,101 +44,45 @@ SystemLogWindow::SystemLogWindow(QWidget *parent) : QWidget(parent) {
 
   model_ = new SysLogModel(this);
   model_->SetRowColours(QApplication::palette().color(QPalette::ToolTipBase), QColor(Qt::cyan));
-  logView = new QTableView;
+  logView = new CheckableListView;
   logView->setObjectName(QStringLiteral("ListView1"));
-  logView->setToolTip(QStringLiteral("单击右键操作"));
-  logView->setModel(model_);
-  logView->setSelectionBehavior(QAbstractItemView::SelectRows);
-  logView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  logView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  logView->setShowGrid(true);
-  logView->setWordWrap(false);
-  logView->verticalHeader()->hide();
-  logView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  logView->verticalHeader()->setDefaultSectionSize(logView->fontMetrics().height() + 6);
-  logView->horizontalHeader()->setHighlightSections(false);
-  logView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  logView->horizontalHeader()->setSectionsClickable(true);
+  logView->SetListModel(model_);
   const QList<int> widths = SysLogModel::Widths();
   for (int i = 0; i < widths.size(); ++i) logView->setColumnWidth(i, widths[i]);
-  // The current row is drawn aqua, like ticked ones.
-  QPalette pal = logView->palette();
-  pal.setColor(QPalette::Highlight, QColor(Qt::cyan));
-  pal.setColor(QPalette::HighlightedText, QColor(Qt::black));
-  logView->setPalette(pal);
-  logView->setContextMenuPolicy(Qt::CustomContextMenu);
-  logView->installEventFilter(this);
 
-  auto *statusBar = new QStatusBar;
-  statusBar->setObjectName(QStringLiteral("StatusBar1"));
-  statusBar->setSizeGripEnabled(false);
-  for (int i = 0; i < 3; ++i) {
-    panels_[i] = new QLabel;
-    panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
-    panels_[i]->setMinimumWidth(150);
-    statusBar->addWidget(panels_[i]);
-  }
+  QStatusBar *statusBar = NewStatusBar(
+      {QStringLiteral("StatusPanel1"), QStringLiteral("StatusPanel2"), QStringLiteral("StatusPanel3")}, 150, false);
 
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(logView, 1);
   layout->addWidget(statusBar);
 
-  contextMenu = new QMenu(this);
-  contextMenu->setObjectName(QStringLiteral("PopupMenu1"));
-  auto add = [this](const QString &caption, auto slot) {
-    QAction *a = contextMenu->addAction(caption);
-    a->setObjectName(caption);
-    connect(a, &QAction::triggered, this, slot);
-    return a;
-  };
-  QAction *refresh = add(QStringLiteral("刷新"), [this] { LoadList(); });
-  refresh->setShortcut(QKeySequence(Qt::Key_F5));
-  refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  addAction(refresh);
-  contextMenu->addSeparator();
-  add(QStringLiteral("全选"), [this] {
-    model_->TickAll();
-    UpdatePanels();
-  });
-  add(QStringLiteral("全清"), [this] {
-    model_->ClearTicks();
-    UpdatePanels();
-  });
-  add(QStringLiteral("反选"), [this] {
-    model_->InvertTicks();
-    UpdatePanels();
-  });
-  contextMenu->addSeparator();
-  add(QStringLiteral("删除"), [this] { DeleteLines(); });
-  add(QStringLiteral("导出Excel"), [this] { ExportList(); });
+  // The commands are named by their captions.
+  QMenu *menu = NewListMenu(QStringLiteral("PopupMenu1"), logView);
+  AddRefreshCommand(menu, QStringLiteral("刷新"), [this] { LoadList(); });
+  menu->addSeparator();
+  AddTickCommands(menu, model_, {QStringLiteral("全选"), QStringLiteral("全清"), QStringLiteral("反选")});
+  menu->addSeparator();
+  AddCommand(menu, QStringLiteral("删除"), QStringLiteral("删除"), [this] { DeleteLines(); });
+  AddExportCommand(menu, QStringLiteral("导出Excel"), logView);
 
   connect(rangeBox, QOverload<int>::of(&QComboBox::activated), this, [this] { applyRange(); });
   connect(keywordEdit, &QLineEdit::returnPressed, this, [this] { search(); });
   connect(searchButton, &QPushButton::clicked, this, [this] { search(); });
   connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-  connect(logView, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint &pos) { contextMenu->popup(logView->viewport()->mapToGlobal(pos)); });
   connect(logView->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { SortByColumn(c); });
   connect(logView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
     currentRow_ = current.isValid() ? current.row() + 1 : 0;
     UpdatePanels();
   });
-  connect(model_, &SysLogModel::TickToggled, this, &SystemLogWindow::OnTickToggled);
+  connect(model_, &QAbstractItemModel::dataChanged, this, [this] { UpdatePanels(); });
   UpdatePanels();
 }
 
 void SystemLogWindow::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
   if (!shown_) loadToday();
-}
-
-void SystemLogWindow::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 void SystemLogWindow::loadToday() {
@@ -168,13 +111,13 @@ void SystemLogWindow::SetCondition(const SqlCondition &condition) {
 }
 
 void SystemLogWindow::LoadList() {
-  BusyHintShow();
+  ShowBusyHint();
   model_->Load(condition_);
   sortColumn_ = -1;
   currentRow_ = 0;
   if (model_->rowCount() > 0) SelectRow(0);
   UpdatePanels();
-  BusyHintHide();
+  HideBusyHint();
 }
 
 void SystemLogWindow::SelectRow(int row) {
@@ -183,41 +126,7 @@ void SystemLogWindow::SelectRow(int row) {
   currentRow_ = row + 1;
 }
 
-QString SystemLogWindow::PanelText(int panel) const {
-  return panel >= 0 && panel < 3 ? panels_[panel]->text() : QString();
-}
-
-void SystemLogWindow::UpdatePanels() {
-  panels_[0]->setText(QStringLiteral("总记录：") + QString::number(model_->rowCount()));
-  panels_[1]->setText(QStringLiteral("当前行：") + QString::number(currentRow_));
-  panels_[2]->setText(QStringLiteral("已勾选：") + QString::number(model_->TickCount()));
-}
-
-void SystemLogWindow::OnTickToggled(int row, bool ticked) {
-  if (applyingTicks_) return;
-  applyingTicks_ = true;
-  // Several rows selected: they all take the clicked row's new state.
-  const QModelIndexList selected = logView->selectionModel()->selectedRows();
-  if (selected.size() > 1)
-    for (const QModelIndex &i : selected)
-      if (i.row() != row) model_->SetTicked(i.row(), ticked);
-  applyingTicks_ = false;
-  UpdatePanels();
-}
-
-bool SystemLogWindow::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == logView && event->type() == QEvent::KeyPress) {
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
-      const QModelIndex current = logView->currentIndex();
-      if (current.isValid())
-        model_->setData(model_->index(current.row(), 0), model_->Ticked(current.row()) ? Qt::Unchecked : Qt::Checked,
-                        Qt::CheckStateRole);
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
-}
+void SystemLogWindow::UpdatePanels() { ShowCounts(model_->rowCount(), currentRow_, model_->TickCount()); }
 
 void SystemLogWindow::SortByColumn(int column) {
   sortAscending_ = column == sortColumn_ ? !sortAscending_ : true;

@@ -16,46 +16,46 @@ CategoryTreePanel::CategoryTreePanel(QWidget *parent) : QFrame(parent) {
   setFrameShape(QFrame::Box);
   setLineWidth(1);
   resize(180, 120);
-  categoryTree = new QTreeWidget(this);
-  categoryTree->setObjectName(QStringLiteral("TreeView1"));
-  categoryTree->setHeaderHidden(true);
-  categoryTree->setColumnCount(1);
-  categoryTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  categoryTree->setFrameShape(QFrame::NoFrame);
-  categoryTree->setToolTip(QStringLiteral("提示：双击选择。选择全部则类别为空。"));
+  categoryTree_ = new QTreeWidget(this);
+  categoryTree_->setObjectName(QStringLiteral("TreeView1"));
+  categoryTree_->setHeaderHidden(true);
+  categoryTree_->setColumnCount(1);
+  categoryTree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  categoryTree_->setFrameShape(QFrame::NoFrame);
+  categoryTree_->setToolTip(QStringLiteral("提示：双击选择。选择全部则类别为空。"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(1, 1, 1, 1);
-  layout->addWidget(categoryTree);
+  layout->addWidget(categoryTree_);
   SetEmbedded(false);
-  connect(categoryTree, &QTreeWidget::itemDoubleClicked, this,
+  connect(categoryTree_, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem *item) { emit NodeChosen(CategoryDataOf(item)); });
 }
 
 void CategoryTreePanel::LoadTree(const QString &tableName, const QString &keyField) {
-  LoadCategoryTree(categoryTree, true, tableName, keyField);
+  LoadCategoryTree(categoryTree_, true, tableName, keyField);
 }
 
 void CategoryTreePanel::SetEmbedded(bool embedded) {
-  QPalette pal = categoryTree->palette();
+  QPalette pal = categoryTree_->palette();
   pal.setColor(QPalette::Base, embedded ? palette().color(QPalette::Window) : palette().color(QPalette::ToolTipBase));
-  categoryTree->setPalette(pal);
+  categoryTree_->setPalette(pal);
 }
 
 CategoryDropDown::CategoryDropDown(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("CategoryDropDown"));
-  Box = new QLineEdit(this);
-  Box->setObjectName(QStringLiteral("Box"));
-  Box->setReadOnly(true);
-  DropButton = new QToolButton(this);
-  DropButton->setObjectName(QStringLiteral("DropButton"));
-  DropButton->setArrowType(Qt::DownArrow);
-  DropButton->setFocusPolicy(Qt::NoFocus);
+  box_ = new QLineEdit(this);
+  box_->setObjectName(QStringLiteral("Box"));
+  box_->setReadOnly(true);
+  dropButton_ = new QToolButton(this);
+  dropButton_->setObjectName(QStringLiteral("DropButton"));
+  dropButton_->setArrowType(Qt::DownArrow);
+  dropButton_->setFocusPolicy(Qt::NoFocus);
   auto *layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(Box, 1);
-  layout->addWidget(DropButton);
-  setFocusProxy(Box);
+  layout->addWidget(box_, 1);
+  layout->addWidget(dropButton_);
+  setFocusProxy(box_);
 
   popup_ = new QFrame(this, Qt::Popup);
   popup_->setObjectName(QStringLiteral("CategoryPopup"));
@@ -65,9 +65,9 @@ CategoryDropDown::CategoryDropDown(QWidget *parent) : QWidget(parent) {
   popupLayout->setContentsMargins(0, 0, 0, 0);
   popupLayout->addWidget(panel_);
 
-  Box->installEventFilter(this);
-  panel_->categoryTree->installEventFilter(this);
-  connect(DropButton, &QToolButton::clicked, this, [this] {
+  box_->installEventFilter(this);
+  panel_->Tree()->installEventFilter(this);
+  connect(dropButton_, &QToolButton::clicked, this, [this] {
     if (IsPopupVisible())
       HidePopup();
     else
@@ -84,18 +84,18 @@ void CategoryDropDown::SetTable(const QString &tableName, const QString &keyFiel
 
 void CategoryDropDown::SetCategoryId(qint64 id) {
   panel_->LoadTree(table_, key_);
-  const QTreeWidgetItem *item = id > 0 ? FindCategoryItem(panel_->categoryTree, id) : nullptr;
+  const QTreeWidgetItem *item = id > 0 ? FindCategoryItem(panel_->Tree(), id) : nullptr;
   id_ = item ? id : 0;
-  Box->setText(item ? item->text(0) : QString());
+  box_->setText(item ? item->text(0) : QString());
 }
 
-QString CategoryDropDown::CategoryName() const { return Box->text(); }
+QString CategoryDropDown::CategoryName() const { return box_->text(); }
 
 void CategoryDropDown::ShowPopup() {
   panel_->LoadTree(table_, key_);
-  if (QTreeWidgetItem *current = id_ > 0 ? FindCategoryItem(panel_->categoryTree, id_) : nullptr) {
-    panel_->categoryTree->setCurrentItem(current);
-    panel_->categoryTree->scrollToItem(current);
+  if (QTreeWidgetItem *current = id_ > 0 ? FindCategoryItem(panel_->Tree(), id_) : nullptr) {
+    panel_->Tree()->setCurrentItem(current);
+    panel_->Tree()->scrollToItem(current);
   }
   // As wide as the box (at least the panel's own 211 pixels), below it.
   popup_->resize(qMax(width(), 211), 120 + 80);
@@ -106,7 +106,7 @@ void CategoryDropDown::ShowPopup() {
   }
   popup_->move(at);
   popup_->show();
-  panel_->categoryTree->setFocus();
+  panel_->Tree()->setFocus();
 }
 
 void CategoryDropDown::HidePopup() { popup_->hide(); }
@@ -115,21 +115,21 @@ bool CategoryDropDown::IsPopupVisible() const { return popup_->isVisible(); }
 
 void CategoryDropDown::Choose(const CategoryNodeData &node) {
   id_ = node.id > 0 ? node.id : 0;
-  Box->setText(id_ > 0 ? node.name : QString());
+  box_->setText(id_ > 0 ? node.name : QString());
   HidePopup();
-  emit CategoryChosen(CategoryId(), Box->text());
+  emit CategoryChosen(CategoryId(), box_->text());
 }
 
 bool CategoryDropDown::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == panel_->categoryTree && event->type() == QEvent::KeyPress) {
+  if (watched == panel_->Tree() && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(event)->key();
-    QTreeWidgetItem *current = panel_->categoryTree->currentItem();
+    QTreeWidgetItem *current = panel_->Tree()->currentItem();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current) {
       Choose(CategoryDataOf(current));
       return true;
     }
   }
-  if (watched == Box) {
+  if (watched == box_) {
     if (event->type() == QEvent::MouseButtonPress) {
       ShowPopup();
       return true;

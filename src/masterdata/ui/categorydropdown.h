@@ -20,12 +20,14 @@ class CategoryTreePanel : public QFrame {
   // Embedded copies use the window colour; the free-standing panel the
   // tool-tip colour.
   void SetEmbedded(bool embedded);
-
-  QTreeWidget *categoryTree;
+  QTreeWidget *Tree() const { return categoryTree_; }
 
  signals:
   // A node was double-clicked; the root "全部" (id -1) means no category.
   void NodeChosen(const CategoryNodeData &node);
+
+ private:
+  QTreeWidget *categoryTree_ = nullptr;
 };
 
 class CategoryDropDown : public QWidget {
@@ -44,9 +46,8 @@ class CategoryDropDown : public QWidget {
   void HidePopup();
   bool IsPopupVisible() const;
   CategoryTreePanel *Panel() const { return panel_; }
-
-  QLineEdit *Box;
-  QToolButton *DropButton;
+  // The line showing the chosen category ("Box").
+  QLineEdit *Editor() const { return box_; }
 
  signals:
   void CategoryChosen(qint64 id, const QString &name);
@@ -61,4 +62,6 @@ class CategoryDropDown : public QWidget {
   qint64 id_ = 0;
   QFrame *popup_;
   CategoryTreePanel *panel_;
+  QLineEdit *box_ = nullptr;
+  QToolButton *dropButton_ = nullptr;
 };

@@ -25,33 +25,33 @@ CategoryEditDialog::CategoryEditDialog(QWidget *parent) : QDialog(parent) {
 
   auto *nameLabel = new QLabel(QStringLiteral("名称："), this);
   nameLabel->setObjectName(QStringLiteral("Label4"));
-  nameEdit = new QLineEdit(this);
-  nameEdit->setObjectName(QStringLiteral("Edit1"));
-  nameEdit->setMaxLength(50);
+  nameEdit_ = new QLineEdit(this);
+  nameEdit_->setObjectName(QStringLiteral("Edit1"));
+  nameEdit_->setMaxLength(50);
   auto *codeLabel = new QLabel(QStringLiteral("编号："), this);
   codeLabel->setObjectName(QStringLiteral("Label1"));
-  codeEdit = new QLineEdit(this);
-  codeEdit->setObjectName(QStringLiteral("Edit2"));
-  codeEdit->setMaxLength(50);
-  codeEdit->setPlaceholderText(QStringLiteral("新增时系统自动编号"));
-  nameLabel->setBuddy(nameEdit);
-  codeLabel->setBuddy(codeEdit);
-  nameEdit->setMinimumWidth(220);
+  codeEdit_ = new QLineEdit(this);
+  codeEdit_->setObjectName(QStringLiteral("Edit2"));
+  codeEdit_->setMaxLength(50);
+  codeEdit_->setPlaceholderText(QStringLiteral("新增时系统自动编号"));
+  nameLabel->setBuddy(nameEdit_);
+  codeLabel->setBuddy(codeEdit_);
+  nameEdit_->setMinimumWidth(220);
 
-  saveNewButton = Button(this, "BitBtn1", QStringLiteral("保存新增(&S)"));
-  saveCloseButton = Button(this, "BitBtn2", QStringLiteral("保存退出(&A)"));
-  cancelButton = Button(this, "BitBtn3", QStringLiteral("取消退出(&C)"));
+  saveNewButton_ = Button(this, "BitBtn1", QStringLiteral("保存新增(&S)"));
+  saveCloseButton_ = Button(this, "BitBtn2", QStringLiteral("保存退出(&A)"));
+  cancelButton_ = Button(this, "BitBtn3", QStringLiteral("取消退出(&C)"));
 
   auto *fields = new QGridLayout;
   fields->addWidget(nameLabel, 0, 0);
-  fields->addWidget(nameEdit, 0, 1);
+  fields->addWidget(nameEdit_, 0, 1);
   fields->addWidget(codeLabel, 1, 0);
-  fields->addWidget(codeEdit, 1, 1);
+  fields->addWidget(codeEdit_, 1, 1);
   auto *buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(saveNewButton);
-  buttons->addWidget(saveCloseButton);
-  buttons->addWidget(cancelButton);
+  buttons->addWidget(saveNewButton_);
+  buttons->addWidget(saveCloseButton_);
+  buttons->addWidget(cancelButton_);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 12);
   layout->setSpacing(14);
@@ -60,14 +60,14 @@ CategoryEditDialog::CategoryEditDialog(QWidget *parent) : QDialog(parent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   // Enter walks from field to field instead of pressing a button.
-  nameEdit->installEventFilter(this);
-  codeEdit->installEventFilter(this);
+  nameEdit_->installEventFilter(this);
+  codeEdit_->installEventFilter(this);
 
-  connect(saveNewButton, &QPushButton::clicked, this, [this] { SaveData(); });
-  connect(saveCloseButton, &QPushButton::clicked, this, [this] {
+  connect(saveNewButton_, &QPushButton::clicked, this, [this] { SaveData(); });
+  connect(saveCloseButton_, &QPushButton::clicked, this, [this] {
     if (SaveData()) done(QDialog::Accepted);
   });
-  connect(cancelButton, &QPushButton::clicked, this, [this] {
+  connect(cancelButton_, &QPushButton::clicked, this, [this] {
     State.Cancelled = true;
     reject();
   });
@@ -77,20 +77,20 @@ void CategoryEditDialog::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
   if (started_) return;
   started_ = true;
-  State.Start(nameEdit->text(), codeEdit->text());
-  nameEdit->setFocus();
+  State.Start(nameEdit_->text(), codeEdit_->text());
+  nameEdit_->setFocus();
 }
 
 bool CategoryEditDialog::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (watched == nameEdit) {
-        codeEdit->setFocus();
+      if (watched == nameEdit_) {
+        codeEdit_->setFocus();
         return true;
       }
-      if (watched == codeEdit) {
-        for (QPushButton *b : {saveNewButton, saveCloseButton, cancelButton}) {
+      if (watched == codeEdit_) {
+        for (QPushButton *b : {saveNewButton_, saveCloseButton_, cancelButton_}) {
           if (b->isEnabled() && b->isVisible()) {
             b->setFocus();
             break;
@@ -103,23 +103,28 @@ bool CategoryEditDialog::eventFilter(QObject *watched, QEvent *event) {
   return QDialog::eventFilter(watched, event);
 }
 
+void CategoryEditDialog::SetFields(const QString &name, const QString &code) {
+  nameEdit_->setText(name);
+  codeEdit_->setText(code);
+}
+
 bool CategoryEditDialog::SaveData() {
-  const CategorySaveResult result = State.Save(nameEdit->text(), codeEdit->text());
+  const CategorySaveResult result = State.Save(nameEdit_->text(), codeEdit_->text());
   if (!result.Ok()) {
     ShowHint(result.message);
-    (result.focusCode ? codeEdit : nameEdit)->setFocus();
+    (result.focusCode ? codeEdit_ : nameEdit_)->setFocus();
     return false;
   }
   if (State.ClearNameAfterSave()) {
-    nameEdit->clear();
-    nameEdit->setFocus();
+    nameEdit_->clear();
+    nameEdit_->setFocus();
   }
   return true;
 }
 
 bool CategoryEditDialog::CanClose() {
-  if (!State.IsChanged(nameEdit->text(), codeEdit->text())) return true;
-  const QPushButton *saveButton = State.EditMode == CategoryEdit::NewSibling ? saveNewButton : saveCloseButton;
+  if (!State.IsChanged(nameEdit_->text(), codeEdit_->text())) return true;
+  const QPushButton *saveButton = State.EditMode == CategoryEdit::NewSibling ? saveNewButton_ : saveCloseButton_;
   if (!saveButton->isEnabled()) return true;
   switch (AskYesNoCancel(QStringLiteral("当前数据已更改，是否保存？"))) {
     case MsgAnswer::Yes:

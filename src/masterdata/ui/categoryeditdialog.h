@@ -14,15 +14,11 @@ class CategoryEditDialog : public QDialog {
   explicit CategoryEditDialog(QWidget *parent = nullptr);
 
   // EditMode, NodeId, ParentId, TableName, KeyField are set by the opener
-  // (and, for a change, nameEdit and codeEdit); Saved tells it to reload.
+  // (and, for a change, SetFields); Saved tells it to reload.
   CategoryEdit State;
 
-  QLineEdit *nameEdit;
-  QLineEdit *codeEdit;
-  QPushButton *saveNewButton;
-  QPushButton *saveCloseButton;
-  QPushButton *cancelButton;
-
+  // The name and code a change starts from.
+  void SetFields(const QString &name, const QString &code);
   // Saves the two fields; shows the message and focuses the field at fault
   // when it fails.
   bool SaveData();
@@ -39,4 +35,9 @@ class CategoryEditDialog : public QDialog {
  private:
   bool CanClose();
   bool started_ = false;
+  QLineEdit *nameEdit_ = nullptr;
+  QLineEdit *codeEdit_ = nullptr;
+  QPushButton *saveNewButton_ = nullptr;
+  QPushButton *saveCloseButton_ = nullptr;
+  QPushButton *cancelButton_ = nullptr;
 };

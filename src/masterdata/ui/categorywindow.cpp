@@ -15,6 +15,7 @@
 #include "masterdata/categorystore.h"
 #include "masterdata/ui/categoryeditdialog.h"
 #include "masterdata/ui/categorytreeview.h"
+#include "widgets/listcommands.h"
 
 CategoryWindow::CategoryWindow(const QString &tableName, const QString &keyField, const QString &caption,
                                QWidget *parent)
@@ -29,80 +30,73 @@ CategoryWindow::CategoryWindow(const QString &tableName, const QString &keyField
   auto *top = new QHBoxLayout(panel);
   top->setContentsMargins(4, 4, 4, 4);
   top->setSpacing(2);
-  addSiblingButton = FlatToolButton(panel, "SpBtAdd1", QStringLiteral("新增同级"));
-  addChildButton = FlatToolButton(panel, "SpBtAdd2", QStringLiteral("新增下级"));
-  editButton = FlatToolButton(panel, "SpBtEdit", QStringLiteral("修改"));
-  deleteButton = FlatToolButton(panel, "SpBtDelete", QStringLiteral("删除"));
-  chooseButton = FlatToolButton(panel, "SpeedButton1", QStringLiteral("开始更新"));
-  closeButton_ = FlatToolButton(panel, "SpBtClose", QStringLiteral("退出"));
-  chooseButton->hide();
-  top->addWidget(addSiblingButton);
-  top->addWidget(addChildButton);
-  top->addWidget(editButton);
-  top->addWidget(deleteButton);
+  addSiblingButton_ = FlatToolButton(panel, "SpBtAdd1", QStringLiteral("新增同级"));
+  addChildButton_ = FlatToolButton(panel, "SpBtAdd2", QStringLiteral("新增下级"));
+  editButton_ = FlatToolButton(panel, "SpBtEdit", QStringLiteral("修改"));
+  deleteButton_ = FlatToolButton(panel, "SpBtDelete", QStringLiteral("删除"));
+  chooseButton_ = FlatToolButton(panel, "SpeedButton1", QStringLiteral("开始更新"));
+  QToolButton *closeButton = FlatToolButton(panel, "SpBtClose", QStringLiteral("退出"));
+  chooseButton_->hide();
+  top->addWidget(addSiblingButton_);
+  top->addWidget(addChildButton_);
+  top->addWidget(editButton_);
+  top->addWidget(deleteButton_);
   top->addStretch(1);
-  top->addWidget(chooseButton);
-  top->addWidget(closeButton_);
+  top->addWidget(chooseButton_);
+  top->addWidget(closeButton);
 
-  categoryTree = new QTreeWidget(this);
-  categoryTree->setObjectName(QStringLiteral("TreeView1"));
-  categoryTree->setHeaderHidden(true);
-  categoryTree->setColumnCount(1);
-  categoryTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  categoryTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  categoryTree->setToolTip(QStringLiteral("单击右键操作"));
-  categoryTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  categoryTree_ = new QTreeWidget(this);
+  categoryTree_->setObjectName(QStringLiteral("TreeView1"));
+  categoryTree_->setHeaderHidden(true);
+  categoryTree_->setColumnCount(1);
+  categoryTree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  categoryTree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  categoryTree_->setToolTip(QStringLiteral("单击右键操作"));
+  categoryTree_->setContextMenuPolicy(Qt::CustomContextMenu);
 
-  contextMenu_ = new QMenu(this);
-  contextMenu_->setObjectName(QStringLiteral("PopupMenu1"));
-  refreshAction = MenuItem(this, "N6", QStringLiteral("刷新"));
-  refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
-  deleteAllAction = MenuItem(this, "N4", QStringLiteral("全部删除"));
-  expandAllAction = MenuItem(this, "N8", QStringLiteral("展开全部"));
-  collapseAllAction = MenuItem(this, "N9", QStringLiteral("只显示第一级"));
-  contextMenu_->addAction(refreshAction);
-  contextMenu_->addAction(deleteAllAction);
-  contextMenu_->addSeparator();
-  contextMenu_->addAction(expandAllAction);
-  contextMenu_->addAction(collapseAllAction);
-  addAction(refreshAction);  // F5 works without opening the menu
+  auto *menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("PopupMenu1"));
+  menu->addAction(NewRefreshCommand(this, this, QStringLiteral("N6"), [this] { Reload(); }));
+  deleteAllAction_ = NewListCommand(this, QStringLiteral("N4"), QStringLiteral("全部删除"), [this] { DeleteAll(); });
+  menu->addAction(deleteAllAction_);
+  menu->addSeparator();
+  menu->addAction(
+      NewListCommand(this, QStringLiteral("N8"), QStringLiteral("展开全部"), [this] { categoryTree_->expandAll(); }));
+  menu->addAction(NewListCommand(this, QStringLiteral("N9"), QStringLiteral("只显示第一级"),
+                                 [this] { categoryTree_->collapseAll(); }));
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(panel);
-  layout->addWidget(categoryTree, 1);
+  layout->addWidget(categoryTree_, 1);
 
-  connect(categoryTree, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint &pos) { contextMenu_->popup(categoryTree->viewport()->mapToGlobal(pos)); });
-  connect(refreshAction, &QAction::triggered, this, &CategoryWindow::Reload);
-  connect(deleteAllAction, &QAction::triggered, this, &CategoryWindow::DeleteAll);
-  connect(expandAllAction, &QAction::triggered, categoryTree, &QTreeWidget::expandAll);
-  connect(collapseAllAction, &QAction::triggered, categoryTree, &QTreeWidget::collapseAll);
-  connect(addSiblingButton, &QToolButton::clicked, this, [this] { OpenEditor(CategoryEdit::NewSibling); });
-  connect(addChildButton, &QToolButton::clicked, this, [this] { OpenEditor(CategoryEdit::NewChild); });
-  connect(editButton, &QToolButton::clicked, this, [this] { OpenEditor(CategoryEdit::Change); });
-  connect(deleteButton, &QToolButton::clicked, this, &CategoryWindow::DeleteSelected);
-  connect(chooseButton, &QToolButton::clicked, this, &CategoryWindow::Choose);
-  connect(categoryTree, &QTreeWidget::itemDoubleClicked, this, [this] {
+  connect(categoryTree_, &QWidget::customContextMenuRequested, this,
+          [this, menu](const QPoint &pos) { menu->popup(categoryTree_->viewport()->mapToGlobal(pos)); });
+  connect(addSiblingButton_, &QToolButton::clicked, this, [this] { OpenEditor(CategoryEdit::NewSibling); });
+  connect(addChildButton_, &QToolButton::clicked, this, [this] { OpenEditor(CategoryEdit::NewChild); });
+  connect(editButton_, &QToolButton::clicked, this, [this] { OpenEditor(CategoryEdit::Change); });
+  connect(deleteButton_, &QToolButton::clicked, this, &CategoryWindow::DeleteSelected);
+  connect(chooseButton_, &QToolButton::clicked, this, &CategoryWindow::Choose);
+  connect(categoryTree_, &QTreeWidget::itemDoubleClicked, this, [this] {
     if (SelectMode) Choose();
   });
-  connect(closeButton_, &QToolButton::clicked, this, &QDialog::reject);
+  connect(closeButton, &QToolButton::clicked, this, &QDialog::reject);
 }
 
 void CategoryWindow::SetSelectMode(bool on) {
   SelectMode = on;
-  addSiblingButton->setVisible(!on);
-  addChildButton->setVisible(!on);
-  editButton->setVisible(!on);
-  deleteButton->setVisible(!on);
-  deleteAllAction->setVisible(!on);
-  deleteAllAction->setEnabled(!on);
-  chooseButton->setVisible(on);
+  addSiblingButton_->setVisible(!on);
+  addChildButton_->setVisible(!on);
+  editButton_->setVisible(!on);
+  deleteButton_->setVisible(!on);
+  deleteAllAction_->setVisible(!on);
+  deleteAllAction_->setEnabled(!on);
+  chooseButton_->setVisible(on);
 }
 
 CategoryNodeData CategoryWindow::SelectedNode() const {
-  const QTreeWidgetItem *item = SelectedCategoryItem(categoryTree);
+  const QTreeWidgetItem *item = SelectedCategoryItem(categoryTree_);
   return item ? CategoryDataOf(item) : CategoryNodeData{};
 }
 
@@ -110,14 +104,14 @@ void CategoryWindow::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
   if (loaded_) return;
   loaded_ = true;
-  LoadCategoryTree(categoryTree, SelectMode, TableName, KeyField);
+  LoadCategoryTree(categoryTree_, SelectMode, TableName, KeyField);
 }
 
-void CategoryWindow::Reload() { LoadCategoryTree(categoryTree, false, TableName, KeyField); }
+void CategoryWindow::Reload() { LoadCategoryTree(categoryTree_, false, TableName, KeyField); }
 
 void CategoryWindow::OpenEditor(int editMode) {
   if (SelectMode) return;
-  QTreeWidgetItem *item = SelectedCategoryItem(categoryTree);
+  QTreeWidgetItem *item = SelectedCategoryItem(categoryTree_);
   if (editMode == CategoryEdit::Change && !item) return;
 
   CategoryEditDialog dialog(this);
@@ -136,8 +130,7 @@ void CategoryWindow::OpenEditor(int editMode) {
       const CategoryNodeData node = CategoryDataOf(item);
       dialog.State.NodeId = node.id;
       dialog.State.ParentId = parentItem ? CategoryDataOf(parentItem).id : -1;
-      dialog.nameEdit->setText(node.name);
-      dialog.codeEdit->setText(node.tablecode);
+      dialog.SetFields(node.name, node.tablecode);
       break;
     }
   }
@@ -147,7 +140,7 @@ void CategoryWindow::OpenEditor(int editMode) {
 
 void CategoryWindow::DeleteSelected() {
   if (SelectMode) return;
-  QTreeWidgetItem *item = SelectedCategoryItem(categoryTree);
+  QTreeWidgetItem *item = SelectedCategoryItem(categoryTree_);
   if (!item) return;
   if (!AskYesNo(QStringLiteral("是否确定删除数据？"))) return;
   if (item->childCount() > 0) {
@@ -171,7 +164,7 @@ void CategoryWindow::DeleteAll() {
   if (SelectMode) return;
   if (!AskYesNo(QStringLiteral("是否确定删除所有数据？"))) return;
   if (DeleteAllCategories(TableName, KeyField)) {
-    categoryTree->clear();
+    categoryTree_->clear();
   } else {
     ShowHint(CategoryMsg::DeleteFailed);
     Reload();
@@ -180,7 +173,7 @@ void CategoryWindow::DeleteAll() {
 
 void CategoryWindow::Choose() {
   if (!SelectMode) return;
-  if (!SelectedCategoryItem(categoryTree)) {
+  if (!SelectedCategoryItem(categoryTree_)) {
     ShowHint(CategoryMsg::ChooseFirst);
     return;
   }

@@ -6,7 +6,6 @@
 #include "masterdata/categorytree.h"
 
 class QAction;
-class QMenu;
 class QToolButton;
 class QTreeWidget;
 
@@ -26,17 +25,6 @@ class CategoryWindow : public QDialog {
   // empty name when nothing is selected.
   CategoryNodeData SelectedNode() const;
 
-  QToolButton *addSiblingButton;
-  QToolButton *addChildButton;
-  QToolButton *editButton;
-  QToolButton *deleteButton;
-  QToolButton *chooseButton;
-  QTreeWidget *categoryTree;
-  QAction *refreshAction;
-  QAction *deleteAllAction;
-  QAction *expandAllAction;
-  QAction *collapseAllAction;
-
  protected:
   void showEvent(QShowEvent *event) override;
 
@@ -47,8 +35,13 @@ class CategoryWindow : public QDialog {
   void DeleteAll();
   void Choose();
   bool loaded_ = false;
-  QToolButton *closeButton_;
-  QMenu *contextMenu_;
+  QToolButton *addSiblingButton_;
+  QToolButton *addChildButton_;
+  QToolButton *editButton_;
+  QToolButton *deleteButton_;
+  QToolButton *chooseButton_;
+  QTreeWidget *categoryTree_;
+  QAction *deleteAllAction_;
 };
 
 // Opens the window in management mode.

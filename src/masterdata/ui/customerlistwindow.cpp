@@ -9,7 +9,7 @@ CustomerListWindow::CustomerListWindow(QWidget *parent)
                        parent) {}
 
 void CustomerListWindow::OpenDialog(bool change, qint64 defaultTypeId, const QString &defaultTypeName) {
-  CustomerEditDialog dialog(listView, this);
+  CustomerEditDialog dialog(List(), this);
   dialog.SetChangeMode(change);
   dialog.DefaultTypeId = defaultTypeId;
   dialog.DefaultTypeName = defaultTypeName;

@@ -13,6 +13,7 @@
 #include "masterdata/ui/categorytreeview.h"
 #include "masterdata/ui/masterlistview.h"
 #include "widgets/busyhint.h"
+#include "widgets/listcommands.h"
 
 namespace {
 QPushButton *Button(const QString &name, const QString &text) {
@@ -22,11 +23,6 @@ QPushButton *Button(const QString &name, const QString &text) {
   return b;
 }
 
-QAction *Action(QObject *parent, const QString &name, const QString &text) {
-  auto *a = new QAction(text, parent);
-  a->setObjectName(name);
-  return a;
-}
 }  // namespace
 
 CustomerPickerDialog::CustomerPickerDialog(QWidget *parent) : QDialog(parent) {
@@ -34,64 +30,55 @@ CustomerPickerDialog::CustomerPickerDialog(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TForm_AA_Company_Select1"));
   setWindowTitle(QStringLiteral("选择客户"));
   setMinimumSize(835, 500);
-  okButton = Button(QStringLiteral("ToolButton1"), QStringLiteral("确定"));
-  exitButton = Button(QStringLiteral("ToolButton2"), QStringLiteral("退出"));
+  QPushButton *okButton = Button(QStringLiteral("ToolButton1"), QStringLiteral("确定"));
+  QPushButton *exitButton = Button(QStringLiteral("ToolButton2"), QStringLiteral("退出"));
   auto *label4 = new QLabel(QStringLiteral("关键词："));
   label4->setObjectName(QStringLiteral("Label4"));
-  keywordEdit = new QLineEdit;
-  keywordEdit->setObjectName(QStringLiteral("Edit3"));
-  searchButton = Button(QStringLiteral("SpeedButton1"), QStringLiteral("查询"));
+  keywordEdit_ = new QLineEdit;
+  keywordEdit_->setObjectName(QStringLiteral("Edit3"));
+  QPushButton *searchButton = Button(QStringLiteral("SpeedButton1"), QStringLiteral("查询"));
   auto *bar = new QHBoxLayout;
   bar->addWidget(okButton);
   bar->addWidget(exitButton);
   bar->addSpacing(20);
   bar->addWidget(label4);
-  bar->addWidget(keywordEdit, 1);
+  bar->addWidget(keywordEdit_, 1);
   bar->addWidget(searchButton);
   bar->addStretch(1);
 
-  categoryTree = new QTreeWidget;
-  categoryTree->setObjectName(QStringLiteral("TreeView1"));
-  categoryTree->setHeaderHidden(true);
+  categoryTree_ = new QTreeWidget;
+  categoryTree_->setObjectName(QStringLiteral("TreeView1"));
+  categoryTree_->setHeaderHidden(true);
   QList<bool> numbers;
   for (int c = 0; c < kind.ColumnCount(); ++c) numbers << kind.IsNumberColumn(c);
-  listView = new MasterListView(kind.headers, kind.widths, numbers);
-  listView->setContextMenuPolicy(Qt::ActionsContextMenu);
-  refreshAction = Action(this, QStringLiteral("MenuItem1"), QStringLiteral("刷新"));
-  refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
-  refreshAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  tickAllAction = Action(this, QStringLiteral("N2"), QStringLiteral("全选"));
-  untickAllAction = Action(this, QStringLiteral("N3"), QStringLiteral("全清"));
-  invertTicksAction = Action(this, QStringLiteral("N13"), QStringLiteral("反选"));
-  listView->addActions({refreshAction, tickAllAction, untickAllAction, invertTicksAction});
-  addAction(refreshAction);
+  listView_ = new MasterListView(kind.headers, kind.widths, numbers);
+  listView_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  listView_->addAction(NewRefreshCommand(this, this, QStringLiteral("MenuItem1"), [this] { LoadList(); }));
+  listView_->addActions(
+      NewTickCommands(this, listView_->Model(), {QStringLiteral("N2"), QStringLiteral("N3"), QStringLiteral("N13")}));
 
   auto *split = new QSplitter;
-  split->addWidget(categoryTree);
-  split->addWidget(listView);
+  split->addWidget(categoryTree_);
+  split->addWidget(listView_);
   split->setStretchFactor(1, 1);
   split->setSizes({180, 800});
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(bar);
   layout->addWidget(split, 1);
 
-  LoadCategoryTree(categoryTree, true, kind.typeTable, kind.typeKey);
+  LoadCategoryTree(categoryTree_, true, kind.typeTable, kind.typeKey);
 
   connect(okButton, &QPushButton::clicked, this, [this] {
-    if (listView->Model()->rowCount() > 0) Chosen = true;
+    if (listView_->Model()->rowCount() > 0) Chosen = true;
     accept();
   });
   connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(searchButton, &QPushButton::clicked, this, &CustomerPickerDialog::Search);
-  connect(keywordEdit, &QLineEdit::returnPressed, this, &CustomerPickerDialog::Search);
-  connect(categoryTree, &QTreeWidget::itemClicked, this, [this] {
+  connect(keywordEdit_, &QLineEdit::returnPressed, this, &CustomerPickerDialog::Search);
+  connect(categoryTree_, &QTreeWidget::itemClicked, this, [this] {
     ListCondition = CategoryFilter(CustomerKind(), SelectedLevelCode());
     LoadList();
   });
-  connect(refreshAction, &QAction::triggered, this, &CustomerPickerDialog::LoadList);
-  connect(tickAllAction, &QAction::triggered, this, [this] { listView->Model()->TickAll(); });
-  connect(untickAllAction, &QAction::triggered, this, [this] { listView->Model()->UntickAll(); });
-  connect(invertTicksAction, &QAction::triggered, this, [this] { listView->Model()->InvertTicks(); });
 }
 
 void CustomerPickerDialog::showEvent(QShowEvent *event) {
@@ -100,11 +87,11 @@ void CustomerPickerDialog::showEvent(QShowEvent *event) {
   shown_ = true;
   ListCondition = AllRowsFilter();
   LoadList();
-  keywordEdit->setFocus();
+  keywordEdit_->setFocus();
 }
 
 QString CustomerPickerDialog::SelectedLevelCode() const {
-  const QTreeWidgetItem *item = SelectedCategoryItem(categoryTree);
+  const QTreeWidgetItem *item = SelectedCategoryItem(categoryTree_);
   if (!item) return QString();
   const CategoryNodeData node = CategoryDataOf(item);
   return node.IsRoot() ? QString() : node.levelcode;
@@ -113,22 +100,22 @@ QString CustomerPickerDialog::SelectedLevelCode() const {
 void CustomerPickerDialog::LoadList() {
   ShowBusyHint(QStringLiteral("正在加载数据，请稍候......"));
   QVector<MasterRow> rows;
-  if (LoadMasterRows(CustomerKind(), ListCondition, &rows)) listView->SetRows(std::move(rows));
+  if (LoadMasterRows(CustomerKind(), ListCondition, &rows)) listView_->SetRows(std::move(rows));
   HideBusyHint();
 }
 
 void CustomerPickerDialog::Search() {
-  ListCondition = KeywordFilter(CustomerKind(), keywordEdit->text(), SelectedLevelCode());
+  ListCondition = KeywordFilter(CustomerKind(), keywordEdit_->text(), SelectedLevelCode());
   LoadList();
-  keywordEdit->setFocus();
-  keywordEdit->end(false);
+  keywordEdit_->setFocus();
+  keywordEdit_->end(false);
 }
 
 QVector<MasterRow> CustomerPickerDialog::TickedRows() const {
   QVector<MasterRow> rows;
-  const MasterListModel *model = listView->Model();
+  const MasterListModel *model = listView_->Model();
   for (int r = 0; r < model->rowCount(); ++r)
-    if (model->IsTicked(r)) rows << model->Row(r);
+    if (model->Ticked(r)) rows << model->Row(r);
   return rows;
 }
 

@@ -4,9 +4,7 @@
 
 #include "masterdata/masterlist.h"
 
-class QAction;
 class QLineEdit;
-class QPushButton;
 class QTreeWidget;
 class MasterListView;
 
@@ -17,17 +15,6 @@ class CustomerPickerDialog : public QDialog {
 
   ListFilter ListCondition;
   bool Chosen = false;
-
-  QPushButton *okButton;    // 确定
-  QPushButton *exitButton;  // 退出
-  QLineEdit *keywordEdit;
-  QPushButton *searchButton;  // 查询
-  QTreeWidget *categoryTree;
-  MasterListView *listView;
-  QAction *refreshAction;  // 刷新
-  QAction *tickAllAction;
-  QAction *untickAllAction;
-  QAction *invertTicksAction;
 
   void LoadList();
   void Search();
@@ -40,6 +27,9 @@ class CustomerPickerDialog : public QDialog {
  private:
   QString SelectedLevelCode() const;
   bool shown_ = false;
+  QLineEdit *keywordEdit_;
+  QTreeWidget *categoryTree_;
+  MasterListView *listView_;
 };
 
 // Opens the picker maximized; true with the ticked customers in *rows when

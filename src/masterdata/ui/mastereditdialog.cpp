@@ -41,11 +41,11 @@ MasterEditDialog::MasterEditDialog(const MasterKind &kind, const QString &object
     w->setObjectName(f.objectName);
     Fields << w;
     if (i == 3) {
-      categoryBox = new CategoryDropDown;
-      categoryBox->setObjectName(QStringLiteral("BoxType"));
-      categoryBox->SetTable(kind.typeTable, kind.typeKey);
-      categoryBox->Box->installEventFilter(this);
-      form->addRow(QStringLiteral("类别："), categoryBox);
+      categoryBox_ = new CategoryDropDown;
+      categoryBox_->setObjectName(QStringLiteral("BoxType"));
+      categoryBox_->SetTable(kind.typeTable, kind.typeKey);
+      categoryBox_->Editor()->installEventFilter(this);
+      form->addRow(QStringLiteral("类别："), categoryBox_);
     }
     form->addRow(f.label, w);
   }
@@ -54,28 +54,28 @@ MasterEditDialog::MasterEditDialog(const MasterKind &kind, const QString &object
   code->setToolTip(codeHint);
   if (kind.numberField >= 0) SetFieldText(kind.numberField, QStringLiteral("0"));
 
-  previousButton = new QPushButton(QStringLiteral("前一记录(&B)"));
-  previousButton->setObjectName(QStringLiteral("SpeedButton1"));
-  nextButton = new QPushButton(QStringLiteral("后一记录(&N)"));
-  nextButton->setObjectName(QStringLiteral("SpeedButton2"));
-  for (QPushButton *b : {previousButton, nextButton}) {
+  previousButton_ = new QPushButton(QStringLiteral("前一记录(&B)"));
+  previousButton_->setObjectName(QStringLiteral("SpeedButton1"));
+  nextButton_ = new QPushButton(QStringLiteral("后一记录(&N)"));
+  nextButton_->setObjectName(QStringLiteral("SpeedButton2"));
+  for (QPushButton *b : {previousButton_, nextButton_}) {
     b->setStyleSheet(QStringLiteral("color: blue;"));
     b->setAutoDefault(false);
   }
-  saveNewButton = new QPushButton(QStringLiteral("保存新增(&S)"));
-  saveNewButton->setObjectName(QStringLiteral("BitBtn1"));
-  saveCloseButton = new QPushButton(QStringLiteral("保存退出(&A)"));
-  saveCloseButton->setObjectName(QStringLiteral("BitBtn2"));
-  cancelButton = new QPushButton(QStringLiteral("取消退出(&C)"));
-  cancelButton->setObjectName(QStringLiteral("BitBtn3"));
-  for (QPushButton *b : {saveNewButton, saveCloseButton, cancelButton}) b->setAutoDefault(false);
+  saveNewButton_ = new QPushButton(QStringLiteral("保存新增(&S)"));
+  saveNewButton_->setObjectName(QStringLiteral("BitBtn1"));
+  saveCloseButton_ = new QPushButton(QStringLiteral("保存退出(&A)"));
+  saveCloseButton_->setObjectName(QStringLiteral("BitBtn2"));
+  cancelButton_ = new QPushButton(QStringLiteral("取消退出(&C)"));
+  cancelButton_->setObjectName(QStringLiteral("BitBtn3"));
+  for (QPushButton *b : {saveNewButton_, saveCloseButton_, cancelButton_}) b->setAutoDefault(false);
   auto *steps = new QHBoxLayout;
-  steps->addWidget(previousButton);
-  steps->addWidget(nextButton);
+  steps->addWidget(previousButton_);
+  steps->addWidget(nextButton_);
   auto *buttons = new QHBoxLayout;
-  buttons->addWidget(saveNewButton);
-  buttons->addWidget(saveCloseButton);
-  buttons->addWidget(cancelButton);
+  buttons->addWidget(saveNewButton_);
+  buttons->addWidget(saveCloseButton_);
+  buttons->addWidget(cancelButton_);
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addStretch(1);
@@ -83,17 +83,17 @@ MasterEditDialog::MasterEditDialog(const MasterKind &kind, const QString &object
   layout->addLayout(buttons);
   setFixedSize(size);
 
-  connect(categoryBox, &CategoryDropDown::CategoryChosen, this, [this] { Fields.at(3)->setFocus(); });
-  connect(previousButton, &QPushButton::clicked, this, &MasterEditDialog::PreviousRecord);
-  connect(nextButton, &QPushButton::clicked, this, &MasterEditDialog::NextRecord);
-  connect(saveNewButton, &QPushButton::clicked, this, [this] { SaveData(true); });
-  connect(saveCloseButton, &QPushButton::clicked, this, [this] {
+  connect(categoryBox_, &CategoryDropDown::CategoryChosen, this, [this] { Fields.at(3)->setFocus(); });
+  connect(previousButton_, &QPushButton::clicked, this, &MasterEditDialog::PreviousRecord);
+  connect(nextButton_, &QPushButton::clicked, this, &MasterEditDialog::NextRecord);
+  connect(saveNewButton_, &QPushButton::clicked, this, [this] { SaveData(true); });
+  connect(saveCloseButton_, &QPushButton::clicked, this, [this] {
     if (SaveData(false)) {
       closing_ = true;
       done(QDialog::Accepted);
     }
   });
-  connect(cancelButton, &QPushButton::clicked, this, [this] {
+  connect(cancelButton_, &QPushButton::clicked, this, [this] {
     State.Cancelled = true;
     reject();
   });
@@ -118,7 +118,7 @@ QStringList MasterEditDialog::FieldValues() const {
   return values;
 }
 
-qint64 MasterEditDialog::TypeId() const { return categoryBox->CategoryId(); }
+qint64 MasterEditDialog::TypeId() const { return categoryBox_->CategoryId(); }
 
 void MasterEditDialog::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
@@ -139,13 +139,13 @@ void MasterEditDialog::LoadFromList() {
       // one a change is measured against.
       SetFieldText(i, i == kind_.numberField ? EditableAmountText(values.last().toDouble()) : values.last());
     }
-    categoryBox->SetCategoryId(record.typeId);
+    categoryBox_->SetCategoryId(record.typeId);
     State.StartChange(record.key, values, record.typeId);
   } else {
     for (int i = 0; i < Fields.size(); ++i) SetFieldText(i, i == kind_.numberField ? QStringLiteral("0") : QString());
-    categoryBox->SetCategoryId(DefaultTypeId);
-    if (DefaultTypeId > 0 && categoryBox->CategoryId() == 0) categoryBox->Box->setText(DefaultTypeName);
-    State.StartNew(categoryBox->CategoryId());
+    categoryBox_->SetCategoryId(DefaultTypeId);
+    if (DefaultTypeId > 0 && categoryBox_->CategoryId() == 0) categoryBox_->Editor()->setText(DefaultTypeName);
+    State.StartNew(categoryBox_->CategoryId());
   }
   auto *code = qobject_cast<QLineEdit *>(Fields.first());
   code->setFocus();
@@ -169,7 +169,7 @@ bool MasterEditDialog::SaveData(bool asNew) {
   }
   MasterRow saved;
   saved.cells = values;
-  saved.cells.insert(kind_.CategoryColumn(), categoryBox->CategoryName());
+  saved.cells.insert(kind_.CategoryColumn(), categoryBox_->CategoryName());
   saved.key = change ? State.RecordId : key;
   saved.code = values.first();
   saved.typeId = typeId;
@@ -185,8 +185,8 @@ bool MasterEditDialog::SaveData(bool asNew) {
     State.StartChange(saved.key, values, typeId);
   } else {
     for (int i = 0; i < Fields.size(); ++i) SetFieldText(i, i == kind_.numberField ? QStringLiteral("0") : QString());
-    categoryBox->SetCategoryId(DefaultTypeId);
-    State.StartNew(categoryBox->CategoryId());
+    categoryBox_->SetCategoryId(DefaultTypeId);
+    State.StartNew(categoryBox_->CategoryId());
     Fields.first()->setFocus();
   }
   return true;
@@ -196,7 +196,7 @@ bool MasterEditDialog::IsChanged() const { return State.IsChanged(FieldValues(),
 
 bool MasterEditDialog::CanClose() {
   if (!IsChanged()) return true;
-  QPushButton *save = State.ChangeMode ? saveCloseButton : saveNewButton;
+  QPushButton *save = State.ChangeMode ? saveCloseButton_ : saveNewButton_;
   if (!save->isEnabled()) return true;
   switch (AskYesNoCancel(MasterMsg::AskSave)) {
     case MsgAnswer::Yes:
@@ -242,17 +242,17 @@ void MasterEditDialog::PreviousRecord() { Step(-1); }
 void MasterEditDialog::NextRecord() { Step(1); }
 
 void MasterEditDialog::MoveFocusAfter(QWidget *widget) {
-  if (widget == categoryBox->Box) {
+  if (widget == categoryBox_->Editor()) {
     Fields.at(3)->setFocus();
     return;
   }
   const int index = Fields.indexOf(widget);
   if (index == 2) {
-    categoryBox->setFocus();
+    categoryBox_->setFocus();
   } else if (index >= 0 && index + 1 < Fields.size()) {
     Fields.at(index + 1)->setFocus();
   } else {
-    for (QPushButton *b : {saveNewButton, saveCloseButton, cancelButton})
+    for (QPushButton *b : {saveNewButton_, saveCloseButton_, cancelButton_})
       if (b->isEnabled()) {
         b->setFocus();
         break;
@@ -261,10 +261,11 @@ void MasterEditDialog::MoveFocusAfter(QWidget *widget) {
 }
 
 bool MasterEditDialog::eventFilter(QObject *watched, QEvent *event) {
-  if (!categoryBox) return QDialog::eventFilter(watched, event);  // still being built
+  if (!categoryBox_) return QDialog::eventFilter(watched, event);  // still being built
   QWidget *w = qobject_cast<QWidget *>(watched);
   // The combo's line edit stands for the combo.
-  if (w && !Fields.contains(w) && w != categoryBox->Box && Fields.contains(w->parentWidget())) w = w->parentWidget();
+  if (w && !Fields.contains(w) && w != categoryBox_->Editor() && Fields.contains(w->parentWidget()))
+    w = w->parentWidget();
   if (w && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

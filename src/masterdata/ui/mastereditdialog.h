@@ -33,14 +33,6 @@ class MasterEditDialog : public QDialog {
   qint64 DefaultTypeId = 0;
   QString DefaultTypeName;
 
-  QList<QWidget *> Fields;  // QLineEdit, or QComboBox for a combo field
-  CategoryDropDown *categoryBox = nullptr;
-  QPushButton *previousButton;
-  QPushButton *nextButton;
-  QPushButton *saveNewButton;
-  QPushButton *saveCloseButton;
-  QPushButton *cancelButton;
-
   void SetChangeMode(bool change) { State.ChangeMode = change; }
   QString FieldText(int field) const;
   void SetFieldText(int field, const QString &text);
@@ -61,6 +53,7 @@ class MasterEditDialog : public QDialog {
   void reject() override;
 
  protected:
+  QList<QWidget *> Fields;  // QLineEdit, or QComboBox for a combo field
   void showEvent(QShowEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -74,4 +67,10 @@ class MasterEditDialog : public QDialog {
   const MasterKind &kind_;
   bool started_ = false;
   bool closing_ = false;
+  CategoryDropDown *categoryBox_ = nullptr;
+  QPushButton *previousButton_ = nullptr;
+  QPushButton *nextButton_ = nullptr;
+  QPushButton *saveNewButton_ = nullptr;
+  QPushButton *saveCloseButton_ = nullptr;
+  QPushButton *cancelButton_ = nullptr;
 };

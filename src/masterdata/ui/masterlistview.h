@@ -1,18 +1,17 @@
 #pragma once
-// The list of a master-data window (rooms, customers, staff): a check box
-// per row, odd rows on the info-tip colour, ticked and selected rows aqua,
-// a click on a column header sorts (number columns as numbers, the others
-// as text; one direction flag for all columns flips before every sort),
-// ticking by mouse or Space (copied to every selected row), and the counts
-// the status panels show. Holds tens of thousands of rows.
-#include <QAbstractTableModel>
-#include <QTableView>
+// The list of a master-data window (rooms, customers): a checkable list
+// whose number columns are right-aligned, a click on a column header sorts
+// (number columns as numbers, the others as text; one direction flag for
+// all columns flips before every sort), and the counts the status panels
+// show. Holds tens of thousands of rows.
 #include <QVector>
 
 #include "core/moneytext.h"
+#include "data/checkablelistmodel.h"
 #include "masterdata/masterlist.h"
+#include "widgets/checkablelistview.h"
 
-class MasterListModel : public QAbstractTableModel {
+class MasterListModel : public CheckableListModel {
   Q_OBJECT
  public:
   MasterListModel(const QStringList &headers, const QList<bool> &numberColumns, QObject *parent = nullptr);
@@ -21,8 +20,6 @@ class MasterListModel : public QAbstractTableModel {
   int columnCount(const QModelIndex &parent = QModelIndex()) const override;
   QVariant data(const QModelIndex &index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-  bool setData(const QModelIndex &index, const QVariant &value, int role) override;
-  Qt::ItemFlags flags(const QModelIndex &index) const override;
 
   void SetRows(QVector<MasterRow> rows);
   const MasterRow &Row(int row) const { return rows_.at(row); }
@@ -33,13 +30,6 @@ class MasterListModel : public QAbstractTableModel {
   void RemoveRows(QList<int> rows);
   int RowOfKey(qint64 key) const;
 
-  bool IsTicked(int row) const { return rows_.at(row).ticked; }
-  void SetTicked(int row, bool on);
-  int TickCount() const { return ticks_; }
-  void TickAll();
-  void UntickAll();
-  void InvertTicks();
-
   bool IsNumberColumn(int column) const { return numberColumns_.value(column); }
   // The one number column of the master lists is the room's price.
   NumberKind KindOf(int column) const { return IsNumberColumn(column) ? NumberKind::Amount : NumberKind::None; }
@@ -47,18 +37,13 @@ class MasterListModel : public QAbstractTableModel {
   // columns by value; `flip` reverses the sense (see MasterListView).
   void SortBy(int column, bool asText, bool flip);
 
- signals:
-  // The operator ticked or unticked a row by mouse.
-  void TickedByUser(int row, bool on);
-
  private:
   QStringList headers_;
   QList<bool> numberColumns_;
   QVector<MasterRow> rows_;
-  int ticks_ = 0;
 };
 
-class MasterListView : public QTableView {
+class MasterListView : public CheckableListView {
   Q_OBJECT
  public:
   MasterListView(const QStringList &headers, const QList<int> &widths, const QList<bool> &numberColumns,
@@ -76,23 +61,12 @@ class MasterListView : public QTableView {
 
   // Replaces the rows and selects the first one.
   void SetRows(QVector<MasterRow> rows);
-  // Position (0-based) of the selected row, -1 for none.
-  int CurrentRowIndex() const;
-  void SelectRow(int row);
-  QList<int> SelectedRowIndexes() const;
-  // Ticks or unticks `row` as the operator does, together with every other
-  // selected row when `row` is one of several selected.
-  void TickLikeUser(int row, bool on);
 
  signals:
   // Row counts or the current row changed: the status panels follow.
   void CountsChanged();
   void RowActivated(int row);
 
- protected:
-  void keyPressEvent(QKeyEvent *event) override;
-
  private:
   MasterListModel *model_;
-  bool spreading_ = false;
 };

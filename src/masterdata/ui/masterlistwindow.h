@@ -3,17 +3,11 @@
 // (客户目录): category tree, search bar, the list with its status panels and
 // context menu, and the batch delete and batch category update. The
 // subclasses give the dialog.
-#include <QWidget>
-
 #include "masterdata/masterlist.h"
+#include "widgets/listwindow.h"
 
-class QAction;
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QMenu;
-class QPushButton;
-class QStatusBar;
 class QTreeWidget;
 class MasterListView;
 
@@ -28,7 +22,7 @@ struct MasterListSetup {
   int tickPanelWidth = 105;
 };
 
-class MasterListWindow : public QWidget {
+class MasterListWindow : public ListWindow {
   Q_OBJECT
  public:
   MasterListWindow(const MasterKind &kind, const MasterListSetup &setup, QWidget *parent = nullptr);
@@ -39,23 +33,6 @@ class MasterListWindow : public QWidget {
   int CurrentRow = 0;
   qint64 CurrentId = 0;
   int TickCount() const;
-
-  QComboBox *searchFieldBox;
-  QLineEdit *searchEdit;
-  QPushButton *searchButton;
-  QPushButton *addButton;
-  QPushButton *editButton;
-  QPushButton *deleteButton;
-  QTreeWidget *categoryTree;
-  MasterListView *listView;
-  QLabel *totalPanel;
-  QLabel *currentRowPanel;
-  QLabel *tickedPanel;
-  QAction *refreshAction;      // 刷新
-  QAction *tickAllAction;      // 全选
-  QAction *untickAllAction;    // 全清
-  QAction *invertTicksAction;  // 反选
-  QAction *exportAction;       // 导出Excel
 
   void LoadList();
   void Search();
@@ -73,8 +50,8 @@ class MasterListWindow : public QWidget {
   // Opens the subclass's dialog: `change` on the selected row, else a new
   // record in the default category.
   virtual void OpenDialog(bool change, qint64 defaultTypeId, const QString &defaultTypeName) = 0;
+  MasterListView *List() const { return listView_; }
   void showEvent(QShowEvent *event) override;
-  void keyPressEvent(QKeyEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
@@ -88,10 +65,8 @@ class MasterListWindow : public QWidget {
   const MasterKind &kind_;
   MasterListSetup setup_;
   bool shown_ = false;
-  QPushButton *closeButton_;
-  QStatusBar *statusBar_;
-  QMenu *contextMenu_;
-  QAction *copyAction_ = nullptr;
-  QAction *updateCategoryAction_;
-  QAction *refreshTreeAction_;
+  QComboBox *searchFieldBox_;
+  QLineEdit *searchEdit_;
+  QTreeWidget *categoryTree_;
+  MasterListView *listView_;
 };

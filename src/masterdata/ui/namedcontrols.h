@@ -1,7 +1,6 @@
 #pragma once
-// Small factories for the flat tool buttons and menu items of the master-data
-// windows; every control carries its objectName.
-#include <QAction>
+// The flat tool buttons of the master-data windows; every one carries its
+// objectName.
 #include <QToolButton>
 
 inline QToolButton *FlatToolButton(QWidget *parent, const char *name, const QString &text) {
@@ -12,10 +11,4 @@ inline QToolButton *FlatToolButton(QWidget *parent, const char *name, const QStr
   b->setToolButtonStyle(Qt::ToolButtonTextOnly);
   b->setMinimumWidth(64);
   return b;
-}
-
-inline QAction *MenuItem(QObject *parent, const char *name, const QString &text) {
-  auto *a = new QAction(text, parent);
-  a->setObjectName(QLatin1String(name));
-  return a;
 }

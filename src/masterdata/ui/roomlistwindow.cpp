@@ -10,7 +10,7 @@ RoomListWindow::RoomListWindow(QWidget *parent)
           parent) {}
 
 void RoomListWindow::OpenDialog(bool change, qint64 defaultTypeId, const QString &defaultTypeName) {
-  RoomEditDialog dialog(listView, this);
+  RoomEditDialog dialog(List(), this);
   dialog.SetChangeMode(change);
   dialog.DefaultTypeId = defaultTypeId;
   dialog.DefaultTypeName = defaultTypeName;

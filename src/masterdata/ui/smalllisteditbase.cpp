@@ -12,31 +12,31 @@
 SmallListEditBase::SmallListEditBase(QTreeWidget *list, bool changeMode, QWidget *parent)
     : QDialog(parent), List(list), ChangeMode(changeMode) {
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  previousButton = new QToolButton(this);
-  previousButton->setObjectName(QStringLiteral("SpeedButton1"));
-  previousButton->setText(QStringLiteral("前一记录(&B)"));
-  nextButton = new QToolButton(this);
-  nextButton->setObjectName(QStringLiteral("SpeedButton2"));
-  nextButton->setText(QStringLiteral("后一记录(&N)"));
-  for (QToolButton *b : {previousButton, nextButton}) {
+  previousButton_ = new QToolButton(this);
+  previousButton_->setObjectName(QStringLiteral("SpeedButton1"));
+  previousButton_->setText(QStringLiteral("前一记录(&B)"));
+  nextButton_ = new QToolButton(this);
+  nextButton_->setObjectName(QStringLiteral("SpeedButton2"));
+  nextButton_->setText(QStringLiteral("后一记录(&N)"));
+  for (QToolButton *b : {previousButton_, nextButton_}) {
     b->setAutoRaise(true);
     b->setStyleSheet(QStringLiteral("color: blue;"));
   }
-  saveNewButton = new QPushButton(QStringLiteral("保存新增(&S)"), this);
-  saveNewButton->setObjectName(QStringLiteral("BitBtn1"));
-  saveCloseButton = new QPushButton(QStringLiteral("保存退出(&A)"), this);
-  saveCloseButton->setObjectName(QStringLiteral("BitBtn2"));
-  cancelButton = new QPushButton(QStringLiteral("取消退出(&C)"), this);
-  cancelButton->setObjectName(QStringLiteral("BitBtn3"));
-  for (QPushButton *b : {saveNewButton, saveCloseButton, cancelButton}) b->setAutoDefault(false);
+  saveNewButton_ = new QPushButton(QStringLiteral("保存新增(&S)"), this);
+  saveNewButton_->setObjectName(QStringLiteral("BitBtn1"));
+  saveCloseButton_ = new QPushButton(QStringLiteral("保存退出(&A)"), this);
+  saveCloseButton_->setObjectName(QStringLiteral("BitBtn2"));
+  cancelButton_ = new QPushButton(QStringLiteral("取消退出(&C)"), this);
+  cancelButton_->setObjectName(QStringLiteral("BitBtn3"));
+  for (QPushButton *b : {saveNewButton_, saveCloseButton_, cancelButton_}) b->setAutoDefault(false);
 
-  connect(previousButton, &QToolButton::clicked, this, [this] { Navigate(-1); });
-  connect(nextButton, &QToolButton::clicked, this, [this] { Navigate(1); });
-  connect(saveNewButton, &QPushButton::clicked, this, [this] { SaveData(true); });
-  connect(saveCloseButton, &QPushButton::clicked, this, [this] {
+  connect(previousButton_, &QToolButton::clicked, this, [this] { Navigate(-1); });
+  connect(nextButton_, &QToolButton::clicked, this, [this] { Navigate(1); });
+  connect(saveNewButton_, &QPushButton::clicked, this, [this] { SaveData(true); });
+  connect(saveCloseButton_, &QPushButton::clicked, this, [this] {
     if (SaveData(false)) done(QDialog::Accepted);
   });
-  connect(cancelButton, &QPushButton::clicked, this, [this] {
+  connect(cancelButton_, &QPushButton::clicked, this, [this] {
     Cancelled = true;
     reject();
   });
@@ -44,12 +44,12 @@ SmallListEditBase::SmallListEditBase(QTreeWidget *list, bool changeMode, QWidget
 
 QHBoxLayout *SmallListEditBase::ButtonRow() {
   auto *row = new QHBoxLayout;
-  row->addWidget(previousButton);
-  row->addWidget(nextButton);
+  row->addWidget(previousButton_);
+  row->addWidget(nextButton_);
   row->addStretch(1);
-  row->addWidget(saveNewButton);
-  row->addWidget(saveCloseButton);
-  row->addWidget(cancelButton);
+  row->addWidget(saveNewButton_);
+  row->addWidget(saveCloseButton_);
+  row->addWidget(cancelButton_);
   return row;
 }
 
@@ -73,7 +73,7 @@ bool SmallListEditBase::eventFilter(QObject *watched, QEvent *event) {
       if (at + 1 < chain_.size()) {
         chain_.at(at + 1)->setFocus();
       } else {
-        for (QPushButton *b : {saveNewButton, saveCloseButton, cancelButton}) {
+        for (QPushButton *b : {saveNewButton_, saveCloseButton_, cancelButton_}) {
           if (b->isEnabled() && b->isVisible()) {
             b->setFocus();
             break;
@@ -116,7 +116,7 @@ void SmallListEditBase::Navigate(int step) {
 // Unsaved changes: Yes saves in the current mode, No lets go, Cancel stays.
 bool SmallListEditBase::CanLeave() {
   if (Cancelled || !IsChanged()) return true;
-  const QPushButton *saveButton = ChangeMode ? saveCloseButton : saveNewButton;
+  const QPushButton *saveButton = ChangeMode ? saveCloseButton_ : saveNewButton_;
   if (!saveButton->isEnabled()) return true;
   switch (AskYesNoCancel(QStringLiteral("当前数据已更改，是否保存？"))) {
     case MsgAnswer::Yes:

@@ -21,12 +21,6 @@ class SmallListEditBase : public QDialog {
   bool ChangeMode;
   bool Cancelled = false;
 
-  QToolButton *previousButton;   // 前一记录
-  QToolButton *nextButton;       // 后一记录
-  QPushButton *saveNewButton;    // 保存新增
-  QPushButton *saveCloseButton;  // 保存退出
-  QPushButton *cancelButton;     // 取消退出
-
   // Saves as a new record (asNew) or in the current mode; on success the
   // list is updated and the dialog reloads (emptied after a new record).
   bool SaveData(bool asNew);
@@ -56,4 +50,9 @@ class SmallListEditBase : public QDialog {
   bool CanLeave();
   QList<QWidget *> chain_;
   bool started_ = false;
+  QToolButton *previousButton_ = nullptr;   // 前一记录
+  QToolButton *nextButton_ = nullptr;       // 后一记录
+  QPushButton *saveNewButton_ = nullptr;    // 保存新增
+  QPushButton *saveCloseButton_ = nullptr;  // 保存退出
+  QPushButton *cancelButton_ = nullptr;     // 取消退出
 };

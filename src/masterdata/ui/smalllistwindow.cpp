@@ -16,6 +16,7 @@
 #include "data/listexport.h"
 #include "data/messages.h"
 #include "masterdata/ui/smalllistview.h"
+#include "widgets/listcommands.h"
 
 namespace {
 
@@ -34,51 +35,43 @@ SmallListWindow::SmallListWindow(const SmallListKind &kind, QWidget *parent) : Q
   auto *top = new QHBoxLayout(panel);
   top->setContentsMargins(4, 4, 4, 4);
   top->setSpacing(2);
-  addButton = FlatToolButton(panel, "SpBtAdd", QStringLiteral("新增"));
-  editButton = FlatToolButton(panel, "SpBtEdit", QStringLiteral("修改"));
-  deleteButton = FlatToolButton(panel, "SpBtDelete", QStringLiteral("删除"));
-  closeButton_ = FlatToolButton(panel, "SpBtClose", QStringLiteral("退出"));
+  QToolButton *addButton = FlatToolButton(panel, "SpBtAdd", QStringLiteral("新增"));
+  QToolButton *editButton = FlatToolButton(panel, "SpBtEdit", QStringLiteral("修改"));
+  QToolButton *deleteButton = FlatToolButton(panel, "SpBtDelete", QStringLiteral("删除"));
+  QToolButton *closeButton = FlatToolButton(panel, "SpBtClose", QStringLiteral("退出"));
   top->addWidget(addButton);
   top->addWidget(editButton);
   top->addWidget(deleteButton);
   top->addStretch(1);
-  top->addWidget(closeButton_);
+  top->addWidget(closeButton);
 
-  listView = new QTreeWidget(this);
-  listView->setObjectName(QStringLiteral("ListView1"));
-  SetupSmallListView(listView, {kind.columnCaption, QStringLiteral("助记码")}, {kind.columnWidth, 160});
-  listView->setToolTip(QStringLiteral("单击右键操作"));
-  listView->setContextMenuPolicy(Qt::CustomContextMenu);
-  Sorter = new SmallListSorter(listView);
+  listView_ = new QTreeWidget(this);
+  listView_->setObjectName(QStringLiteral("ListView1"));
+  SetupSmallListView(listView_, {kind.columnCaption, QStringLiteral("助记码")}, {kind.columnWidth, 160});
+  listView_->setToolTip(QStringLiteral("单击右键操作"));
+  listView_->setContextMenuPolicy(Qt::CustomContextMenu);
+  Sorter = new SmallListSorter(listView_);
 
-  contextMenu_ = new QMenu(this);
-  contextMenu_->setObjectName(QStringLiteral("PopupMenu1"));
-  refreshAction = MenuItem(this, "N6", QStringLiteral("刷新"));
-  refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
-  deleteAllAction = MenuItem(this, "N4", QStringLiteral("全部删除"));
-  exportAction = MenuItem(this, "N8", QStringLiteral("导出Excel"));
-  contextMenu_->addAction(refreshAction);
-  contextMenu_->addAction(deleteAllAction);
-  contextMenu_->addSeparator();
-  contextMenu_->addAction(exportAction);
-  addAction(refreshAction);  // F5 without opening the menu
+  auto *menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("PopupMenu1"));
+  menu->addAction(NewRefreshCommand(this, this, QStringLiteral("N6"), [this] { Reload(); }));
+  menu->addAction(NewListCommand(this, QStringLiteral("N4"), QStringLiteral("全部删除"), [this] { DeleteAll(); }));
+  menu->addSeparator();
+  menu->addAction(NewListCommand(this, QStringLiteral("N8"), QStringLiteral("导出Excel"), [this] { ExportList(); }));
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(panel);
-  layout->addWidget(listView, 1);
+  layout->addWidget(listView_, 1);
 
-  connect(listView, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint &pos) { contextMenu_->popup(listView->viewport()->mapToGlobal(pos)); });
-  connect(refreshAction, &QAction::triggered, this, &SmallListWindow::Reload);
-  connect(deleteAllAction, &QAction::triggered, this, &SmallListWindow::DeleteAll);
-  connect(exportAction, &QAction::triggered, this, &SmallListWindow::ExportList);
+  connect(listView_, &QWidget::customContextMenuRequested, this,
+          [this, menu](const QPoint &pos) { menu->popup(listView_->viewport()->mapToGlobal(pos)); });
   connect(addButton, &QToolButton::clicked, this, [this] { OpenEditor(false); });
   connect(editButton, &QToolButton::clicked, this, [this] { OpenEditor(true); });
-  connect(listView, &QTreeWidget::itemDoubleClicked, this, [this] { OpenEditor(true); });
+  connect(listView_, &QTreeWidget::itemDoubleClicked, this, [this] { OpenEditor(true); });
   connect(deleteButton, &QToolButton::clicked, this, &SmallListWindow::DeleteSelected);
-  connect(closeButton_, &QToolButton::clicked, this, &QDialog::reject);
+  connect(closeButton, &QToolButton::clicked, this, &QDialog::reject);
 }
 
 void SmallListWindow::showEvent(QShowEvent *event) {
@@ -89,24 +82,24 @@ void SmallListWindow::showEvent(QShowEvent *event) {
 }
 
 void SmallListWindow::Reload() {
-  listView->clear();
+  listView_->clear();
   QList<SmallListRow> rows;
   if (!LoadSmallList(Kind, &rows)) return;  // a list that fails to load stays empty
   for (const SmallListRow &r : rows) {
-    auto *item = new QTreeWidgetItem(listView, {r.name, r.namecode});
+    auto *item = new QTreeWidgetItem(listView_, {r.name, r.namecode});
     item->setData(0, kRowKeyRole, r.key);
   }
-  if (listView->topLevelItemCount() > 0) SelectRow(listView, listView->topLevelItem(0));
+  if (listView_->topLevelItemCount() > 0) SelectRow(listView_, listView_->topLevelItem(0));
 }
 
 void SmallListWindow::OpenEditor(bool changeMode) {
-  if (changeMode && !SelectedRow(listView)) return;
-  SmallListEditDialog dialog(Kind, listView, changeMode, this);
+  if (changeMode && !SelectedRow(listView_)) return;
+  SmallListEditDialog dialog(Kind, listView_, changeMode, this);
   dialog.exec();
 }
 
 void SmallListWindow::DeleteSelected() {
-  QTreeWidgetItem *item = SelectedRow(listView);
+  QTreeWidgetItem *item = SelectedRow(listView_);
   if (!item) return;
   if (!AskYesNo(QStringLiteral("是否确定删除数据？"))) return;
   if (!DeleteSmallListRow(Kind, RowKey(item))) {
@@ -114,22 +107,22 @@ void SmallListWindow::DeleteSelected() {
     return;
   }
   delete item;
-  if (listView->topLevelItemCount() > 0 && !SelectedRow(listView))
-    SelectRow(listView, listView->currentItem() ? listView->currentItem() : listView->topLevelItem(0));
+  if (listView_->topLevelItemCount() > 0 && !SelectedRow(listView_))
+    SelectRow(listView_, listView_->currentItem() ? listView_->currentItem() : listView_->topLevelItem(0));
 }
 
 void SmallListWindow::DeleteAll() {
-  if (listView->topLevelItemCount() == 0) return;
+  if (listView_->topLevelItemCount() == 0) return;
   if (!AskYesNo(QStringLiteral("是否确定删除所有数据？"))) return;
   if (!DeleteAllSmallList(Kind)) {
     ShowHint(kDeleteFailed);
     return;
   }
-  listView->clear();
+  listView_->clear();
 }
 
 void SmallListWindow::ExportList() {
-  ExportTable table = ListExportTable(listView);
+  ExportTable table = ListExportTable(listView_);
   table.title = windowTitle();
   ExportListToExcel(table);
 }
@@ -140,23 +133,23 @@ SmallListEditDialog::SmallListEditDialog(const SmallListKind &kind, QTreeWidget 
   setWindowTitle(kind.dialogCaption);
   auto *nameLabel = new QLabel(kind.nameLabel, this);
   nameLabel->setObjectName(QStringLiteral("Label4"));
-  nameEdit = new QLineEdit(this);
-  nameEdit->setObjectName(QStringLiteral("Edit1"));
-  nameEdit->setMaxLength(50);
-  nameEdit->setMinimumWidth(240);
+  nameEdit_ = new QLineEdit(this);
+  nameEdit_->setObjectName(QStringLiteral("Edit1"));
+  nameEdit_->setMaxLength(50);
+  nameEdit_->setMinimumWidth(240);
   auto *nameCodeLabel = new QLabel(QStringLiteral("助记码："), this);
   nameCodeLabel->setObjectName(QStringLiteral("Label1"));
-  nameCodeEdit = new QLineEdit(this);
-  nameCodeEdit->setObjectName(QStringLiteral("Edit2"));
-  nameCodeEdit->setMaxLength(50);
-  nameLabel->setBuddy(nameEdit);
-  nameCodeLabel->setBuddy(nameCodeEdit);
+  nameCodeEdit_ = new QLineEdit(this);
+  nameCodeEdit_->setObjectName(QStringLiteral("Edit2"));
+  nameCodeEdit_->setMaxLength(50);
+  nameLabel->setBuddy(nameEdit_);
+  nameCodeLabel->setBuddy(nameCodeEdit_);
 
   auto *fields = new QGridLayout;
   fields->addWidget(nameLabel, 0, 0, Qt::AlignRight);
-  fields->addWidget(nameEdit, 0, 1);
+  fields->addWidget(nameEdit_, 0, 1);
   fields->addWidget(nameCodeLabel, 1, 0, Qt::AlignRight);
-  fields->addWidget(nameCodeEdit, 1, 1);
+  fields->addWidget(nameCodeEdit_, 1, 1);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 12);
   layout->setSpacing(14);
@@ -164,13 +157,13 @@ SmallListEditDialog::SmallListEditDialog(const SmallListKind &kind, QTreeWidget 
   layout->addLayout(ButtonRow());
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  SetEnterChain({nameEdit, nameCodeEdit});
+  SetEnterChain({nameEdit_, nameCodeEdit_});
 }
 
 bool SmallListEditDialog::eventFilter(QObject *watched, QEvent *event) {
   // Leaving either field: an empty mnemonic code is made from the name.
-  if (event->type() == QEvent::FocusOut && (watched == nameEdit || watched == nameCodeEdit))
-    nameCodeEdit->setText(FilledNameCode(nameCodeEdit->text(), nameEdit->text()));
+  if (event->type() == QEvent::FocusOut && (watched == nameEdit_ || watched == nameCodeEdit_))
+    nameCodeEdit_->setText(FilledNameCode(nameCodeEdit_->text(), nameEdit_->text()));
   return SmallListEditBase::eventFilter(watched, event);
 }
 
@@ -180,24 +173,24 @@ void SmallListEditDialog::LoadFrom(QTreeWidgetItem *row) {
   } else {
     old_ = {};
   }
-  nameEdit->setText(old_.name);
-  nameCodeEdit->setText(old_.namecode);
-  nameEdit->setFocus();
-  nameEdit->end(false);
+  nameEdit_->setText(old_.name);
+  nameCodeEdit_->setText(old_.namecode);
+  nameEdit_->setFocus();
+  nameEdit_->end(false);
 }
 
 bool SmallListEditDialog::IsChanged() const {
-  return nameEdit->text() != old_.name || nameCodeEdit->text() != old_.namecode;
+  return nameEdit_->text() != old_.name || nameCodeEdit_->text() != old_.namecode;
 }
 
 bool SmallListEditDialog::SaveRow(bool changeMode, QTreeWidgetItem *row) {
   // As leaving the name field would: a save by shortcut key leaves no field.
-  nameCodeEdit->setText(FilledNameCode(nameCodeEdit->text(), nameEdit->text()));
+  nameCodeEdit_->setText(FilledNameCode(nameCodeEdit_->text(), nameEdit_->text()));
   const SmallListSaveResult result =
-      SaveSmallListRow(Kind, changeMode, changeMode ? old_ : SmallListRow{}, nameEdit->text(), nameCodeEdit->text());
+      SaveSmallListRow(Kind, changeMode, changeMode ? old_ : SmallListRow{}, nameEdit_->text(), nameCodeEdit_->text());
   if (!result.Ok()) {
     ShowHint(result.message);
-    nameEdit->setFocus();
+    nameEdit_->setFocus();
     return false;
   }
   if (!row) row = new QTreeWidgetItem(List);

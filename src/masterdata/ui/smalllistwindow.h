@@ -7,10 +7,7 @@
 #include "masterdata/smalllist.h"
 #include "masterdata/ui/smalllisteditbase.h"
 
-class QAction;
 class QLineEdit;
-class QMenu;
-class QToolButton;
 class QTreeWidget;
 class SmallListSorter;
 
@@ -20,13 +17,6 @@ class SmallListWindow : public QDialog {
   explicit SmallListWindow(const SmallListKind &kind, QWidget *parent = nullptr);
   const SmallListKind &Kind;
 
-  QToolButton *addButton;
-  QToolButton *editButton;
-  QToolButton *deleteButton;
-  QTreeWidget *listView;
-  QAction *refreshAction;    // 刷新
-  QAction *deleteAllAction;  // 全部删除
-  QAction *exportAction;     // 导出Excel
   SmallListSorter *Sorter;
 
   void Reload();
@@ -40,8 +30,7 @@ class SmallListWindow : public QDialog {
 
  private:
   bool loaded_ = false;
-  QToolButton *closeButton_;
-  QMenu *contextMenu_;
+  QTreeWidget *listView_;
 };
 
 class SmallListEditDialog : public SmallListEditBase {
@@ -49,9 +38,6 @@ class SmallListEditDialog : public SmallListEditBase {
  public:
   SmallListEditDialog(const SmallListKind &kind, QTreeWidget *list, bool changeMode, QWidget *parent = nullptr);
   const SmallListKind &Kind;
-
-  QLineEdit *nameEdit;
-  QLineEdit *nameCodeEdit;
 
  protected:
   void LoadFrom(QTreeWidgetItem *row) override;
@@ -61,6 +47,8 @@ class SmallListEditDialog : public SmallListEditBase {
 
  private:
   SmallListRow old_;
+  QLineEdit *nameEdit_;
+  QLineEdit *nameCodeEdit_;
 };
 
 class UnitListWindow : public SmallListWindow {

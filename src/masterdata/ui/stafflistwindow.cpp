@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -68,7 +67,7 @@ StaffRow StaffListRow(const QTreeWidgetItem *item) {
   return r;
 }
 
-StaffListWindow::StaffListWindow(QWidget *parent) : QWidget(parent) {
+StaffListWindow::StaffListWindow(QWidget *parent) : ListWindow(parent) {
   setObjectName(QStringLiteral("Form_AA_Staff"));
   setWindowTitle(QStringLiteral("员工目录"));
   setMinimumSize(430, 500);
@@ -78,73 +77,49 @@ StaffListWindow::StaffListWindow(QWidget *parent) : QWidget(parent) {
   auto *top = new QHBoxLayout(panel);
   top->setContentsMargins(4, 4, 4, 4);
   top->setSpacing(2);
-  addButton = FlatToolButton(panel, "SpBtAdd", QStringLiteral("新增"));
-  editButton = FlatToolButton(panel, "SpBtEdit", QStringLiteral("修改"));
-  deleteButton = FlatToolButton(panel, "SpBtDelete", QStringLiteral("删除"));
-  closeButton_ = FlatToolButton(panel, "SpBtClose", QStringLiteral("退出"));
+  QToolButton *addButton = FlatToolButton(panel, "SpBtAdd", QStringLiteral("新增"));
+  QToolButton *editButton = FlatToolButton(panel, "SpBtEdit", QStringLiteral("修改"));
+  QToolButton *deleteButton = FlatToolButton(panel, "SpBtDelete", QStringLiteral("删除"));
+  QToolButton *closeButton = FlatToolButton(panel, "SpBtClose", QStringLiteral("退出"));
   top->addWidget(addButton);
   top->addWidget(editButton);
   top->addWidget(deleteButton);
   top->addStretch(1);
-  top->addWidget(closeButton_);
+  top->addWidget(closeButton);
 
-  listView = new QTreeWidget(this);
-  listView->setObjectName(QStringLiteral("ListView1"));
-  SetupSmallListView(listView,
+  listView_ = new QTreeWidget(this);
+  listView_->setObjectName(QStringLiteral("ListView1"));
+  SetupSmallListView(listView_,
                      {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("助记码"), QStringLiteral("类型")},
                      {160, 200, 100, 200});
-  listView->setContextMenuPolicy(Qt::CustomContextMenu);
-  Sorter = new SmallListSorter(listView);
+  Sorter = new SmallListSorter(listView_);
 
-  statusBar_ = new QStatusBar(this);
-  statusBar_->setObjectName(QStringLiteral("StatusBar1"));
-  statusBar_->setSizeGripEnabled(false);
-  totalPanel = new QLabel(this);
-  currentRowPanel = new QLabel(this);
-  totalPanel->setObjectName(QStringLiteral("StatusPanel0"));
-  currentRowPanel->setObjectName(QStringLiteral("StatusPanel1"));
-  for (QLabel *l : {totalPanel, currentRowPanel}) {
-    l->setFixedWidth(105);
-    statusBar_->addWidget(l);
-  }
+  QStatusBar *statusBar = NewStatusBar({QStringLiteral("StatusPanel0"), QStringLiteral("StatusPanel1")}, 105, true);
 
-  contextMenu_ = new QMenu(this);
-  contextMenu_->setObjectName(QStringLiteral("PopupMenu1"));
-  refreshAction = MenuItem(this, "N6", QStringLiteral("刷新"));
-  refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
-  refreshAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  exportAction = MenuItem(this, "N8", QStringLiteral("导出Excel"));
-  contextMenu_->addAction(refreshAction);
-  contextMenu_->addAction(exportAction);
-  addAction(refreshAction);
-  auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(escape, &QShortcut::activated, this, &QWidget::close);
+  QMenu *menu = NewListMenu(QStringLiteral("PopupMenu1"), listView_);
+  AddRefreshCommand(menu, QStringLiteral("N6"), [this] { Reload(); });
+  AddCommand(menu, QStringLiteral("N8"), QStringLiteral("导出Excel"), [this] { ExportList(); });
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(panel);
-  layout->addWidget(listView, 1);
-  layout->addWidget(statusBar_);
+  layout->addWidget(listView_, 1);
+  layout->addWidget(statusBar);
 
-  connect(listView, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint &pos) { contextMenu_->popup(listView->viewport()->mapToGlobal(pos)); });
-  connect(listView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+  connect(listView_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
     CurrentId = RowKey(item);
-    CurrentRow = item ? listView->indexOfTopLevelItem(item) + 1 : 0;
+    CurrentRow = item ? listView_->indexOfTopLevelItem(item) + 1 : 0;
     RefreshPanels();
   });
-  connect(listView->model(), &QAbstractItemModel::rowsInserted, this, &StaffListWindow::RefreshPanels);
-  connect(listView->model(), &QAbstractItemModel::rowsRemoved, this, &StaffListWindow::RefreshPanels);
-  connect(listView->model(), &QAbstractItemModel::layoutChanged, this, &StaffListWindow::RefreshPanels);
-  connect(refreshAction, &QAction::triggered, this, &StaffListWindow::Reload);
-  connect(exportAction, &QAction::triggered, this, &StaffListWindow::ExportList);
+  connect(listView_->model(), &QAbstractItemModel::rowsInserted, this, &StaffListWindow::RefreshPanels);
+  connect(listView_->model(), &QAbstractItemModel::rowsRemoved, this, &StaffListWindow::RefreshPanels);
+  connect(listView_->model(), &QAbstractItemModel::layoutChanged, this, &StaffListWindow::RefreshPanels);
   connect(addButton, &QToolButton::clicked, this, [this] { OpenEditor(false); });
   connect(editButton, &QToolButton::clicked, this, [this] { OpenEditor(true); });
-  connect(listView, &QTreeWidget::itemDoubleClicked, this, [this] { OpenEditor(true); });
+  connect(listView_, &QTreeWidget::itemDoubleClicked, this, [this] { OpenEditor(true); });
   connect(deleteButton, &QToolButton::clicked, this, &StaffListWindow::DeleteSelected);
-  connect(closeButton_, &QToolButton::clicked, this, &QWidget::close);
+  connect(closeButton, &QToolButton::clicked, this, &QWidget::close);
   RefreshPanels();
 }
 
@@ -156,34 +131,33 @@ void StaffListWindow::showEvent(QShowEvent *event) {
 }
 
 void StaffListWindow::Reload() {
-  listView->clear();
+  listView_->clear();
   CurrentId = 0;
   CurrentRow = 0;
   QList<StaffRow> rows;
   if (LoadStaffList(&rows)) {
-    for (const StaffRow &r : rows) SetStaffListRow(new QTreeWidgetItem(listView), r);
+    for (const StaffRow &r : rows) SetStaffListRow(new QTreeWidgetItem(listView_), r);
   }
-  if (listView->topLevelItemCount() > 0) SelectRow(listView, listView->topLevelItem(0));
+  if (listView_->topLevelItemCount() > 0) SelectRow(listView_, listView_->topLevelItem(0));
   RefreshPanels();
 }
 
 void StaffListWindow::RefreshPanels() {
-  QTreeWidgetItem *item = listView->currentItem();
-  CurrentRow = item ? listView->indexOfTopLevelItem(item) + 1 : 0;
-  totalPanel->setText(QStringLiteral("总记录：") + QString::number(listView->topLevelItemCount()));
-  currentRowPanel->setText(QStringLiteral("当前行：") + QString::number(CurrentRow));
+  QTreeWidgetItem *item = listView_->currentItem();
+  CurrentRow = item ? listView_->indexOfTopLevelItem(item) + 1 : 0;
+  ShowCounts(listView_->topLevelItemCount(), CurrentRow);
 }
 
 void StaffListWindow::OpenEditor(bool changeMode) {
   if (!AdministratorOrRefuse()) return;
-  if (changeMode && !SelectedRow(listView)) return;
-  StaffEditDialog dialog(listView, changeMode, this);
+  if (changeMode && !SelectedRow(listView_)) return;
+  StaffEditDialog dialog(listView_, changeMode, this);
   dialog.exec();
   RefreshPanels();
 }
 
 void StaffListWindow::DeleteSelected() {
-  QTreeWidgetItem *item = SelectedRow(listView);
+  QTreeWidgetItem *item = SelectedRow(listView_);
   if (!item) return;
   if (!AdministratorOrRefuse()) return;
   const qint64 key = RowKey(item);
@@ -200,8 +174,8 @@ void StaffListWindow::DeleteSelected() {
   switch (DeleteStaff(key)) {
     case StaffDelete::Deleted:
       delete item;
-      if (listView->topLevelItemCount() > 0 && !SelectedRow(listView))
-        SelectRow(listView, listView->currentItem() ? listView->currentItem() : listView->topLevelItem(0));
+      if (listView_->topLevelItemCount() > 0 && !SelectedRow(listView_))
+        SelectRow(listView_, listView_->currentItem() ? listView_->currentItem() : listView_->topLevelItem(0));
       RefreshPanels();
       break;
     case StaffDelete::LastAdministrator:
@@ -215,7 +189,7 @@ void StaffListWindow::DeleteSelected() {
 
 void StaffListWindow::ExportList() {
   if (!AdministratorOrRefuse()) return;
-  ExportTable table = ListExportTable(listView);
+  ExportTable table = ListExportTable(listView_);
   table.title = windowTitle();
   ExportListToExcel(table);
 }
@@ -225,35 +199,35 @@ StaffEditDialog::StaffEditDialog(QTreeWidget *list, bool changeMode, QWidget *pa
   setObjectName(QStringLiteral("Form_AA_Staff_Edit1"));
   setWindowTitle(QStringLiteral("员工资料"));
   auto *codeLabel = FieldLabel(this, "Label4", QStringLiteral("编号："));
-  codeEdit = Field(this, "Edit1", 50);
-  codeEdit->setToolTip(QStringLiteral("编号为空，系统默认编号"));
-  codeEdit->setPlaceholderText(QStringLiteral("编号为空，系统默认编号"));
-  codeEdit->setMinimumWidth(240);
+  codeEdit_ = Field(this, "Edit1", 50);
+  codeEdit_->setToolTip(QStringLiteral("编号为空，系统默认编号"));
+  codeEdit_->setPlaceholderText(QStringLiteral("编号为空，系统默认编号"));
+  codeEdit_->setMinimumWidth(240);
   auto *nameLabel = FieldLabel(this, "Label3", QStringLiteral("姓名："));
-  nameEdit = Field(this, "Edit5", 100);
+  nameEdit_ = Field(this, "Edit5", 100);
   auto *nameCodeLabel = FieldLabel(this, "Label5", QStringLiteral("助记码："));
-  nameCodeEdit = Field(this, "Edit2", 100);
+  nameCodeEdit_ = Field(this, "Edit2", 100);
   auto *typeLabel = FieldLabel(this, "Label6", QStringLiteral("类型："));
-  typeBox = new QComboBox(this);
-  typeBox->setObjectName(QStringLiteral("ComboBox1"));
-  typeBox->setEditable(true);
-  typeBox->setInsertPolicy(QComboBox::NoInsert);
-  typeBox->addItems(StaffTypes());
-  typeBox->lineEdit()->setMaxLength(50);
-  loginFlagBox = new QCheckBox(QStringLiteral("登陆标志"), this);
-  loginFlagBox->setObjectName(QStringLiteral("CheckBox1"));
+  typeBox_ = new QComboBox(this);
+  typeBox_->setObjectName(QStringLiteral("ComboBox1"));
+  typeBox_->setEditable(true);
+  typeBox_->setInsertPolicy(QComboBox::NoInsert);
+  typeBox_->addItems(StaffTypes());
+  typeBox_->lineEdit()->setMaxLength(50);
+  loginFlagBox_ = new QCheckBox(QStringLiteral("登陆标志"), this);
+  loginFlagBox_->setObjectName(QStringLiteral("CheckBox1"));
 
   auto *fields = new QGridLayout;
   int r = 0;
   const std::initializer_list<std::pair<QLabel *, QWidget *>> rows = {
-      {codeLabel, codeEdit}, {nameLabel, nameEdit}, {nameCodeLabel, nameCodeEdit}, {typeLabel, typeBox}};
+      {codeLabel, codeEdit_}, {nameLabel, nameEdit_}, {nameCodeLabel, nameCodeEdit_}, {typeLabel, typeBox_}};
   for (auto [label, field] : rows) {
     label->setBuddy(field);
     fields->addWidget(label, r, 0, Qt::AlignRight);
     fields->addWidget(field, r, 1);
     ++r;
   }
-  fields->addWidget(loginFlagBox, r, 1);
+  fields->addWidget(loginFlagBox_, r, 1);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 12);
   layout->setSpacing(14);
@@ -261,23 +235,23 @@ StaffEditDialog::StaffEditDialog(QTreeWidget *list, bool changeMode, QWidget *pa
   layout->addLayout(ButtonRow());
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  SetEnterChain({codeEdit, nameEdit, nameCodeEdit, typeBox});
+  SetEnterChain({codeEdit_, nameEdit_, nameCodeEdit_, typeBox_});
 }
 
 bool StaffEditDialog::eventFilter(QObject *watched, QEvent *event) {
   // Leaving 姓名 or 助记码: an empty mnemonic code is made from the name.
-  if (event->type() == QEvent::FocusOut && (watched == nameEdit || watched == nameCodeEdit))
-    nameCodeEdit->setText(FilledNameCode(nameCodeEdit->text(), nameEdit->text()));
+  if (event->type() == QEvent::FocusOut && (watched == nameEdit_ || watched == nameCodeEdit_))
+    nameCodeEdit_->setText(FilledNameCode(nameCodeEdit_->text(), nameEdit_->text()));
   return SmallListEditBase::eventFilter(watched, event);
 }
 
 StaffRow StaffEditDialog::Entered() const {
   StaffRow r;
-  r.tablecode = codeEdit->text();
-  r.name = nameEdit->text();
-  r.namecode = nameCodeEdit->text();
-  r.type = typeBox->currentText();
-  r.loginflag = loginFlagBox->isChecked();
+  r.tablecode = codeEdit_->text();
+  r.name = nameEdit_->text();
+  r.namecode = nameCodeEdit_->text();
+  r.type = typeBox_->currentText();
+  r.loginflag = loginFlagBox_->isChecked();
   return r;
 }
 
@@ -291,13 +265,13 @@ void StaffEditDialog::LoadFrom(QTreeWidgetItem *row) {
     old_.type = QStringLiteral("收款人");
     old_.loginflag = false;
   }
-  codeEdit->setText(old_.tablecode);
-  nameEdit->setText(old_.name);
-  nameCodeEdit->setText(old_.namecode);
-  typeBox->setEditText(old_.type);
-  loginFlagBox->setChecked(old_.loginflag);
-  codeEdit->setFocus();
-  codeEdit->end(false);
+  codeEdit_->setText(old_.tablecode);
+  nameEdit_->setText(old_.name);
+  nameCodeEdit_->setText(old_.namecode);
+  typeBox_->setEditText(old_.type);
+  loginFlagBox_->setChecked(old_.loginflag);
+  codeEdit_->setFocus();
+  codeEdit_->end(false);
 }
 
 bool StaffEditDialog::IsChanged() const {
@@ -307,13 +281,13 @@ bool StaffEditDialog::IsChanged() const {
 }
 
 bool StaffEditDialog::SaveRow(bool changeMode, QTreeWidgetItem *row) {
-  nameCodeEdit->setText(FilledNameCode(nameCodeEdit->text(), nameEdit->text()));
+  nameCodeEdit_->setText(FilledNameCode(nameCodeEdit_->text(), nameEdit_->text()));
   const StaffSaveResult result = SaveStaff(changeMode, changeMode ? old_ : StaffRow{}, Entered());
   if (!result.Ok()) {
     ShowHint(result.message);
-    QWidget *field = result.focus == StaffSaveResult::Name   ? static_cast<QWidget *>(nameEdit)
-                     : result.focus == StaffSaveResult::Type ? static_cast<QWidget *>(typeBox)
-                                                             : static_cast<QWidget *>(codeEdit);
+    QWidget *field = result.focus == StaffSaveResult::Name   ? static_cast<QWidget *>(nameEdit_)
+                     : result.focus == StaffSaveResult::Type ? static_cast<QWidget *>(typeBox_)
+                                                             : static_cast<QWidget *>(codeEdit_);
     field->setFocus();
     return false;
   }

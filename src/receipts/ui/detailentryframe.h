@@ -35,12 +35,6 @@ class DetailEntryFrame : public EntryFrameBase {
   void PickRoom();
   void ClearCurrentLine();
 
-  QWidget *lineGrid = nullptr;
-  DropBox *roomBox = nullptr;
-  DropBox *checkInBox = nullptr;
-  DropBox *checkOutBox = nullptr;
-  NameBox *unitBox = nullptr;
-
  protected:
   ReceiptCheck Check(const Receipt &r, int *lineCount) const override;
   void fillFromStored(const Receipt &r, bool copy) override;
@@ -54,6 +48,12 @@ class DetailEntryFrame : public EntryFrameBase {
   void resizeEvent(QResizeEvent *e) override;
 
  private:
+  QWidget *lineGrid = nullptr;
+  DropBox *roomBox = nullptr;
+  DropBox *checkInBox = nullptr;
+  DropBox *checkOutBox = nullptr;
+  NameBox *unitBox = nullptr;
+
   QTableWidget *grid() const;
   void buildColumns();
   // Adds empty lines (with their line numbers) until the grid has `lines`.

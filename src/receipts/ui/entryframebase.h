@@ -148,8 +148,9 @@ class EntryFrameBase : public QWidget {
   PickList *paymentMethodList_ = nullptr;
   QWidget *bottomBar_ = nullptr;  // "Panel8"
 
- public:
-  // Controls; their objectNames are the screen's own names.
+ protected:
+  // Controls; their objectNames are the screen's own names (tests and
+  // templates find them by those).
   QLabel *modeTitleLabel = nullptr;
   QDateEdit *billDateEdit = nullptr;
   QLineEdit *billCodeEdit = nullptr;

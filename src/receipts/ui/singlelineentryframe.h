@@ -15,13 +15,6 @@ class SingleLineEntryFrame : public EntryFrameBase {
   void DaysToQty();
   void PickRoom();
 
-  DropBox *roomBox = nullptr;
-  DropBox *checkInBox = nullptr;
-  DropBox *checkOutBox = nullptr;
-  QLineEdit *qtyEdit = nullptr;
-  NameBox *unitBox = nullptr;
-  QLineEdit *priceEdit = nullptr;
-
  protected:
   ReceiptCheck Check(const Receipt &r, int *lineCount) const override;
   void fillFromStored(const Receipt &r, bool copy) override;
@@ -34,6 +27,13 @@ class SingleLineEntryFrame : public EntryFrameBase {
   void resizeEvent(QResizeEvent *e) override;
 
  private:
+  DropBox *roomBox = nullptr;
+  DropBox *checkInBox = nullptr;
+  DropBox *checkOutBox = nullptr;
+  QLineEdit *qtyEdit = nullptr;
+  NameBox *unitBox = nullptr;
+  QLineEdit *priceEdit = nullptr;
+
   void searchRooms(bool toggle);
   void pickDateTime(DropBox *box, int kind);
 

@@ -7,13 +7,11 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -31,6 +29,8 @@
 #include "reports/ui/columnconfigdialog.h"
 #include "reports/ui/gridcolumns.h"
 #include "reports/ui/operatorlogdialog.h"
+#include "widgets/busyhint.h"
+#include "widgets/checkablelistview.h"
 #include "widgets/failurelistdialog.h"
 #include "widgets/fieldfit.h"
 #include "widgets/viewexport.h"
@@ -61,26 +61,9 @@ QIcon printedIcon() {
   return QIcon(pm);
 }
 
-void setupList(QTableView *view) {
-  view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view->setShowGrid(true);
-  view->setWordWrap(false);
-  view->verticalHeader()->hide();
-  view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-  view->horizontalHeader()->setHighlightSections(false);
-  view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  // Selected rows are drawn aqua, like ticked ones.
-  QPalette pal = view->palette();
-  pal.setColor(QPalette::Highlight, QColor(Qt::cyan));
-  pal.setColor(QPalette::HighlightedText, QColor(Qt::black));
-  view->setPalette(pal);
-}
-
 }  // namespace
 
-ReceiptQueryWindow::ReceiptQueryWindow(QWidget *parent) : QWidget(parent) {
+ReceiptQueryWindow::ReceiptQueryWindow(QWidget *parent) : ListWindow(parent) {
   setObjectName(QStringLiteral("TForm_SS_History"));
   setWindowTitle(QStringLiteral("单据查询"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -117,20 +100,14 @@ ReceiptQueryWindow::ReceiptQueryWindow(QWidget *parent) : QWidget(parent) {
   model_ = new ReceiptListModel(this);
   model_->SetPrintedIcon(printedIcon(), blankIcon());
   model_->SetRowColours(QApplication::palette().color(QPalette::ToolTipBase), QColor(Qt::cyan));
-  receiptList_ = new QTableView;
+  receiptList_ = new CheckableListView;
   receiptList_->setObjectName(QStringLiteral("ListView1"));
-  receiptList_->setToolTip(QStringLiteral("单击右键操作"));
-  setupList(receiptList_);
-  receiptList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  receiptList_->setModel(model_);
-  receiptList_->setContextMenuPolicy(Qt::CustomContextMenu);
-  receiptList_->installEventFilter(this);
-  receiptList_->horizontalHeader()->setSectionsClickable(true);
+  receiptList_->SetListModel(model_);
 
   lineModel_ = new QStandardItemModel(this);
   lineList_ = new QTableView;
   lineList_->setObjectName(QStringLiteral("ListView2"));
-  setupList(lineList_);
+  ApplyListLook(lineList_);
   lineList_->setSelectionMode(QAbstractItemView::SingleSelection);
   lineList_->setModel(lineModel_);
   auto *tabs = new QTabWidget;
@@ -156,15 +133,8 @@ ReceiptQueryWindow::ReceiptQueryWindow(QWidget *parent) : QWidget(parent) {
   middle->addWidget(splitter, 1);
   middle->addLayout(right);
 
-  auto *statusBar = new QStatusBar;
-  statusBar->setObjectName(QStringLiteral("StatusBar1"));
-  statusBar->setSizeGripEnabled(false);
-  for (int i = 0; i < 3; ++i) {
-    panels_[i] = new QLabel;
-    panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
-    panels_[i]->setMinimumWidth(150);
-    statusBar->addWidget(panels_[i]);
-  }
+  QStatusBar *statusBar = NewStatusBar(
+      {QStringLiteral("StatusPanel1"), QStringLiteral("StatusPanel2"), QStringLiteral("StatusPanel3")}, 150, false);
 
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -172,29 +142,12 @@ ReceiptQueryWindow::ReceiptQueryWindow(QWidget *parent) : QWidget(parent) {
   layout->addWidget(statusBar);
 
   // Pop-up menu of the list and of "其它操作".
-  listMenu_ = new QMenu(this);
-  listMenu_->setObjectName(QStringLiteral("AutoResfreshPop1"));
-  auto add = [this](const QString &caption, auto slot) {
-    QAction *a = listMenu_->addAction(caption);
-    connect(a, &QAction::triggered, this, slot);
-    return a;
+  listMenu_ = NewListMenu(QStringLiteral("AutoResfreshPop1"), receiptList_);
+  auto add = [this](const QString &caption, std::function<void()> run) {
+    return AddCommand(listMenu_, QString(), caption, std::move(run));
   };
-  QAction *refresh = add(QStringLiteral("刷新"), [this] { LoadList(); });
-  refresh->setShortcut(QKeySequence(Qt::Key_F5));
-  refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  addAction(refresh);
-  add(QStringLiteral("全选"), [this] {
-    model_->TickAll();
-    UpdatePanels();
-  });
-  add(QStringLiteral("全清"), [this] {
-    model_->ClearTicks();
-    UpdatePanels();
-  });
-  add(QStringLiteral("反选"), [this] {
-    model_->InvertTicks();
-    UpdatePanels();
-  });
+  AddRefreshCommand(listMenu_, QString(), [this] { LoadList(); });
+  AddTickCommands(listMenu_, model_, {});
   listMenu_->addSeparator();
   add(QStringLiteral("单条短信"), [this] { SendSingleSms(); });
   add(QStringLiteral("批量短信"), [this] { SendBatchSms(); });
@@ -202,7 +155,7 @@ ReceiptQueryWindow::ReceiptQueryWindow(QWidget *parent) : QWidget(parent) {
   add(QStringLiteral("修改单据"), [this] { ModifyReceipt(); });
   add(QStringLiteral("操作日志"), [this] { ShowReceiptLog(); });
   add(QStringLiteral("空白单据"), [this] { PrintBlankForms(); });
-  add(QStringLiteral("导出Excel"), [this] { ExportList(); });
+  AddExportCommand(listMenu_, QString(), receiptList_);
   add(QStringLiteral("表格列配置"), [this] { ConfigureColumns(); });
 
   printStyleMenu_ = new QMenu(this);
@@ -216,20 +169,13 @@ ReceiptQueryWindow::ReceiptQueryWindow(QWidget *parent) : QWidget(parent) {
   connect(moreButton, &QPushButton::clicked, this,
           [this, moreButton] { listMenu_->popup(moreButton->mapToGlobal(QPoint(0, moreButton->height()))); });
   connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-  // Esc closes the window, as it closes the other list windows.
-  auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(escape, &QShortcut::activated, this, &QWidget::close);
   connect(printButton, &QPushButton::clicked, this, [this] { ShowPrintStyles(); });
   connect(copyButton, &QPushButton::clicked, this, [this] { CopyReceipt(); });
   connect(deleteButton, &QPushButton::clicked, this, [this] { DeleteReceipts(); });
-  connect(receiptList_, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint &pos) { listMenu_->popup(receiptList_->viewport()->mapToGlobal(pos)); });
   connect(receiptList_, &QAbstractItemView::doubleClicked, this, [this] { ModifyReceipt(); });
   connect(receiptList_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { SortByColumn(c); });
   connect(receiptList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex &current) { OnCurrentRowChanged(current.isValid() ? current.row() : -1); });
-  connect(model_, &ReceiptListModel::TickToggled, this, &ReceiptQueryWindow::OnTickToggled);
   connect(model_, &QAbstractItemModel::dataChanged, this, [this] { UpdatePanels(); });
 
   BuildColumns();
@@ -268,14 +214,14 @@ void ReceiptQueryWindow::SetCondition(const SqlCondition &condition) {
 }
 
 void ReceiptQueryWindow::LoadList() {
-  BusyHintShow();
+  ShowBusyHint();
   currentId_ = 0;
   currentRow_ = 0;
   model_->Load(condition_);
   lineModel_->setRowCount(0);
   if (model_->rowCount() > 0) SelectRow(0);
   UpdatePanels();
-  BusyHintHide();
+  HideBusyHint();
 }
 
 void ReceiptQueryWindow::SelectRow(int row) {
@@ -316,11 +262,7 @@ void ReceiptQueryWindow::LoadLines() {
 
 int ReceiptQueryWindow::TickCount() const { return model_->TickCount(); }
 
-void ReceiptQueryWindow::UpdatePanels() {
-  panels_[0]->setText(QStringLiteral("总记录：") + QString::number(model_->rowCount()));
-  panels_[1]->setText(QStringLiteral("当前行：") + QString::number(currentRow_));
-  panels_[2]->setText(QStringLiteral("已勾选：") + QString::number(model_->TickCount()));
-}
+void ReceiptQueryWindow::UpdatePanels() { ShowCounts(model_->rowCount(), currentRow_, model_->TickCount()); }
 
 QueryRange ReceiptQueryWindow::Range() const { return QueryRange(qBound(0, rangeBox_->currentIndex(), 2)); }
 
@@ -364,32 +306,6 @@ void ReceiptQueryWindow::SortByColumn(int column) {
   currentId_ = 0;
   if (row >= 0) SelectRow(row);
   UpdatePanels();
-}
-
-void ReceiptQueryWindow::OnTickToggled(int row, bool ticked) {
-  if (applyingTicks_) return;
-  applyingTicks_ = true;
-  // Several rows selected: they all take the clicked row's new state.
-  const QModelIndexList selected = receiptList_->selectionModel()->selectedRows();
-  if (selected.size() > 1)
-    for (const QModelIndex &i : selected)
-      if (i.row() != row) model_->SetTicked(i.row(), ticked);
-  applyingTicks_ = false;
-  UpdatePanels();
-}
-
-bool ReceiptQueryWindow::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == receiptList_ && event->type() == QEvent::KeyPress) {
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
-      const QModelIndex current = receiptList_->currentIndex();
-      if (current.isValid())
-        model_->setData(model_->index(current.row(), 0), model_->Ticked(current.row()) ? Qt::Unchecked : Qt::Checked,
-                        Qt::CheckStateRole);
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 QList<int> ReceiptQueryWindow::RowsToHandle() const {

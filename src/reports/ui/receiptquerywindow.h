@@ -4,23 +4,20 @@
 // receipt's lines below. From the list the operator prints, copies,
 // modifies and deletes receipts, sends SMS, reads a receipt's log, prints
 // blank forms, exports the list and configures its columns.
-#include <QWidget>
-
 #include "core/queryhooks.h"
 #include "data/gridconfig.h"
 #include "reports/querycondition.h"
+#include "widgets/listwindow.h"
 
+class CheckableListView;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QMenu;
-class QPushButton;
 class QStandardItemModel;
 class QTableView;
-class QTabWidget;
 class ReceiptListModel;
 
-class ReceiptQueryWindow : public QWidget {
+class ReceiptQueryWindow : public ListWindow {
   Q_OBJECT
  public:
   explicit ReceiptQueryWindow(QWidget *parent = nullptr);
@@ -59,7 +56,6 @@ class ReceiptQueryWindow : public QWidget {
 
  protected:
   void showEvent(QShowEvent *event) override;
-  bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
   void BuildColumns();
@@ -67,7 +63,6 @@ class ReceiptQueryWindow : public QWidget {
   void OnCurrentRowChanged(int row);
   void LoadLines();
   void UpdatePanels();
-  void OnTickToggled(int row, bool ticked);
   void RangeChanged();
   void SearchFieldChanged();
   // "打印": offers the print styles under the button.
@@ -85,16 +80,14 @@ class ReceiptQueryWindow : public QWidget {
   int copyBillType_ = 0;  // billtype of the selected receipt
   int currentRow_ = 0;
   bool shown_ = false;
-  bool applyingTicks_ = false;
   int sortColumn_ = -1;
   bool sortAsText_ = true;
   bool sortFlip_ = false;
-  QLabel *panels_[3] = {nullptr, nullptr, nullptr};
 
   QComboBox *rangeBox_ = nullptr;
   QComboBox *searchFieldBox_ = nullptr;
   QLineEdit *searchEdit_ = nullptr;
-  QTableView *receiptList_ = nullptr;
+  CheckableListView *receiptList_ = nullptr;
   QTableView *lineList_ = nullptr;   // lines of the current receipt
   QMenu *listMenu_ = nullptr;        // pop-up of the list and of "其它操作"
   QMenu *printStyleMenu_ = nullptr;  // built by "打印"

@@ -1,11 +1,9 @@
 #include "reports/ui/reportwindow.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -16,9 +14,10 @@
 
 #include "core/session.h"
 #include "data/messages.h"
-#include "data/progresshook.h"
 #include "reports/receiptactions.h"
-#include "reports/ui/reportcriteriapanel.h"
+#include "reports/ui/criteriapanel.h"
+#include "widgets/busyhint.h"
+#include "widgets/checkablelistview.h"
 #include "widgets/fieldfit.h"
 #include "widgets/viewexport.h"
 
@@ -76,13 +75,18 @@ QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, 
   return {};
 }
 
-ReportWindow::ReportWindow(const QString &objectName, const QString &caption, QWidget *parent) : QWidget(parent) {
+ReportWindow::ReportWindow(const QString &objectName, const QString &caption, QWidget *parent) : ListWindow(parent) {
   setObjectName(objectName);
   setWindowTitle(caption);
   setAttribute(Qt::WA_DeleteOnClose);
   setMinimumSize(835, 500);
 
-  criteria_ = new ReportCriteriaPanel;
+  criteria_ = new CriteriaPanel(CriteriaPanel::ReportRows(), CriteriaPanel::RangeLayout::NextLine);
+  criteria_->setObjectName(QStringLiteral("ReportCriteriaPanel"));
+  auto *queryButton = new QPushButton(QStringLiteral("查询"));
+  queryButton->setObjectName(QStringLiteral("BtnQuery"));
+  queryButton->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+  criteria_->ButtonRow()->addWidget(queryButton);
   auto *scroll = new QScrollArea;
   scroll->setWidget(criteria_);
   scroll->setWidgetResizable(true);
@@ -93,21 +97,9 @@ ReportWindow::ReportWindow(const QString &objectName, const QString &caption, QW
   reportList_ = new QTableView;
   reportList_->setObjectName(QStringLiteral("ListView1"));
   reportList_->setToolTip(QStringLiteral("单击右键操作"));
-  reportList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ApplyListLook(reportList_);
   reportList_->setSelectionMode(QAbstractItemView::SingleSelection);
-  reportList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  reportList_->setShowGrid(true);
-  reportList_->setWordWrap(false);
-  reportList_->verticalHeader()->hide();
-  reportList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  reportList_->verticalHeader()->setDefaultSectionSize(reportList_->fontMetrics().height() + 6);
-  reportList_->horizontalHeader()->setHighlightSections(false);
   reportList_->horizontalHeader()->setSectionsClickable(true);
-  QPalette pal = reportList_->palette();
-  pal.setColor(QPalette::Highlight, QColor(Qt::cyan));
-  pal.setColor(QPalette::HighlightedText, QColor(Qt::black));
-  reportList_->setPalette(pal);
-  reportList_->setContextMenuPolicy(Qt::CustomContextMenu);
 
   auto *exportButton = new QPushButton(QStringLiteral("导出"));
   exportButton->setObjectName(QStringLiteral("BtnExport"));
@@ -125,32 +117,18 @@ ReportWindow::ReportWindow(const QString &objectName, const QString &caption, QW
   middle->addWidget(scroll);
   middle->addLayout(right, 1);
 
-  auto *statusBar = new QStatusBar;
-  statusBar->setObjectName(QStringLiteral("StatusBar1"));
-  statusBar->setSizeGripEnabled(false);
-  for (int i = 0; i < 2; ++i) {
-    panels_[i] = new QLabel;
-    panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
-    panels_[i]->setMinimumWidth(150);
-    statusBar->addWidget(panels_[i]);
-  }
+  QStatusBar *statusBar = NewStatusBar({QStringLiteral("StatusPanel1"), QStringLiteral("StatusPanel2")}, 150, false);
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(middle, 1);
   layout->addWidget(statusBar);
 
-  listMenu_ = new QMenu(this);
-  listMenu_->setObjectName(QStringLiteral("PopupMenu1"));
-  QAction *refresh = listMenu_->addAction(QStringLiteral("刷新"), this, [this] { Run(); });
-  refresh->setShortcut(QKeySequence(Qt::Key_F5));
-  refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  addAction(refresh);
-  listMenu_->addAction(QStringLiteral("表格列配置"), this, [this] { ConfigureColumns(); });
+  listMenu_ = NewListMenu(QStringLiteral("PopupMenu1"), reportList_);
+  AddRefreshCommand(listMenu_, QString(), [this] { Run(); });
+  AddCommand(listMenu_, QString(), QStringLiteral("表格列配置"), [this] { ConfigureColumns(); });
 
-  connect(criteria_, &ReportCriteriaPanel::QueryClicked, this, [this] { QueryClick(); });
+  connect(queryButton, &QPushButton::clicked, this, [this] { QueryClick(); });
   connect(exportButton, &QPushButton::clicked, this, [this] { ExportList(); });
   connect(quit, &QPushButton::clicked, this, &QWidget::close);
-  connect(reportList_, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint &pos) { listMenu_->popup(reportList_->viewport()->mapToGlobal(pos)); });
   connect(reportList_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { SortByColumn(c); });
   UseModel(model_);
 }
@@ -177,33 +155,25 @@ void ReportWindow::showEvent(QShowEvent *event) {
   if (!shown_) FormShow();
 }
 
-void ReportWindow::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
-
 void ReportWindow::SetFirstDates(const QDate &, const QDate &) {}
 
 void ReportWindow::FormShow() {
   shown_ = true;
   const QDate today = QDate::currentDate();
   const QDate first(today.year(), today.month(), 1);
-  criteria_->SetBillDates(first, today);
+  criteria_->SetDates(Criterion::BillDate, first, today);
   SetFirstDates(first, today);
   condition_ = BillDateCondition(first, today);
   Run();
 }
 
 void ReportWindow::QueryClick() {
-  condition_ = ReportCondition(criteria_->Criteria());
+  condition_ = ReportCondition(criteria_->ReportCriteriaOf());
   Run();
 }
 
 void ReportWindow::Run() {
-  BusyHintShow();
+  ShowBusyHint();
   currentRow_ = 0;
   Load(condition_);
   const QList<ReportColumn> &columns = view_->Columns();
@@ -213,7 +183,7 @@ void ReportWindow::Run() {
   if (view_->rowCount() > 0) reportList_->selectRow(0);
   currentRow_ = view_->rowCount() > 0 ? 1 : 0;
   UpdatePanels();
-  BusyHintHide();
+  HideBusyHint();
 }
 
 void ReportWindow::SortByColumn(int column) {
@@ -237,7 +207,4 @@ void ReportWindow::ConfigureColumns() {
 
 void ReportWindow::ExportList() { ExportViewToExcel(reportList_, reportList_->horizontalHeader()); }
 
-void ReportWindow::UpdatePanels() {
-  panels_[0]->setText(QStringLiteral("总记录：") + QString::number(view_->rowCount()));
-  panels_[1]->setText(QStringLiteral("当前行：") + QString::number(currentRow_));
-}
+void ReportWindow::UpdatePanels() { ShowCounts(view_->rowCount(), currentRow_); }

@@ -3,16 +3,15 @@
 // the left, the report table with its totals row, sorting by a clicked
 // header, "刷新", "表格列配置", "导出" and the status panels.
 #include <QAbstractTableModel>
-#include <QWidget>
 
 #include "reports/querycondition.h"
 #include "reports/reporttable.h"
 #include "reports/reportviewmodel.h"
+#include "widgets/listwindow.h"
 
-class QLabel;
 class QMenu;
 class QTableView;
-class ReportCriteriaPanel;
+class CriteriaPanel;
 
 // A report table for a view: hidden values stay in the table, odd rows on
 // the info-tip colour, rows with an empty hidden value money green.
@@ -34,7 +33,7 @@ class ReportTableModel : public ReportViewModel {
   ReportTable table_;
 };
 
-class ReportWindow : public QWidget {
+class ReportWindow : public ListWindow {
   Q_OBJECT
  public:
   // Sets the first dates and runs the report with receipts of this month.
@@ -67,9 +66,8 @@ class ReportWindow : public QWidget {
   virtual void SetFirstDates(const QDate &first, const QDate &today);
 
   void showEvent(QShowEvent *event) override;
-  void keyPressEvent(QKeyEvent *event) override;
 
-  ReportCriteriaPanel *criteria_ = nullptr;
+  CriteriaPanel *criteria_ = nullptr;
   // The table view, for windows that lay something out beside it.
   QTableView *ReportList() const { return reportList_; }
 
@@ -84,7 +82,6 @@ class ReportWindow : public QWidget {
   int sortColumn_ = -1;
   bool sortAsText_ = true;
   bool sortFlip_ = true;
-  QLabel *panels_[2] = {nullptr, nullptr};
   QTableView *reportList_ = nullptr;
   QMenu *listMenu_ = nullptr;
 };

@@ -15,7 +15,7 @@
 #include "reports/summarychartdata.h"
 #include "reports/summaryreport.h"
 #include "reports/ui/columnconfigdialog.h"
-#include "reports/ui/reportcriteriapanel.h"
+#include "reports/ui/criteriapanel.h"
 #include "reports/ui/summarychart.h"
 
 SummaryReportWindow::SummaryReportWindow(QWidget *parent)
@@ -63,7 +63,8 @@ void SummaryReportWindow::SetGrouping(int grouping) {
 }
 
 void SummaryReportWindow::SetFirstDates(const QDate &first, const QDate &today) {
-  criteria_->SetStayDates(first, today);
+  criteria_->SetDates(Criterion::InDate, first, today);
+  criteria_->SetDates(Criterion::OutDate, first, today);
 }
 
 ReportTable SummaryReportWindow::RunReport(const SqlCondition &condition) {
