@@ -116,11 +116,12 @@ Cells frameCells(EntryFrameBase *frame) {
       if (const QTableWidgetItem *it = grid->item(r, c))
         cells[(r == 0 ? QString() : QStringLiteral("row2:")) + caption] = {it->text(), int(it->textAlignment())};
   }
-  const QList<QPair<QString, QLineEdit *>> footer = {{"otheramt", frame->otherChargesEdit},
-                                                     {"yjamt", frame->depositEdit},
-                                                     {"discamt", frame->discountEdit},
-                                                     {"totalamt", frame->receivableEdit},
-                                                     {"factamt", frame->receivedEdit}};
+  // The detail frame's footer fields, by their control names.
+  const QList<QPair<QString, QLineEdit *>> footer = {{"otheramt", ControlNamed<QLineEdit>(frame, "Edit6")},
+                                                     {"yjamt", ControlNamed<QLineEdit>(frame, "Edit11")},
+                                                     {"discamt", ControlNamed<QLineEdit>(frame, "Edit12")},
+                                                     {"totalamt", ControlNamed<QLineEdit>(frame, "Edit3")},
+                                                     {"factamt", ControlNamed<QLineEdit>(frame, "Edit14")}};
   for (const auto &f : footer) cells[f.first] = {f.second->text(), int(f.second->alignment())};
   return cells;
 }
