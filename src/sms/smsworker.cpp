@@ -10,6 +10,7 @@
 #include "data/database.h"
 #include "data/datafilewatch.h"
 #include "data/durability.h"
+#include "data/sqldialect.h"
 #include "sms/smsbalance.h"
 #include "sms/smsgateway.h"
 #include "sms/smsqueue.h"
@@ -56,7 +57,11 @@ void dropCarried() {
 }
 }  // namespace
 
-TMyThread::TMyThread(const QString &dataFile, QObject *parent) : QThread(parent), dataFile_(dataFile) {}
+TMyThread::TMyThread(const QString &dataFile, QObject *parent)
+    : QThread(parent), dataFile_(dataFile), store_(dataFile) {}
+
+TMyThread::TMyThread(const DatabaseTarget &server, QObject *parent)
+    : QThread(parent), server_(server), store_(server.describe()) {}
 
 TMyThread::~TMyThread() {
   Stop();
@@ -74,17 +79,22 @@ void TMyThread::sleepUnlessStopped(int ms) {
 void TMyThread::run() {
   const QString name = QStringLiteral("sms_worker_%1").arg(reinterpret_cast<quintptr>(this));
   {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(dataFile_);
-    // Short waits for a lock: the loop retries, and a stop must not wait.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
+    const bool shared = server_.isServer();
+    QSqlDatabase db = QSqlDatabase::addDatabase(shared ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
+    if (shared) {
+      ApplyDatabaseTarget(db, server_);
+    } else {
+      db.setDatabaseName(dataFile_);
+      // Short waits for a lock: the loop retries, and a stop must not wait.
+      db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
+    }
     if (db.open()) {
-      ApplyCommitSync(db);
+      if (!shared) ApplyCommitSync(db);
       SetThreadSmsDb(name);
       QElapsedTimer lastBalance, lastPoll;
       lastBalance.start();
       lastPoll.start();
-      std::optional<PendingResult> pending = takeCarried(dataFile_);
+      std::optional<PendingResult> pending = takeCarried(store_);
       bool requeued = false, columnChecked = false;
       while (!stop_) {
         if (!columnChecked) {
@@ -100,6 +110,7 @@ void TMyThread::run() {
             sleepUnlessStopped(RetryIntervalMs);
             continue;
           }
+          if (shared) EndSmsClaim(pending->smsid);
           pending.reset();
         }
         if (!requeued) {
@@ -120,15 +131,22 @@ void TMyThread::run() {
           } else if (lastPoll.elapsed() > PollIntervalMs) {
             SmsWindowOpen = true;
             lastPoll.restart();
-            const QueuedSms next = NextQueuedSms();
+            // On a server the row comes claimed (taken, with its lease).
+            const QueuedSms next = shared ? ClaimNextSms() : NextQueuedSms();
             if (next.smsid >= 0 && (next.content.isEmpty() || next.mobile.isEmpty())) {
               // Such a row can never be sent; polling it again would block the queue.
               GiveUpSms(next.smsid);
+              if (shared) EndSmsClaim(next.smsid);
             } else if (next.smsid >= 0) {
               int polling = 1;
-              if (SmsGatewayState.compare_exchange_strong(polling, 2)) {
+              if (!SmsGatewayState.compare_exchange_strong(polling, 2)) {
+                if (shared) {
+                  ReleaseSms(next.smsid);
+                  EndSmsClaim(next.smsid);
+                }
+              } else {
                 // Taken in the data file first: a send is never left unrecorded.
-                if (TakeSms(next.smsid) != SmsWrite::Done) {
+                if (!shared && TakeSms(next.smsid) != SmsWrite::Done) {
                   int taken = 2;
                   SmsGatewayState.compare_exchange_strong(taken, 1);
                 } else {
@@ -145,7 +163,7 @@ void TMyThread::run() {
         }
         sleepUnlessStopped(20);
       }
-      if (pending) carry(dataFile_, *pending);
+      if (pending) carry(store_, *pending);
       SetThreadSmsDb(QString());
     }
     db.close();
@@ -170,7 +188,8 @@ void endWorker() {
 
 void StartSmsWorker() {
   if (gWorker) return;
-  gWorker = new TMyThread(TheDatabase().FilePath());
+  const Database &data = TheDatabase();
+  gWorker = data.Target().isServer() ? new TMyThread(data.Target()) : new TMyThread(data.FilePath());
   gWorker->start();
   static bool hooksAdded = false;
   if (!hooksAdded) {
