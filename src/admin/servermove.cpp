@@ -1,7 +1,6 @@
 #include "admin/servermove.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QTemporaryDir>
@@ -11,6 +10,7 @@
 #include "data/schema.h"
 #include "data/scopedconnection.h"
 #include "data/serverbackup.h"
+#include "data/verifiedbackup.h"
 
 namespace {
 MoveReport refused(const QString &why) { return {false, QStringLiteral("未迁移：") + why}; }
@@ -44,14 +44,14 @@ MoveReport MoveDataFileToServer(const QString &dataFile, const DatabaseTarget &s
   timer.start();
 
   // The checks bring an older file up to date; that happens in a private
-  // copy, so the desk's file stays exactly as it was.
+  // copy, so the desk's file stays exactly as it was. The copy is SQLite's
+  // online backup: the file may be in use by a program that is saving.
   const OwnerOnlyCreation ownerOnly;
   QTemporaryDir work;
   const QString copy = work.filePath(QStringLiteral("move.sqlite"));
-  if (!work.isValid() || !QFile::copy(dataFile, copy) || !RestrictToOwner(copy))
-    return refused(QStringLiteral("无法读取数据文件：") + dataFile);
   QString why;
-  if (!CheckCandidateFile(copy, &why))
+  if (!work.isValid()) return refused(QStringLiteral("无法建立临时文件夹"));
+  if (!WriteVerifiedBackup(dataFile, copy, &why) || !CheckCandidateFile(copy, &why))
     return refused(QStringLiteral("所选文件不是本程序的数据文件或已损坏（%1）。").arg(why));
 
   ScopedConnection target(QStringLiteral("QPSQL"));
