@@ -68,7 +68,8 @@ void fill(int receipts) {
                          "on conflict(tablename) do update set maxkey=excluded.maxkey"),
           {receipts, receipts * 3});
   if (!t.Commit()) qFatal("bench: commit failed");
-  ExecSql(QStringLiteral("analyze"));
+  // The server prepares no ANALYZE; it runs as a plain statement.
+  if (!NewQuery().exec(QStringLiteral("analyze"))) qFatal("bench: analyze failed");
 }
 
 // A bare statement through libpq: "?" markers become $1, $2 …, values go as
