@@ -5,6 +5,7 @@
 
 #include "data/database.h"
 #include "data/namelists.h"
+#include "data/sqldialect.h"
 
 namespace {
 QStringList names(const QString &table, const QString &condition, const QVariantList &binds) {
@@ -32,7 +33,7 @@ QString like(const QString &text) { return QStringLiteral("%") + text + QStringL
 }  // namespace
 
 QStringList StaffNamesOfType(const QString &type) {
-  return names(QStringLiteral("aa_staff"), QStringLiteral(" and type like ?"), {like(type)});
+  return names(QStringLiteral("aa_staff"), QStringLiteral(" and type") + LikeMatch(false), {like(type)});
 }
 
 QStringList UnitNames() { return names(QStringLiteral("aa_unit"), QString(), {}); }
@@ -43,8 +44,9 @@ QList<QVariantMap> SearchRooms(const QString &text, int offset, int limit) {
   if (text.isEmpty())
     return rows(QStringLiteral("select * from aa_goods order by tablecode limit ? offset ?"), {limit, offset});
   const QString t = like(text);
-  return rows(QStringLiteral("select * from aa_goods where tablecode like ? or name like ? or namecode like ? "
-                             "order by tablecode limit ? offset ?"),
+  const QString m = LikeMatch(false);
+  return rows(QStringLiteral("select * from aa_goods where tablecode") + m + QStringLiteral(" or name") + m +
+                  QStringLiteral(" or namecode") + m + QStringLiteral(" order by tablecode limit ? offset ?"),
               {t, t, t, limit, offset});
 }
 
@@ -52,16 +54,21 @@ QList<QVariantMap> SearchCustomers(const QString &text, int offset, int limit) {
   if (text.isEmpty())
     return rows(QStringLiteral("select * from aa_company order by tablecode limit ? offset ?"), {limit, offset});
   const QString t = like(text);
-  return rows(QStringLiteral("select * from aa_company where tablecode like ? or name like ? or namecode like ? "
-                             "or linkman like ? or phone like ? or adr like ? or idcard like ? or remark like ? "
-                             "order by tablecode limit ? offset ?"),
+  QStringList matches;
+  for (const char *column : {"tablecode", "name", "namecode", "linkman", "phone", "adr", "idcard", "remark"})
+    matches << QLatin1String(column) + LikeMatch(false);
+  return rows(QStringLiteral("select * from aa_company where ") + matches.join(QStringLiteral(" or ")) +
+                  QStringLiteral(" order by tablecode limit ? offset ?"),
               {t, t, t, t, t, t, t, t, limit, offset});
 }
 
 QList<QVariantMap> SearchChargeTypes(const QString &text) {
   if (text.isEmpty()) return rows(QStringLiteral("select * from aa_chargetype order by name"), {});
   const QString t = like(text);
-  return rows(QStringLiteral("select * from aa_chargetype where name like ? or namecode like ? order by name"), {t, t});
+  const QString m = LikeMatch(false);
+  return rows(QStringLiteral("select * from aa_chargetype where name") + m + QStringLiteral(" or namecode") + m +
+                  QStringLiteral(" order by name"),
+              {t, t});
 }
 
 int ReceiptPrintCount(qint64 saleId) {

@@ -10,7 +10,6 @@
 #include "data/database.h"
 #include "data/datafilewatch.h"
 #include "data/durability.h"
-#include "data/sqldialect.h"
 #include "sms/smsbalance.h"
 #include "sms/smsgateway.h"
 #include "sms/smsqueue.h"
@@ -58,10 +57,10 @@ void dropCarried() {
 }  // namespace
 
 TMyThread::TMyThread(const QString &dataFile, QObject *parent)
-    : QThread(parent), dataFile_(dataFile), store_(dataFile) {}
-
-TMyThread::TMyThread(const DatabaseTarget &server, QObject *parent)
-    : QThread(parent), server_(server), store_(server.describe()) {}
+    : QThread(parent),
+      dataFile_(dataFile),
+      target_(TheDatabase().Target()),
+      store_(target_.isServer() ? target_.describe() : dataFile) {}
 
 TMyThread::~TMyThread() {
   Stop();
@@ -79,10 +78,11 @@ void TMyThread::sleepUnlessStopped(int ms) {
 void TMyThread::run() {
   const QString name = QStringLiteral("sms_worker_%1").arg(reinterpret_cast<quintptr>(this));
   {
-    const bool shared = server_.isServer();
+    // On a server the queue is shared with other desks' workers.
+    const bool shared = target_.isServer();
     QSqlDatabase db = QSqlDatabase::addDatabase(shared ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
     if (shared) {
-      ApplyDatabaseTarget(db, server_);
+      ApplyDatabaseTarget(db, target_);
     } else {
       db.setDatabaseName(dataFile_);
       // Short waits for a lock: the loop retries, and a stop must not wait.
@@ -188,8 +188,7 @@ void endWorker() {
 
 void StartSmsWorker() {
   if (gWorker) return;
-  const Database &data = TheDatabase();
-  gWorker = data.Target().isServer() ? new TMyThread(data.Target()) : new TMyThread(data.FilePath());
+  gWorker = new TMyThread(TheDatabase().FilePath());
   gWorker->start();
   static bool hooksAdded = false;
   if (!hooksAdded) {

@@ -21,9 +21,6 @@ class TMyThread : public QThread {
   Q_OBJECT
  public:
   explicit TMyThread(const QString &dataFile, QObject *parent = nullptr);
-  // A worker of one of several desks on a server database: rows are
-  // claimed (ClaimNextSms), so each goes to one desk's worker only.
-  explicit TMyThread(const DatabaseTarget &server, QObject *parent = nullptr);
   ~TMyThread() override;
   void Stop();  // raises the stop signal; the loop ends within about a second
 
@@ -41,8 +38,8 @@ class TMyThread : public QThread {
   void sleepUnlessStopped(int ms);
 
   QString dataFile_;
-  DatabaseTarget server_;
-  QString store_;  // the data file, or the server database, for the hand-over of a result
+  DatabaseTarget target_;  // the program's store when the worker was made
+  QString store_;          // the data file, or the server database, for the hand-over of a result
   std::atomic<bool> stop_{false};
 };
 

@@ -19,6 +19,7 @@
 #include "admin/ui/systemlogwindow.h"
 #include "data/database.h"
 #include "data/listexport.h"
+#include "support/refusingtrigger.h"
 #include "support/testenv.h"
 #include "widgets/failurelistdialog.h"
 
@@ -204,9 +205,7 @@ class TestSysLog : public QObject {
     addLine(1, "张三", now(3), "行1", "K1");
     addLine(2, "张三", now(2), "行2", "K2");
     addLine(3, "张三", now(1), "行3");
-    ExecSql(
-        "create trigger keep_log before delete on xt_log when old.logid in (2,3) "
-        "begin select raise(abort, 'kept'); end");
+    AddRefusingTrigger("keep_log", "xt_log", "delete", "old.logid in (2,3)");
     MessageRecorder rec;
     SystemLogWindow form;
     form.show();
