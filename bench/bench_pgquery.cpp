@@ -197,11 +197,8 @@ int main(int argc, char **argv) {
     bench::compare(
         what.constData(), [&] { RunSummaryReport(g, condition); }, [&] { bare.run(sql, condition.binds); }, 0, 5);
   };
-  // The room grouping's statement does not run on a server yet (it groups
-  // by "+a.tablecode", a hint only SQLite takes).
-  for (int g = 0; g < kSummaryGroupingCount; ++g)
-    if (g != kByRoom) summary(g, monthDates, "this month");
-  summary(kByDate, SqlCondition(), "all dates");
+  for (int g = 0; g < kSummaryGroupingCount; ++g) summary(g, monthDates, "this month");
+  for (int g : {int(kByDate), int(kByRoom)}) summary(g, SqlCondition(), "all dates");
 
   // The detail window over all dates.
   bench::compare(
