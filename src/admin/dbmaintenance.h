@@ -19,7 +19,8 @@ bool ClearBusinessData();
 QString SuggestedBackupName();
 
 // A consistent copy of the data file at `target`, replacing a file of that
-// name in one step. Refuses the data file itself as target.
+// name in one step. Refuses the data file itself as target. On a server:
+// one snapshot of the server's data written as a data file of this program.
 bool BackupDataFile(const QString &target, QString *error, const BackupProgress &progress = {});
 
 enum class RestoreResult {
@@ -31,7 +32,15 @@ enum class RestoreResult {
 
 // Checks a copy of `source` and puts it in the place of the data file; the
 // current data file is kept in *safetyCopy (in the automatic-backup folder).
+// On a server the file's rows replace the server's in one transaction, after
+// the server's data was backed up into *safetyCopy.
 RestoreResult RestoreDataFile(const QString &source, QString *message, QString *safetyCopy = nullptr);
 
 // Rebuilds the data file in place (SQLite VACUUM); the data stays as it is.
+// On a server: VACUUM (ANALYZE) of the database.
 bool CompactDataFile(QString *error = nullptr);
+
+// A server keeps its own integrity: there is nothing to repair from a desk,
+// and ServerRepairNote() says so.
+bool RepairKeptByServer();
+QString ServerRepairNote();

@@ -1,6 +1,7 @@
 #include "data/schema.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -212,4 +213,14 @@ bool CheckDataFile(QSqlDatabase db, QString *error) {
     return false;
   }
   return true;
+}
+
+QStringList ProgramTableNames() {
+  static const QStringList names = [] {
+    QStringList n;
+    static const QRegularExpression name(QStringLiteral("^create table (\\w+)\\("));
+    for (const char *sql : kTables) n << name.match(QString::fromUtf8(sql)).captured(1);
+    return n;
+  }();
+  return names;
 }

@@ -24,5 +24,9 @@ bool CreateSchema(QSqlDatabase db, QString *error);
 // there (*created says which). Safe when several desks start at once.
 bool CreateServerSchemaIfMissing(QSqlDatabase db, bool *created, QString *error);
 
+// The program's tables in the order they are created (no engine's own
+// tables, no server-only ones).
+QStringList ProgramTableNames();
+
 // True when the open database is a readable data file of this program.
 bool CheckDataFile(QSqlDatabase db, QString *error);

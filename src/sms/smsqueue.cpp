@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "data/database.h"
 #include "data/schemacatalog.h"
+#include "data/sqldialect.h"
 
 namespace {
 thread_local QString tConnection;
@@ -23,19 +24,23 @@ SmsWrite change(const QString &sql, const QVariantList &binds) {
   return q.numRowsAffected() > 0 ? SmsWrite::Done : SmsWrite::Gone;
 }
 
-// NextKey on the given connection, inside its open transaction.
+// NextKey on the given connection, inside its open transaction. The counter
+// moves and is read in one statement, so desks marking at once on a server
+// (the row stays locked until commit) never draw the same key.
 qint64 nextKeyOn(const QSqlDatabase &db, const QString &table) {
   QSqlQuery q(db);
-  if (!exec(q, QStringLiteral("select maxkey from xt_tablekey where tablename=?"), {table})) return 0;
-  if (!q.next()) {
-    QSqlQuery ins(db);
-    return exec(ins, QStringLiteral("insert into xt_tablekey(tablename,maxkey)values(?,1)"), {table}) ? 1 : 0;
-  }
-  const qint64 key = q.value(0).toLongLong() + 1;
+  if (!exec(q, QStringLiteral("update xt_tablekey set maxkey=maxkey+1 where tablename=? returning maxkey"), {table}))
+    return 0;
+  if (q.next()) return q.value(0).toLongLong();
   q.finish();
-  QSqlQuery up(db);
-  return exec(up, QStringLiteral("update xt_tablekey set maxkey=maxkey+1 where tablename=?"), {table}) ? key : 0;
+  QSqlQuery ins(db);
+  return exec(ins, QStringLiteral("insert into xt_tablekey(tablename,maxkey)values(?,1)"), {table}) ? 1 : 0;
 }
+
+// The lease of a claimed row: an advisory lock of the claiming session,
+// keyed by a number of the program's own and the row.
+constexpr int kSmsLeaseKey = 17052401;
+QVariant leaseRow(qint64 smsid) { return int(smsid % 2147483647); }
 
 const QString kBackToQueue = QStringLiteral("billstate=case when sendtimes>0 then 2 else 0 end");
 }  // namespace
@@ -80,9 +85,54 @@ SmsWrite ReleaseSms(qint64 smsid) {
 
 SmsWrite RequeueTakenSms() {
   QSqlQuery q(SmsDb());
-  if (!exec(q, QStringLiteral("update sm_sms set ") + kBackToQueue + QStringLiteral(" where billstate=?"), {kSmsTaken}))
+  // On a server a row stays taken while its lease is held: the lock can be
+  // had only when the desk that took the row is gone.
+  const QString leaseFree = EngineOf(SmsDb()) == SqlEngine::Postgres
+                                ? QStringLiteral(" and pg_try_advisory_xact_lock(%1,cast(mod(smsid,2147483647) as "
+                                                 "integer))")
+                                      .arg(kSmsLeaseKey)
+                                : QString();
+  if (!exec(q, QStringLiteral("update sm_sms set ") + kBackToQueue + QStringLiteral(" where billstate=?") + leaseFree,
+            {kSmsTaken}))
     return SmsWrite::Busy;
   return SmsWrite::Done;
+}
+
+QueuedSms ClaimNextSms() {
+  QueuedSms m;
+  QSqlDatabase db = SmsDb();
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("begin"))) return m;
+  // The lease is taken in the claiming transaction: there is no moment in
+  // which the row is taken and free to be put back.
+  const bool claimed =
+      exec(q,
+           QStringLiteral("update sm_sms set billstate=? where smsid=(select smsid from sm_sms where ") +
+               QLatin1String(kQueuedCondition) +
+               QStringLiteral(" order by smsid limit 1 for update skip locked) returning content,mobile,smsid"),
+           {kSmsTaken}) &&
+      q.next();
+  if (claimed) {
+    m.content = q.value(0).toString();
+    m.mobile = q.value(1).toString();
+    m.smsid = q.value(2).toLongLong();
+  }
+  q.finish();
+  QSqlQuery lease(db);
+  if (claimed && !exec(lease, QStringLiteral("select pg_advisory_lock(?,?)"), {kSmsLeaseKey, leaseRow(m.smsid)}))
+    m = QueuedSms();
+  lease.finish();
+  QSqlQuery end(db);
+  if (!end.exec(m.smsid >= 0 ? QStringLiteral("commit") : QStringLiteral("rollback")) && m.smsid >= 0) {
+    EndSmsClaim(m.smsid);
+    m = QueuedSms();
+  }
+  return m;
+}
+
+void EndSmsClaim(qint64 smsid) {
+  QSqlQuery q(SmsDb());
+  exec(q, QStringLiteral("select pg_advisory_unlock(?,?)"), {kSmsLeaseKey, leaseRow(smsid)});
 }
 
 QString SmsLogText(int referBillType) {

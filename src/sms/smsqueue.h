@@ -31,10 +31,22 @@ enum class SmsWrite { Done, Gone, Busy };
 
 // A queued row becomes taken; Gone when it is no longer queued.
 SmsWrite TakeSms(qint64 smsid);
+
+// On a server the workers of several desks share the queue. ClaimNextSms
+// takes the queued row with the lowest smsid that no other worker is taking
+// at this moment (FOR UPDATE SKIP LOCKED) and marks it taken, in one
+// statement; so each row goes to exactly one worker. The claiming
+// connection then holds a lease on the row (an advisory lock of its session)
+// until EndSmsClaim or until the connection ends, and RequeueTakenSms of
+// another desk leaves a leased row alone. smsid -1 when nothing is queued or
+// the server could not be read.
+QueuedSms ClaimNextSms();
+void EndSmsClaim(qint64 smsid);
 // A taken (or queued) row goes back to the queue without counting an attempt.
 SmsWrite ReleaseSms(qint64 smsid);
 // Every taken row goes back to the queue: run when a worker starts, for a
-// row whose send result was lost with the previous program run.
+// row whose send result was lost with the previous program run. On a server
+// only rows without a lease: those of a desk that is still sending stay.
 SmsWrite RequeueTakenSms();
 
 // After a successful send, in one transaction: the row is sent, the

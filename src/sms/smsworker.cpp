@@ -57,7 +57,10 @@ void dropCarried() {
 }  // namespace
 
 TMyThread::TMyThread(const QString &dataFile, QObject *parent)
-    : QThread(parent), dataFile_(dataFile), target_(TheDatabase().Target()) {}
+    : QThread(parent),
+      dataFile_(dataFile),
+      target_(TheDatabase().Target()),
+      store_(target_.isServer() ? target_.describe() : dataFile) {}
 
 TMyThread::~TMyThread() {
   Stop();
@@ -75,9 +78,10 @@ void TMyThread::sleepUnlessStopped(int ms) {
 void TMyThread::run() {
   const QString name = QStringLiteral("sms_worker_%1").arg(reinterpret_cast<quintptr>(this));
   {
-    const bool server = target_.isServer();
-    QSqlDatabase db = QSqlDatabase::addDatabase(server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
-    if (server) {
+    // On a server the queue is shared with other desks' workers.
+    const bool shared = target_.isServer();
+    QSqlDatabase db = QSqlDatabase::addDatabase(shared ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
+    if (shared) {
       ApplyDatabaseTarget(db, target_);
     } else {
       db.setDatabaseName(dataFile_);
@@ -85,12 +89,12 @@ void TMyThread::run() {
       db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
     }
     if (db.open()) {
-      if (!server) ApplyCommitSync(db);
+      if (!shared) ApplyCommitSync(db);
       SetThreadSmsDb(name);
       QElapsedTimer lastBalance, lastPoll;
       lastBalance.start();
       lastPoll.start();
-      std::optional<PendingResult> pending = takeCarried(dataFile_);
+      std::optional<PendingResult> pending = takeCarried(store_);
       bool requeued = false, columnChecked = false;
       while (!stop_) {
         if (!columnChecked) {
@@ -106,6 +110,7 @@ void TMyThread::run() {
             sleepUnlessStopped(RetryIntervalMs);
             continue;
           }
+          if (shared) EndSmsClaim(pending->smsid);
           pending.reset();
         }
         if (!requeued) {
@@ -126,15 +131,22 @@ void TMyThread::run() {
           } else if (lastPoll.elapsed() > PollIntervalMs) {
             SmsWindowOpen = true;
             lastPoll.restart();
-            const QueuedSms next = NextQueuedSms();
+            // On a server the row comes claimed (taken, with its lease).
+            const QueuedSms next = shared ? ClaimNextSms() : NextQueuedSms();
             if (next.smsid >= 0 && (next.content.isEmpty() || next.mobile.isEmpty())) {
               // Such a row can never be sent; polling it again would block the queue.
               GiveUpSms(next.smsid);
+              if (shared) EndSmsClaim(next.smsid);
             } else if (next.smsid >= 0) {
               int polling = 1;
-              if (SmsGatewayState.compare_exchange_strong(polling, 2)) {
+              if (!SmsGatewayState.compare_exchange_strong(polling, 2)) {
+                if (shared) {
+                  ReleaseSms(next.smsid);
+                  EndSmsClaim(next.smsid);
+                }
+              } else {
                 // Taken in the data file first: a send is never left unrecorded.
-                if (TakeSms(next.smsid) != SmsWrite::Done) {
+                if (!shared && TakeSms(next.smsid) != SmsWrite::Done) {
                   int taken = 2;
                   SmsGatewayState.compare_exchange_strong(taken, 1);
                 } else {
@@ -151,7 +163,7 @@ void TMyThread::run() {
         }
         sleepUnlessStopped(20);
       }
-      if (pending) carry(dataFile_, *pending);
+      if (pending) carry(store_, *pending);
       SetThreadSmsDb(QString());
     }
     db.close();

@@ -39,6 +39,7 @@ class TMyThread : public QThread {
 
   QString dataFile_;
   DatabaseTarget target_;  // the program's store when the worker was made
+  QString store_;          // the data file, or the server database, for the hand-over of a result
   std::atomic<bool> stop_{false};
 };
 

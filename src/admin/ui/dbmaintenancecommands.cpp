@@ -7,8 +7,11 @@
 
 #include "admin/dbmaintenance.h"
 #include "admin/dbrepair.h"
+#include "admin/servermove.h"
 #include "core/programexit.h"
 #include "core/session.h"
+#include "data/database.h"
+#include "data/dbtarget.h"
 #include "data/messages.h"
 #include "data/settingsstore.h"
 #include "sms/smssettings.h"
@@ -55,6 +58,11 @@ QFileDialog *NewBackupFileDialog(QWidget *parent, bool forSaving, const QString 
   } else {
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
+    // Opening with a proposal: a data file to move, which need not be a backup.
+    if (!suggested.isEmpty()) {
+      dialog->setNameFilters({QStringLiteral("*.sqlite *.bak (*.sqlite *.bak *.BAK)"), QStringLiteral("* (*)")});
+      dialog->selectFile(suggested);
+    }
   }
   return dialog;
 }
@@ -119,6 +127,10 @@ bool RunCompactDatabase(QWidget *) {
 }
 
 bool RunRepairDatabase(QWidget *) {
+  if (RepairKeptByServer()) {
+    ShowHint(ServerRepairNote());
+    return false;
+  }
   if (!confirmed(QStringLiteral("确定要修复数据库吗？"))) return false;
   ShowBusyHint(QStringLiteral("正在修复数据，请稍候......"));
   const RepairReport report = RepairDataFile();
@@ -126,4 +138,33 @@ bool RunRepairDatabase(QWidget *) {
   if (report.outcome == RepairReport::Repaired) reloadSettings();
   ShowHint(RepairMessage(report));
   return report.outcome == RepairReport::Repaired;
+}
+
+bool RunMoveToServer(QWidget *parent) {
+  QString error;
+  const DatabaseTarget server = ReadDatabaseTarget(AppFile(QStringLiteral("config.ini")), &error);
+  if (!error.isEmpty()) {
+    ShowHint(error);
+    return false;
+  }
+  if (!server.isServer()) {
+    ShowHint(QStringLiteral("请先在 config.ini 的 [Database] 节设置 PostgreSQL 服务器"
+                            "（Driver=postgresql 及 Host、Port、Name、User），再迁移数据。"));
+    return false;
+  }
+  const QString file = chooser()(parent, false, DataFilePath());
+  if (file.isEmpty()) return false;
+  if (!confirmed(QStringLiteral("将把数据文件“%1”中的全部数据迁入%2。\n\n"
+                                "目标数据库必须是空的；数据文件本身不会改变。确定继续吗？")
+                     .arg(file, server.describe())))
+    return false;
+  MoveReport report;
+  RunWithBackupProgress(parent, QStringLiteral("正在迁移数据，请稍候......"), [&](const BackupProgress &progress) {
+    report = MoveDataFileToServer(file, server, progress);
+    return report.moved;
+  });
+  // The program may be on that server already: its settings are the file's now.
+  if (report.moved && TheDatabase().Target().isServer()) reloadSettings();
+  ShowHint(report.message);
+  return report.moved;
 }

@@ -14,9 +14,12 @@ bool RunBackupDatabase(QWidget *parent);
 bool RunRestoreDatabase(QWidget *parent);
 bool RunCompactDatabase(QWidget *parent);
 bool RunRepairDatabase(QWidget *parent);
+// Copies a data file into the (empty) server database config.ini names.
+bool RunMoveToServer(QWidget *parent);
 
 // The backup (save) or restore (open) dialog: filter "*.bak", proposing
-// `suggested` when saving.
+// `suggested` when saving; an open dialog with a proposal (the data file to
+// move to a server) shows data files too.
 QFileDialog *NewBackupFileDialog(QWidget *parent, bool forSaving, const QString &suggested);
 
 // Asks for the backup or restore file; empty when cancelled. Tests replace

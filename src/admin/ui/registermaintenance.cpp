@@ -13,4 +13,5 @@ void RegisterMaintenanceScreens() {
   RegisterAction(QStringLiteral("恢复数据库"), RunRestoreDatabase);
   RegisterAction(QStringLiteral("压缩数据库"), RunCompactDatabase);
   RegisterAction(QStringLiteral("修复数据库"), RunRepairDatabase);
+  RegisterAction(QStringLiteral("迁移到服务器"), RunMoveToServer);
 }
