@@ -26,6 +26,10 @@ void ProgressFinish() {
   if (progress().finish) progress().finish();
 }
 
+void ProgressMoveTo(int done) {
+  if (progress().moveTo) progress().moveTo(done);
+}
+
 void SetBusyHintHook(BusyHintHook hook) { busy() = std::move(hook); }
 void BusyHintShow(const QString &text) {
   if (busy()) busy()(true, text);

@@ -11,9 +11,10 @@
 #include <QVector>
 
 #include "data/gridconfig.h"
+#include "data/listexport.h"
 #include "reports/querycondition.h"
 
-class ReceiptListModel : public QAbstractTableModel {
+class ReceiptListModel : public QAbstractTableModel, public ExportRowSource {
   Q_OBJECT
  public:
   explicit ReceiptListModel(QObject *parent = nullptr);
@@ -55,6 +56,10 @@ class ReceiptListModel : public QAbstractTableModel {
   // Rows ticked, in list order.
   QList<int> TickedRows() const;
 
+  // The listed receipts in list order by one ordered read of the same
+  // statement (receipts saved since the load are left out).
+  bool ForEachExportRow(const QList<int> &columns, const ExportRowSink &take, QString *error) const override;
+
   // Re-reads one row from the database (after a modify).
   void RefreshRow(int row);
   // Shows the printed icon on a row.
@@ -89,6 +94,7 @@ class ReceiptListModel : public QAbstractTableModel {
 
   QList<AppliedColumn> columns_;
   SqlCondition condition_;
+  QString order_;  // of the keys read
   QVector<qint64> ids_;
   QVector<char> ticks_;
   int tickCount_ = 0;

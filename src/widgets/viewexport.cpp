@@ -27,6 +27,11 @@ ExportTable ExportTableFromView(QAbstractItemView *view, QHeaderView *header) {
     for (int c : columns) cells.append(model->index(r, c).data().toString());
     return cells;
   };
+  // A model over a large store reads its rows in one pass.
+  if (const auto *source = dynamic_cast<const ExportRowSource *>(model))
+    t.forEachRow = [source, columns](const ExportRowSink &take, QString *error) {
+      return source->ForEachExportRow(columns, take, error);
+    };
   return t;
 }
 
