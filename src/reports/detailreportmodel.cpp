@@ -11,8 +11,9 @@
 
 namespace {
 
-// Pages kept before the cache starts over.
+// Pages and key blocks kept before their cache starts over.
 constexpr int kCachedPages = 8;
+constexpr int kCachedBlocks = 4;
 // Leading result columns of a line read: the receipt id and the payment text.
 constexpr int kLineHead = 2;
 
@@ -25,8 +26,8 @@ bool execBound(QSqlQuery &q, const QString &sql, const QVariantList &binds) {
 
 }  // namespace
 
-DetailReportModel::DetailReportModel(QObject *parent, int pageRows)
-    : ReportViewModel(parent), pageRows_(qMax(1, pageRows)) {}
+DetailReportModel::DetailReportModel(QObject *parent, int pageRows, int pagesPerBlock)
+    : ReportViewModel(parent), pageRows_(qMax(1, pageRows)), pagesPerBlock_(qMax(1, pagesPerBlock)) {}
 
 bool DetailReportModel::Load(const SqlCondition &condition) {
   return Load(condition, PaymentSplitCount(), CurrentSettings().splitword);
@@ -56,9 +57,11 @@ bool DetailReportModel::Load(const SqlCondition &condition, int splitCount, cons
 
 void DetailReportModel::ForgetPages() {
   pages_.clear();
-  pageEnds_.clear();
+  blocks_.clear();
+  blockEnds_.clear();
   pagesRead_ = 0;
-  pagesByOffset_ = 0;
+  blocksRead_ = 0;
+  blocksByOffset_ = 0;
 }
 
 bool DetailReportModel::ReadCountAndTotals() {
@@ -149,44 +152,77 @@ ReportRow DetailReportModel::LineOf(const QSqlQuery &q, int first) const {
   return line;
 }
 
-void DetailReportModel::FetchPage(int page) const {
-  if (pages_.size() >= kCachedPages) pages_.clear();
-  // Start after the nearest page end known below, skipping the pages between.
-  int known = page - 1;
-  while (known >= 0 && !pageEnds_.contains(known)) --known;
-  QVariantList binds = condition_.binds;
-  QString inner = QStringLiteral("select a.saledetailid") + DetailFrom(condition_.sql);
-  if (known >= 0) inner += QStringLiteral(" and ") + AfterCondition(pageEnds_.value(known), &binds);
-  inner += OrderBy() + QStringLiteral(" limit ? offset ?");
-  binds << pageRows_ << (page - known - 1) * pageRows_;
-  // The order is sorted over narrow rows (keys only); the page's cells are
-  // then read by key.
-  QStringList orderValues;
-  for (const OrderTerm &t : order_) orderValues << t.expr;
-  const QString sql = QStringLiteral("select ") + orderValues.join(QLatin1Char(',')) + QLatin1Char(',') + LineFields() +
-                      DetailFrom(QString()) + QStringLiteral(" and a.saledetailid in (") + inner + QLatin1Char(')') +
-                      OrderBy();
-  QSqlQuery q(DbConnection());
-  QVector<ReportRow> lines;
-  QVariantList end;
-  if (execBound(q, sql, binds)) {
-    while (q.next()) {
-      lines << LineOf(q, order_.size());
-      end.clear();
-      for (int i = 0; i < order_.size(); ++i) end << q.value(i);
-    }
-  }
+void DetailReportModel::PageReadFailed(const QString &error) const {
   // Once per load: the view asks for page after page while it paints.
-  if (q.lastError().isValid()) {
-    if (!pageErrorShown_) {
-      pageErrorShown_ = true;
-      ShowReadError(q.lastError().text());
+  if (pageErrorShown_) return;
+  pageErrorShown_ = true;
+  ShowReadError(error);
+}
+
+const QVector<qint64> *DetailReportModel::KeyBlock(int block) const {
+  auto it = blocks_.constFind(block);
+  if (it != blocks_.constEnd()) return &it.value();
+  if (blocks_.size() >= kCachedBlocks) blocks_.clear();
+  // Start after the nearest block end known below, skipping the blocks between.
+  int known = block - 1;
+  while (known >= 0 && !blockEnds_.contains(known)) --known;
+  const int blockRows = pageRows_ * pagesPerBlock_;
+  QVariantList binds = condition_.binds;
+  QString sql = QStringLiteral("select a.saledetailid");
+  for (const OrderTerm &t : order_) sql += QLatin1Char(',') + t.expr;
+  sql += DetailFrom(condition_.sql);
+  if (known >= 0) sql += QStringLiteral(" and ") + AfterCondition(blockEnds_.value(known), &binds);
+  sql += OrderBy() + QStringLiteral(" limit ? offset ?");
+  binds << blockRows << (block - known - 1) * blockRows;
+  QSqlQuery q(DbConnection());
+  QVector<qint64> keys;
+  keys.reserve(blockRows);
+  QVariantList end;
+  if (execBound(q, sql, binds))
+    while (q.next()) {
+      keys << q.value(0).toLongLong();
+      if (keys.size() == blockRows)
+        for (int i = 0; i < order_.size(); ++i) end << q.value(1 + i);
     }
-    return;
+  if (q.lastError().isValid()) {
+    PageReadFailed(q.lastError().text());
+    return nullptr;
+  }
+  ++blocksRead_;
+  if (known != block - 1) ++blocksByOffset_;
+  if (!end.isEmpty()) blockEnds_.insert(block, end);
+  return &blocks_.insert(block, keys).value();
+}
+
+void DetailReportModel::FetchPage(int page) const {
+  const QVector<qint64> *keys = KeyBlock(page / pagesPerBlock_);
+  if (!keys) return;
+  if (pages_.size() >= kCachedPages) pages_.clear();
+  const int first = page % pagesPerBlock_ * pageRows_;
+  const int count = qBound(0, int(keys->size()) - first, pageRows_);
+  QHash<qint64, int> at;
+  QVariantList binds;
+  QStringList marks;
+  for (int i = 0; i < count; ++i) {
+    at.insert(keys->at(first + i), i);
+    binds << keys->at(first + i);
+    marks << QStringLiteral("?");
+  }
+  // Lines deleted since the keys were read stay empty.
+  QVector<ReportRow> lines(count);
+  if (count > 0) {
+    QSqlQuery q(DbConnection());
+    if (execBound(q,
+                  QStringLiteral("select a.saledetailid,") + LineFields() + DetailFrom(QString()) +
+                      QStringLiteral(" and a.saledetailid in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                  binds))
+      while (q.next()) {
+        const auto i = at.constFind(q.value(0).toLongLong());
+        if (i != at.constEnd()) lines[i.value()] = LineOf(q, 1);
+      }
+    if (q.lastError().isValid()) return PageReadFailed(q.lastError().text());
   }
   ++pagesRead_;
-  if (known != page - 1) ++pagesByOffset_;
-  if (lines.size() == pageRows_) pageEnds_.insert(page, end);
   pages_.insert(page, lines);
 }
 

@@ -294,7 +294,7 @@ class TestDetailReport : public QObject {
     QFETCH(QString, field);
     QFETCH(bool, asText);
     QFETCH(bool, ascending);
-    // 20 lines in pages of 3: runs of equal receipt numbers, rooms and
+    // 20 lines in pages of 3, keys read 2 pages at a time: runs of equal receipt numbers, rooms and
     // amounts across page ends, receipt numbers differing only in case,
     // lines without a room and lines of no receipt (no receipt number).
     int n = 0;
@@ -316,8 +316,8 @@ class TestDetailReport : public QObject {
               {NextKey("ss_saledetail"), 999999, room, 10.0 * (n % 4), QStringLiteral("L%1").arg(n++)});
     ExecSql("update ss_saledetail set tablecode=null where tablecode='-'");
 
-    DetailReportModel forward(nullptr, 3);
-    DetailReportModel backward(nullptr, 3);
+    DetailReportModel forward(nullptr, 3, 2);
+    DetailReportModel backward(nullptr, 3, 2);
     for (DetailReportModel *m : {&forward, &backward}) {
       QVERIFY(m->Load(SqlCondition(), 0, QString()));
       if (!field.isEmpty()) m->Sort(ReportColumnOf(m->Columns(), field), asText, ascending);
@@ -328,11 +328,12 @@ class TestDetailReport : public QObject {
     QStringList ahead, behind;
     for (int r = 0; r < n; ++r) ahead << forward.RowCells(r).value(remark);
     for (int r = n - 1; r >= 0; --r) behind.prepend(backward.RowCells(r).value(remark));
-    // Read page after page, each starts after the last; read backwards,
+    // Read on, each block of keys starts after the last; read backwards,
     // each is found by offset. Both give the same lines in the same order.
     QCOMPARE(forward.PagesRead(), 7);
-    QCOMPARE(forward.PagesReadByOffset(), 0);
-    QCOMPARE(backward.PagesReadByOffset(), 6);
+    QCOMPARE(forward.KeyBlocksRead(), 4);
+    QCOMPARE(forward.KeyBlocksReadByOffset(), 0);
+    QCOMPARE(backward.KeyBlocksReadByOffset(), 3);
     QCOMPARE(ahead, behind);
     QStringList every;
     for (int i = 0; i < n; ++i) every << QStringLiteral("L%1").arg(i);
