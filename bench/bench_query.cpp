@@ -240,7 +240,7 @@ int main(int argc, char **argv) {
           form->show();
           paint(*form);
         },
-        [&] { bare.run(); }, 1.3, 5);
+        [&] { bare.run(); }, 0, 5);  // builds the window too: compare across sizes
   }
   {
     BareList bare(db, RangeCondition(QueryRange::All, today), fields, newestFirst);
