@@ -1,21 +1,20 @@
-// Times the receipt query over a large receipt store. Fills a temporary data
-// file with receipts of three room lines each (one million receipts by
-// default, or the count given as the first argument), then times what the
-// operator does in the window "单据查询" -- opening it, "全部业务",
-// "本月业务", a quick search by customer name, selecting a receipt -- and,
-// beside each, the bare SQL of the same operation on the same file:
-//   window    the real window and model code, including the first screen
-//             of cells the views paint;
-//   SQL       the statements that code issues (the receipt keys in list
-//             order and the first page of cells; or the lines), stepped
-//             through with plain QSqlQuery;
-//   SQL rows  every matching row with all its listed cells, as a list that
-//             reads everything at once would.
-// Each figure is the best of three runs. Not part of ctest; run
-// `build/bench_query [count]`.
+// Times the receipt query window "单据查询" over a large receipt store. Fills
+// a temporary data file with receipts of three room lines each (one million
+// by default, or the count given as the first argument), then times what the
+// operator does -- opening it, "全部业务", "本月业务", a quick search by
+// customer name, selecting a receipt, sorting, exporting -- each against the
+// bare statements of the same work through SQLite's C API on a second
+// connection to the same file: a list's keys in order and its first page of
+// cells; a receipt's lines; the export's rows written by libxlsxwriter.
+// Program and bare runs alternate; each line gives medians of the pairs.
+// Not part of ctest; see bench/run.sh.
+#include <sqlite3.h>
+#include <xlsxwriter.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
@@ -24,9 +23,13 @@
 #include <QTableView>
 #include <cstdio>
 #include <functional>
+#include <vector>
+
+#include "benchcompare.h"
 
 #include "data/database.h"
 #include "data/gridconfig.h"
+#include "data/listexport.h"
 #include "reports/querycondition.h"
 #include "reports/receiptlistmodel.h"
 #include "reports/ui/receiptquerywindow.h"
@@ -39,7 +42,6 @@ namespace {
 constexpr int kLinesPerReceipt = 3;
 constexpr int kReceiptsPerDay = 900;
 constexpr int kPageRows = 256;  // what the list model reads per page
-constexpr int kRuns = 3;
 
 const QStringList kCompanies = {QStringLiteral("杭州西湖贸易有限公司"), QStringLiteral("张伟"),
                                 QStringLiteral("宁波远航物流"),         QStringLiteral("O'Brien 酒店"),
@@ -98,29 +100,6 @@ void fill(int receipts) {
   ExecSql(QStringLiteral("analyze"));
 }
 
-double msSince(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e6; }
-
-double bestOf(const std::function<void()> &run) {
-  double best = -1;
-  for (int i = 0; i < kRuns; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    const double ms = msSince(timer);
-    if (best < 0 || ms < best) best = ms;
-  }
-  return best;
-}
-
-QSqlQuery run(const QString &sql, const QVariantList &binds) {
-  QSqlQuery q = NewQuery();
-  q.setForwardOnly(true);
-  check(q.prepare(sql), q);
-  for (const QVariant &v : binds) q.addBindValue(v);
-  check(q.exec(), q);
-  return q;
-}
-
 // The listed cells: the hidden values, then the configured columns.
 QString listFields(const QList<AppliedColumn> &columns) {
   QString fields = QStringLiteral("a.saleid,a.billcode,a.printqty,a.billtype");
@@ -129,55 +108,23 @@ QString listFields(const QList<AppliedColumn> &columns) {
   return fields;
 }
 
-// The list as the model reads it: the keys in order, then one page of cells.
-int listSql(const SqlCondition &c, const QString &fields) {
-  QSqlQuery ids = run(QStringLiteral("select a.saleid from ss_sale a where 1=1 and ") + c.sql +
-                          QStringLiteral(" order by a.saleid desc"),
-                      c.binds);
-  QVariantList page;
-  int rows = 0;
-  while (ids.next()) {
-    if (rows < kPageRows) page << ids.value(0);
-    ++rows;
+// The bare work of a list: its keys in order, then the first page of cells.
+struct BareList {
+  BareList(sqlite3 *db, const SqlCondition &c, const QString &fields, const QString &order)
+      : keys(db, QStringLiteral("select a.saleid from ss_sale a where 1=1 and ") + c.sql +
+                     QStringLiteral(" order by ") + order),
+        page(db, QStringLiteral("select ") + fields + QStringLiteral(" from ss_sale a where 1=1 and ") + c.sql +
+                     QStringLiteral(" order by ") + order + QStringLiteral(" limit %1").arg(kPageRows)) {
+    keys.values(c.binds);
+    page.values(c.binds);
   }
-  if (!page.isEmpty()) {
-    QStringList marks;
-    for (int i = 0; i < page.size(); ++i) marks << QStringLiteral("?");
-    QSqlQuery cells = run(QStringLiteral("select ") + fields + QStringLiteral(" from ss_sale a where a.saleid in (") +
-                              marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                          page);
-    while (cells.next()) cells.value(4);
+  void run() {
+    keys.runKeys();
+    page.run();
   }
-  return rows;
-}
-
-// Every matching row with all its cells, in list order.
-int allRowsSql(const SqlCondition &c, const QString &fields, int columns) {
-  QSqlQuery q = run(QStringLiteral("select ") + fields + QStringLiteral(" from ss_sale a where 1=1 and ") + c.sql +
-                        QStringLiteral(" order by a.saleid desc"),
-                    c.binds);
-  int rows = 0;
-  while (q.next()) {
-    for (int i = 0; i < columns; ++i) q.value(i).toString();
-    ++rows;
-  }
-  return rows;
-}
-
-int linesSql(qint64 saleId, const QList<AppliedColumn> &columns) {
-  QString fields = QStringLiteral("saleid,saledetailid");
-  for (const AppliedColumn &c : columns)
-    if (IsPlainFieldName(c.field)) fields += QLatin1Char(',') + c.field;
-  QSqlQuery q = run(QStringLiteral("select ") + fields +
-                        QStringLiteral(" from ss_saledetail where 1=1 and saleid=? order by saledetailid asc"),
-                    {saleId});
-  int rows = 0;
-  while (q.next()) {
-    q.value(2).toString();
-    ++rows;
-  }
-  return rows;
-}
+  bench::Bare keys;
+  bench::Bare page;
+};
 
 // Paints the lists at once, so the first screen of cells is read.
 void paint(ReceiptQueryWindow &form) {
@@ -198,18 +145,59 @@ void searchCustomer(ReceiptQueryWindow &form, const QString &text) {
   paint(form);
 }
 
-// The operation's name padded to a column width, wide characters counting two.
-QByteArray padded(const QString &text, int columns) {
-  int used = 0;
-  for (QChar c : text) used += c.unicode() >= 0x2E80 ? 2 : 1;
-  return (text + QString(qMax(1, columns - used), QLatin1Char(' '))).toUtf8();
-}
-
-void report(const QString &what, int rows, double window, double sql, double allRows = -1) {
-  std::printf("%s%8d rows  window %8.1f ms  SQL %8.1f ms", padded(what, 44).constData(), rows, window, sql);
-  if (allRows >= 0) std::printf("  SQL rows %8.1f ms", allRows);
-  std::printf("\n");
-  std::fflush(stdout);
+// The export's bare counterpart: the same rows read by one statement and
+// written with libxlsxwriter in the same formats, numbers as numbers.
+void bareExport(sqlite3 *db, const SqlCondition &c, const QList<AppliedColumn> &columns, const QString &path) {
+  QString fields;
+  for (const AppliedColumn &col : columns)
+    fields += (fields.isEmpty() ? QString() : QStringLiteral(",")) +
+              (col.field.contains(QLatin1Char('.')) ? col.field : QStringLiteral("a.") + col.field);
+  bench::Bare rows(db, QStringLiteral("select ") + fields + QStringLiteral(" from ss_sale a where 1=1 and ") + c.sql +
+                           QStringLiteral(" order by a.saleid desc"));
+  rows.values(c.binds);
+  lxw_workbook_options options = {};
+  options.constant_memory = LXW_TRUE;
+  options.use_zip64 = LXW_TRUE;
+  lxw_workbook *book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+  lxw_format *header = workbook_add_format(book);
+  format_set_align(header, LXW_ALIGN_CENTER);
+  format_set_bg_color(header, 0x808080);
+  format_set_pattern(header, LXW_PATTERN_SOLID);
+  format_set_border(header, LXW_BORDER_THIN);
+  lxw_format *textCell = workbook_add_format(book);
+  format_set_num_format(textCell, "@");
+  format_set_border(textCell, LXW_BORDER_THIN);
+  lxw_format *plainCell = workbook_add_format(book);
+  format_set_border(plainCell, LXW_BORDER_THIN);
+  lxw_worksheet *sheet = workbook_add_worksheet(book, "数据表1");
+  std::vector<bool> text, number;
+  for (int k = 0; k < columns.size(); ++k) {
+    text.push_back(IsTextColumnCaption(columns[k].caption));
+    number.push_back(!text.back() && columns[k].rightAligned);
+    worksheet_set_column(sheet, k, k, columns[k].width / 10 + 4, text.back() ? textCell : plainCell);
+    worksheet_write_string(sheet, 0, k, columns[k].caption.toUtf8().constData(), header);
+  }
+  sqlite3_stmt *st = rows.statement();
+  lxw_row_t row = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    ++row;
+    for (int k = 0; k < columns.size(); ++k) {
+      const int type = sqlite3_column_type(st, k);
+      lxw_format *format = text[k] ? textCell : plainCell;
+      if (number[k] && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) {
+        worksheet_write_number(sheet, row, k, sqlite3_column_double(st, k), plainCell);
+      } else {
+        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, k));
+        if (!t || !*t)
+          worksheet_write_blank(sheet, row, k, format);
+        else
+          worksheet_write_string(sheet, row, k, t, format);
+      }
+    }
+  }
+  sqlite3_reset(st);
+  if (workbook_close(book) != LXW_NO_ERROR) qFatal("bench: the bare workbook was not written");
+  QFile::remove(path);
 }
 
 }  // namespace
@@ -226,6 +214,9 @@ int main(int argc, char **argv) {
   fill(receipts);
   std::printf("filled %d receipts with %d lines in %lld ms\n\n", receipts, receipts * kLinesPerReceipt,
               timer.elapsed());
+  sqlite3 *db = nullptr;
+  if (sqlite3_open_v2(qPrintable(TheDatabase().FilePath()), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    bench::fail(db, "open");
 
   const QDate today = QDate::currentDate();
   const QList<AppliedColumn> listColumns = [] {
@@ -234,91 +225,103 @@ int main(int argc, char **argv) {
       if (IsPlainFieldName(c.field)) shown << c;
     return shown;
   }();
-  const QList<AppliedColumn> lineColumns = AppliedGridColumns(kGridEntryLines);
   const QString fields = listFields(listColumns);
-  const int cells = 4 + listColumns.size();
+  const QString newestFirst = QStringLiteral("a.saleid desc");
 
   // Opening the window: today's receipts, the first selected.
   std::unique_ptr<ReceiptQueryWindow> form;
-  const double openMs = bestOf([&] {
-    form.reset(new ReceiptQueryWindow);
-    form->resize(1200, 700);
-    form->show();
-    paint(*form);
-  });
-  const SqlCondition todayCond = RangeCondition(QueryRange::Today, today);
-  report(QStringLiteral("打开单据查询 (今日业务)"), form->ListModel()->rowCount(), openMs,
-         bestOf([&] { listSql(todayCond, fields); }), bestOf([&] { allRowsSql(todayCond, fields, cells); }));
-
-  const SqlCondition all = RangeCondition(QueryRange::All, today);
-  double windowAll = -1;
-  for (int i = 0; i < kRuns; ++i) {
-    chooseRange(*form, QueryRange::Today);
-    timer.restart();
-    chooseRange(*form, QueryRange::All);
-    const double ms = msSince(timer);
-    if (windowAll < 0 || ms < windowAll) windowAll = ms;
+  {
+    BareList bare(db, RangeCondition(QueryRange::Today, today), fields, newestFirst);
+    bench::compare(
+        "query: open (today)",
+        [&] {
+          form.reset(new ReceiptQueryWindow);
+          form->resize(1200, 700);
+          form->show();
+          paint(*form);
+        },
+        [&] { bare.run(); }, 0, 5);  // builds the window too: compare across sizes
   }
-  report(QStringLiteral("全部业务"), form->ListModel()->rowCount(), windowAll, bestOf([&] { listSql(all, fields); }),
-         bestOf([&] { allRowsSql(all, fields, cells); }));
-
-  const SqlCondition month = RangeCondition(QueryRange::ThisMonth, today);
-  double windowMonth = -1;
-  for (int i = 0; i < kRuns; ++i) {
-    chooseRange(*form, QueryRange::All);
-    timer.restart();
-    chooseRange(*form, QueryRange::ThisMonth);
-    const double ms = msSince(timer);
-    if (windowMonth < 0 || ms < windowMonth) windowMonth = ms;
+  {
+    BareList bare(db, RangeCondition(QueryRange::All, today), fields, newestFirst);
+    bench::compare(
+        "query: all (全部业务)", [&] { chooseRange(*form, QueryRange::All); }, [&] { bare.run(); }, 1.3, 5,
+        [&] { chooseRange(*form, QueryRange::Today); });
   }
-  report(QStringLiteral("全部业务 → 本月业务"), form->ListModel()->rowCount(), windowMonth,
-         bestOf([&] { listSql(month, fields); }), bestOf([&] { allRowsSql(month, fields, cells); }));
-
+  {
+    BareList bare(db, RangeCondition(QueryRange::ThisMonth, today), fields, newestFirst);
+    bench::compare(
+        "query: this month after all", [&] { chooseRange(*form, QueryRange::ThisMonth); }, [&] { bare.run(); }, 1.3, 5,
+        [&] { chooseRange(*form, QueryRange::All); });
+  }
   // A customer name matches inside the text ("like '%…%'"), so every
   // receipt of the range is looked at.
   const QString customer = QStringLiteral("宁波远航物流12");
-  SqlCondition search;
-  QuickSearchCondition(3, customer, QueryRange::ThisMonth, today, &search);
-  const double windowSearchMonth = bestOf([&] { searchCustomer(*form, customer); });
-  report(QStringLiteral("按客户名称查询 宁波远航物流12, 本月业务"), form->ListModel()->rowCount(), windowSearchMonth,
-         bestOf([&] { listSql(search, fields); }), bestOf([&] { allRowsSql(search, fields, cells); }));
-  chooseRange(*form, QueryRange::All);
-  QuickSearchCondition(3, customer, QueryRange::All, today, &search);
-  const double windowSearchAll = bestOf([&] { searchCustomer(*form, customer); });
-  report(QStringLiteral("按客户名称查询 宁波远航物流12, 全部业务"), form->ListModel()->rowCount(), windowSearchAll,
-         bestOf([&] { listSql(search, fields); }), bestOf([&] { allRowsSql(search, fields, cells); }));
+  for (QueryRange range : {QueryRange::ThisMonth, QueryRange::All}) {
+    SqlCondition search;
+    QuickSearchCondition(3, customer, range, today, &search);
+    BareList bare(db, search, fields, newestFirst);
+    bench::compare(
+        range == QueryRange::All ? "query: customer search, all" : "query: customer search, month",
+        [&] { searchCustomer(*form, customer); }, [&] { bare.run(); }, 1.3, 5, [&] { chooseRange(*form, range); });
+  }
 
   // Selecting receipts of the full list loads their lines below.
   chooseRange(*form, QueryRange::All);
   const int rows = form->ListModel()->rowCount();
-  int pick = 0;
-  const QList<int> picks = {rows / 2, rows / 3, rows - 1};
-  const double windowSelect = bestOf([&] {
-    ControlNamed<QTableView>(form.get(), "ListView1")->selectRow(picks[pick++ % picks.size()]);
-    paint(*form);
-  });
-  const qint64 id = form->ListModel()->SaleId(form->CurrentRow() - 1);
-  int lines = 0;
-  const double sqlSelect = bestOf([&] { lines = linesSql(id, lineColumns); });
-  if (form->LineModel()->rowCount() != lines)
-    qFatal("bench: the line list shows %d lines, not %d", form->LineModel()->rowCount(), lines);
-  report(QStringLiteral("选中单据 (入住明细)"), lines, windowSelect, sqlSelect);
+  {
+    QString lineFields = QStringLiteral("saleid,saledetailid");
+    for (const AppliedColumn &c : AppliedGridColumns(kGridEntryLines))
+      if (IsPlainFieldName(c.field)) lineFields += QLatin1Char(',') + c.field;
+    bench::Bare lines(db, QStringLiteral("select ") + lineFields +
+                              QStringLiteral(" from ss_saledetail where 1=1 and saleid=? order by saledetailid asc"));
+    const QList<int> picks = {rows / 2, rows / 3, rows - 1};
+    int pick = 0;
+    int barePick = 0;
+    bench::compare(
+        "query: select a receipt (lines)",
+        [&] {
+          ControlNamed<QTableView>(form.get(), "ListView1")->selectRow(picks[pick++ % picks.size()]);
+          paint(*form);
+        },
+        [&] { lines.integer(1, form->ListModel()->SaleId(picks[barePick++ % picks.size()])).run(); }, 0, 5);
+  }
 
   // Sorting the full list by the received amount.
-  int factColumn = 0;
-  for (int i = 0; i < listColumns.size(); ++i)
-    if (listColumns[i].field == QStringLiteral("factamt")) factColumn = i;
-  const double windowSort = bestOf([&] {
-    form->SortByColumn(factColumn);
-    paint(*form);
-  });
-  const double sqlSort = bestOf([&] {
-    QSqlQuery q = run(QStringLiteral("select a.saleid from ss_sale a where 1=1 and a.saleid>0 "
-                                     "order by cast(a.factamt as real) desc,a.saleid desc"),
-                      {});
-    while (q.next()) q.value(0);
-  });
-  report(QStringLiteral("全部业务 按实收金额排序"), rows, windowSort, sqlSort);
+  {
+    int factColumn = 0;
+    for (int i = 0; i < listColumns.size(); ++i)
+      if (listColumns[i].field == QStringLiteral("factamt")) factColumn = i;
+    BareList bare(db, RangeCondition(QueryRange::All, today), fields,
+                  QStringLiteral("cast(a.factamt as real) desc,a.saleid desc"));
+    bench::compare(
+        "query: sort all by amount",
+        [&] {
+          form->SortByColumn(factColumn);
+          paint(*form);
+        },
+        [&] { bare.run(); }, 1.3, 5);
+  }
+
+  // Export of a list of up to 100,000 receipts.
+  {
+    const int exported = qMin(receipts, 100000);
+    SqlCondition newest;
+    newest.And(QStringLiteral("a.saleid>?"), {receipts - exported});
+    ExportOptions options;
+    options.open = [](const QString &path) { return QFile::remove(path); };
+    SetDefaultExportOptions(options);
+    const QString barePath = QDir::temp().filePath(QStringLiteral("bench-export.xlsx"));
+    const QByteArray what =
+        QStringLiteral("query: export %1 rows x %2 columns").arg(exported).arg(listColumns.size()).toUtf8();
+    bench::compare(
+        what.constData(), [&] { form->ExportList(); }, [&] { bareExport(db, newest, listColumns, barePath); }, 1.3, 3,
+        [&] {
+          form->ListModel()->Load(newest);
+          paint(*form);
+        });
+  }
   form.reset();
+  sqlite3_close(db);
   return 0;
 }

@@ -105,18 +105,52 @@ int main(int argc, char **argv) {
   for (int g = 0; g < kSummaryGroupingCount; ++g) summary(g, month, "this month");
   for (int g : {int(kByDate), int(kByRoom)}) summary(g, SqlCondition(), "all dates");
 
-  // All dates in the window: keys in report order, the totals and the
-  // first screen of lines, against the one statement that reads them all.
-  {
-    bench::Bare statement(bare, DetailSql(QString()));
+  // The detail window's first screen (the count and totals, then the first
+  // page of lines), against the one statement that reads every line in
+  // report order.
+  auto detailWindow = [&](const SqlCondition &condition, const char *what) {
+    bench::Bare statement(bare, DetailSql(condition.sql));
+    statement.values(condition.binds);
     bench::compare(
-        "detail all dates, window",
+        what,
         [&] {
           DetailReportModel model;
-          model.Load(SqlCondition(), 2, QStringLiteral(","));
+          model.Load(condition, 2, QStringLiteral(","));
           for (int r = 0; r < 40 && r < model.rowCount(); ++r) model.RowCells(r);
         },
-        [&] { statement.run(); }, 0, 3);
+        [&] { statement.run(); }, 1.3, 3);
+  };
+  detailWindow(month, "detail window, this month");
+  detailWindow(SqlCondition(), "detail window, all dates");
+  // Scrolling on: the page after a page read, against the same page read
+  // by LIMIT/OFFSET.
+  {
+    DetailReportModel model;
+    model.Load(SqlCondition(), 2, QStringLiteral(","));
+    int row = 0;
+    const QString fields = DetailSql(QString()).section(QStringLiteral(" order by "), 0, 0);
+    bench::Bare offset(bare,
+                       fields + QStringLiteral(" order by b.billcode,a.tablecode,a.saledetailid limit 512 offset ?"));
+    int bareRow = 0;
+    bench::compare(
+        "detail window, next page, all dates",
+        [&] {
+          row += 512;
+          model.RowCells(row);
+        },
+        [&] {
+          bareRow += 512;
+          offset.integer(1, bareRow).run();
+        },
+        0, 3);
+  }
+  // The detail report in memory (prints and previews), this month.
+  {
+    bench::Bare statement(bare, DetailSql(month.sql));
+    statement.values(month.binds);
+    bench::compare(
+        "detail in memory, this month", [&] { RunDetailReport(month, 2, QStringLiteral(",")); },
+        [&] { statement.run(); }, 1.3, 5);
   }
   sqlite3_close(bare);
   return 0;

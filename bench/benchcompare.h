@@ -71,6 +71,20 @@ class Bare {
     sqlite3_reset(st_);
     return rows;
   }
+  // Steps through every row reading the first column as a whole number
+  // (a list's keys); returns the row count.
+  int runKeys() {
+    int rows = 0;
+    int rc;
+    while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
+      ++rows;
+      sqlite3_column_int64(st_, 0);
+    }
+    if (rc != SQLITE_DONE) fail(db_, "step");
+    sqlite3_reset(st_);
+    return rows;
+  }
+  sqlite3_stmt *statement() const { return st_; }
   qint64 firstInt() {
     const qint64 v = sqlite3_step(st_) == SQLITE_ROW ? sqlite3_column_int64(st_, 0) : 0;
     sqlite3_reset(st_);
@@ -99,13 +113,16 @@ inline double median(std::vector<double> v) {
 }
 
 // Alternates program and bare runs; prints the medians and the median ratio
-// (a goal of 0 prints none).
+// (a goal of 0 prints none). `setup`, when given, runs untimed before every
+// program run (to put a window back where the timed step starts).
 inline void compare(const char *what, const std::function<void()> &program, const std::function<void()> &bare,
-                    double goal, int pairs = kPairs) {
+                    double goal, int pairs = kPairs, const std::function<void()> &setup = {}) {
   std::vector<double> p, b, r;
+  if (setup) setup();
   program();  // first run warms caches on both sides
   bare();
   for (int i = 0; i < pairs; ++i) {
+    if (setup) setup();
     const double tp = msOf(program);
     const double tb = msOf(bare);
     p.push_back(tp);

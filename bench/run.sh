@@ -8,7 +8,7 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 RECEIPTS="${1:-100000}"
 CUSTOMERS="${2:-100000}"
-cmake --build "$BUILD_DIR" --target bench_save bench_reports >/dev/null
+cmake --build "$BUILD_DIR" --target bench_save bench_reports bench_query >/dev/null
 run() {
   local where="$1" dir="$2"
   echo "== $where ($dir): $RECEIPTS receipts, $CUSTOMERS customers"
@@ -18,3 +18,5 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then run tmpfs /dev/shm; fi
 run disk "${BENCH_DISK_DIR:-$ROOT/build}"
 echo "== reports: $RECEIPTS receipts"
 TMPDIR="${BENCH_DISK_DIR:-$ROOT/build}" "$BUILD_DIR/bench_reports" "$RECEIPTS" | grep ratio
+echo "== receipt query: $RECEIPTS receipts"
+TMPDIR="${BENCH_DISK_DIR:-$ROOT/build}" "$BUILD_DIR/bench_query" "$RECEIPTS" | grep ratio

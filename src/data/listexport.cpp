@@ -36,12 +36,21 @@ ExportPathChooser &installedChooser() {
 bool openWithDesktop(const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 // The cells of one row, padded or cut to the column count.
-QStringList rowCells(const ExportTable &table, int row) {
-  QStringList cells = table.row ? table.row(row) : QStringList();
-  const int m = table.columnCount();
-  while (cells.size() < m) cells.append(QString());
-  if (cells.size() > m) cells = cells.mid(0, m);
+QStringList fitted(QStringList cells, int columns) {
+  while (cells.size() < columns) cells.append(QString());
+  if (cells.size() > columns) cells = cells.mid(0, columns);
   return cells;
+}
+
+// Every row of the table in order, each fitted to the column count: in one
+// pass from the table's reader when it has one, else row by row.
+bool forEachRow(const ExportTable &table, const ExportRowSink &take, QString *error) {
+  const int m = table.columnCount();
+  if (table.forEachRow)
+    return table.forEachRow([&](const QStringList &cells) { cells.size() == m ? take(cells) : take(fitted(cells, m)); },
+                            error);
+  for (int r = 0; r < table.rowCount; ++r) take(fitted(table.row ? table.row(r) : QStringList(), m));
+  return true;
 }
 
 // A finite number written the way the list shows it, or nothing.
@@ -78,6 +87,7 @@ void SetDefaultExportOptions(const ExportOptions &options) { defaults() = option
 ExportOptions DefaultExportOptions() { return defaults(); }
 
 QString ExportCellText(const QString &text) {
+  if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) return text;
   QString t = text;
   t.replace(QLatin1Char('\r'), QLatin1Char(' '));
   t.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -146,7 +156,6 @@ void WriteExcelErrorLog(int code, const QString &text) {
 
 bool WriteXlsx(const ExportTable &table, const QString &path, QString *error, int rowsPerSheet) {
   const int m = table.columnCount();
-  const int n = table.rowCount;
   const int block = qMax(1, rowsPerSheet - 1);
   const QFileInfo target(path);
   const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
@@ -194,40 +203,56 @@ bool WriteXlsx(const ExportTable &table, const QString &path, QString *error, in
   QList<QByteArray> captionBytes;
   for (const QString &c : captions) captionBytes.append(c.toUtf8());
 
-  int done = 0;
-  for (int sheetNo = 1; done < n || sheetNo == 1; ++sheetNo) {
-    const QByteArray name = (QStringLiteral("数据表") + QString::number(sheetNo)).toUtf8();
-    lxw_worksheet *sheet = workbook_add_worksheet(workbook, name.constData());
-    if (!sheet) {
-      workbook_close(workbook);
-      QFile::remove(temp);
-      if (error) *error = QStringLiteral("无法添加工作表");
-      return false;
-    }
+  // Sheets are added as rows come: the first one always, the next one
+  // when a sheet is full.
+  int sheetNo = 0;
+  lxw_worksheet *sheet = nullptr;
+  auto addSheet = [&]() -> bool {
+    const QByteArray name = (QStringLiteral("数据表") + QString::number(++sheetNo)).toUtf8();
+    sheet = workbook_add_worksheet(workbook, name.constData());
+    if (!sheet) return false;
     for (int k = 0; k < m; ++k) {
       const double width = table.widths.value(k, 64) / 10 + 4;
       worksheet_set_column(sheet, lxw_col_t(k), lxw_col_t(k), width, textColumn[k] ? textCell : plainCell);
       worksheet_write_string(sheet, 0, lxw_col_t(k), captionBytes[k].constData(), header);
     }
-    const int end = qMin(n, done + block);
-    for (int r = done; r < end; ++r) {
-      const QStringList cells = rowCells(table, r);
-      const lxw_row_t row = lxw_row_t(r - done + 1);
-      for (int k = 0; k < m; ++k) {
-        const QString text = ExportCellText(cells[k]);
-        double value = 0;
-        if (numberColumn[k] && numberOf(text, &value)) {
-          worksheet_write_number(sheet, row, lxw_col_t(k), value, numberFormat[k]);
-        } else if (text.isEmpty()) {
-          worksheet_write_blank(sheet, row, lxw_col_t(k), textColumn[k] ? textCell : plainCell);
-        } else {
-          worksheet_write_string(sheet, row, lxw_col_t(k), text.toUtf8().constData(),
-                                 textColumn[k] ? textCell : plainCell);
-        }
+    return true;
+  };
+  bool sheetMissing = !addSheet();
+  int inSheet = 0;
+  int done = 0;
+  ProgressPacer pacer;
+  auto writeRow = [&](const QStringList &cells) {
+    if (sheetMissing) return;
+    if (inSheet == block) {
+      if (!addSheet()) {
+        sheetMissing = true;
+        return;
       }
-      ProgressStep();
+      inSheet = 0;
     }
-    done = end;
+    const lxw_row_t row = lxw_row_t(++inSheet);
+    for (int k = 0; k < m; ++k) {
+      const QString text = ExportCellText(cells[k]);
+      lxw_format *format = textColumn[k] ? textCell : plainCell;
+      double value = 0;
+      if (numberColumn[k] && numberOf(text, &value))
+        worksheet_write_number(sheet, row, lxw_col_t(k), value, numberFormat[k]);
+      else if (text.isEmpty())
+        worksheet_write_blank(sheet, row, lxw_col_t(k), format);
+      else
+        worksheet_write_string(sheet, row, lxw_col_t(k), text.toUtf8().constData(), format);
+    }
+    pacer.Done(++done);
+  };
+  QString readError;
+  const bool read = sheetMissing || forEachRow(table, writeRow, &readError);
+  ProgressMoveTo(done);
+  if (sheetMissing || !read) {
+    workbook_close(workbook);
+    QFile::remove(temp);
+    if (error) *error = sheetMissing ? QStringLiteral("无法添加工作表") : QStringLiteral("数据读取错误：") + readError;
+    return false;
   }
 
   const lxw_error result = workbook_close(workbook);
@@ -258,11 +283,24 @@ bool WriteCsv(const ExportTable &table, const QString &path, QString *error) {
     return (text + QStringLiteral("\r\n")).toUtf8();
   };
   file.write(line(ExportCaptions(table)));
-  for (int r = 0; r < table.rowCount; ++r) {
-    QStringList cells = rowCells(table, r);
-    for (int k = 0; k < cells.size(); ++k) cells[k] = NumberCellText(table.kinds.value(k, NumberKind::None), cells[k]);
-    file.write(line(cells));
-    ProgressStep();
+  int done = 0;
+  ProgressPacer pacer;
+  QString readError;
+  const bool read = forEachRow(
+      table,
+      [&](const QStringList &cells) {
+        QStringList shown = cells;
+        for (int k = 0; k < shown.size(); ++k)
+          shown[k] = NumberCellText(table.kinds.value(k, NumberKind::None), shown[k]);
+        file.write(line(shown));
+        pacer.Done(++done);
+      },
+      &readError);
+  ProgressMoveTo(done);
+  if (!read) {
+    file.cancelWriting();
+    if (error) *error = QStringLiteral("数据读取错误：") + readError;
+    return false;
   }
   if (!file.commit() || !RestrictToOwner(path)) {
     if (error) *error = file.errorString();

@@ -12,6 +12,18 @@
 #include <functional>
 
 #include "core/moneytext.h"
+// Texts of one exported row, one per exported column.
+using ExportRowSink = std::function<void(const QStringList &cells)>;
+
+// A list model over a large store that hands out all its rows in the shown
+// order by one read, so that an export need not ask for them cell by cell.
+class ExportRowSource {
+ public:
+  virtual ~ExportRowSource() = default;
+  // Every row with the texts of `columns` (model columns, in export order).
+  // False with *error when the read failed.
+  virtual bool ForEachExportRow(const QList<int> &columns, const ExportRowSink &take, QString *error) const = 0;
+};
 
 // A list as shown: column captions, widths in pixels and alignment, and a
 // row provider giving the caption of the first column followed by one text
@@ -27,6 +39,9 @@ struct ExportTable {
   QList<NumberKind> kinds;
   int rowCount = 0;
   std::function<QStringList(int row)> row;
+  // When set, the writers take the rows from here in one pass instead of
+  // row by row from `row` (rowCount then only sizes the progress bar).
+  std::function<bool(const ExportRowSink &take, QString *error)> forEachRow;
 
   int columnCount() const { return captions.size(); }
   // Convenience for small tables held in memory.

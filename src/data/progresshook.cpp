@@ -21,3 +21,7 @@ void ProgressText(const QString &text) {
 void ProgressFinish() {
   if (progress().finish) progress().finish();
 }
+
+void ProgressMoveTo(int done) {
+  if (progress().moveTo) progress().moveTo(done);
+}

@@ -1,19 +1,27 @@
 #pragma once
 // The detail report "单据明细" as a table model for large results: a load
-// reads only the line keys in report order and the totals by one aggregate
-// query; the cells are read a page at a time when the view shows them, so a
-// whole history of millions of lines holds little memory. Sorting orders
-// the keys in SQL. The last row is the totals row, as in RunDetailReport.
+// reads the line count and the totals by one aggregate query. The line keys
+// are read in report order a block at a time (a few thousand keys, sorted
+// over narrow rows), and the cells of a page of those keys when the view
+// shows them. A block that follows one already read starts after that
+// block's last line (keyset); any other block is reached by offset from the
+// nearest block end known. So the first screen needs no read of every
+// matching line, and a whole history of millions of lines holds little
+// memory. Sorting orders in SQL with the report order as tie-breaker. The
+// last row is the totals row, as in RunDetailReport.
 #include <QHash>
 #include <QVariant>
 #include <QVector>
 
+#include "data/listexport.h"
 #include "reports/querycondition.h"
 #include "reports/reportviewmodel.h"
 
-class DetailReportModel : public ReportViewModel {
+class QSqlQuery;
+
+class DetailReportModel : public ReportViewModel, public ExportRowSource {
  public:
-  explicit DetailReportModel(QObject *parent = nullptr, int pageRows = 256);
+  explicit DetailReportModel(QObject *parent = nullptr, int pageRows = 256, int pagesPerBlock = 32);
 
   // Lines meeting the condition with the columns of RunDetailReport. False
   // when the read failed (the report is then empty).
@@ -27,13 +35,20 @@ class DetailReportModel : public ReportViewModel {
   void Sort(int column, bool asText, bool ascending) override;
 
   // Lines shown, without the totals row.
-  int LineCount() const { return int(ids_.size()); }
+  int LineCount() const { return lineCount_; }
   // Texts of a row (the totals row too), first column first.
   QStringList RowCells(int row) const;
   // The receipt id of a line; empty for the totals row.
   QString RowKey(int row) const;
-  // Pages read from the database since the last load (for tests).
+  // Pages of cells and blocks of keys read since the last load or sort,
+  // and the blocks of those reached by offset rather than after a known
+  // block (for tests).
   int PagesRead() const { return pagesRead_; }
+  int KeyBlocksRead() const { return blocksRead_; }
+  int KeyBlocksReadByOffset() const { return blocksByOffset_; }
+
+  // Every line in the shown order by one ordered read, then the totals row.
+  bool ForEachExportRow(const QList<int> &columns, const ExportRowSink &take, QString *error) const override;
 
   // Colours for drawing, set by the screen.
   void SetRowColours(const QVariant &oddRows, const QVariant &totals) {
@@ -47,10 +62,24 @@ class DetailReportModel : public ReportViewModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
  private:
-  bool ReadIds(const QString &order);
-  bool ReadTotals();
+  // One term of the order: an SQL expression and its direction.
+  struct OrderTerm {
+    QString expr;
+    bool ascending = true;
+  };
+
+  bool ReadCountAndTotals();
+  void ForgetPages();
   const ReportRow *Line(int row) const;
-  void FetchPage(int row) const;
+  void FetchPage(int page) const;
+  const QVector<qint64> *KeyBlock(int block) const;
+  QString OrderBy() const;
+  // "The line comes after `end` in the order", null-safe; its values go to binds.
+  QString AfterCondition(const QVariantList &end, QVariantList *binds) const;
+  // Cells and key of a line read by a statement selecting LineFields().
+  ReportRow LineOf(const QSqlQuery &q, int first) const;
+  QString LineFields() const;
+  void PageReadFailed(const QString &error) const;
 
   int pageRows_;
   QList<ReportColumn> columns_;
@@ -59,10 +88,18 @@ class DetailReportModel : public ReportViewModel {
   int splitCount_ = 0;
   QChar separator_;
   SqlCondition condition_;
-  QVector<qint64> ids_;
+  QList<OrderTerm> order_;
+  int lineCount_ = 0;
   QStringList totals_;
-  mutable QHash<qint64, ReportRow> cache_;
+  int pagesPerBlock_;
+  mutable QHash<int, QVector<ReportRow>> pages_;
+  mutable QHash<int, QVector<qint64>> blocks_;
+  // Order values of the last line of every full block read, kept for the
+  // whole load: the next block starts right after them.
+  mutable QHash<int, QVariantList> blockEnds_;
   mutable int pagesRead_ = 0;
+  mutable int blocksRead_ = 0;
+  mutable int blocksByOffset_ = 0;
   mutable bool pageErrorShown_ = false;
   QVariant oddBrush_;
   QVariant totalsBrush_;

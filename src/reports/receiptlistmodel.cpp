@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <utility>
 
 #include "data/database.h"
@@ -52,6 +53,7 @@ bool ReceiptListModel::ReadIds(const QString &order) {
   QString sql =
       QStringLiteral("select a.saleid from ") + kListTable + QStringLiteral(" where 1=1  and ") + condition_.sql;
   if (!order.isEmpty()) sql += QStringLiteral(" order by ") + order;
+  order_ = order;
   QString error;
   if (ReadKeys(sql, condition_.binds, &ids_, &error)) return true;
   ShowReadError(error);
@@ -132,6 +134,42 @@ void ReceiptListModel::FetchPage(int row) const {
       for (int i = 0; i < columns_.size(); ++i) empty.cells << QString();
       cache_.insert(id.toLongLong(), empty);
     }
+}
+
+bool ReceiptListModel::ForEachExportRow(const QList<int> &columns, const ExportRowSink &take, QString *error) const {
+  if (ids_.isEmpty()) return true;
+  QString fields = QStringLiteral("a.saleid");
+  for (int c : columns)
+    fields +=
+        QLatin1Char(',') + (c >= 0 && c < columns_.size() ? qualified(columns_[c].field) : QStringLiteral("null"));
+  QSqlQuery q;
+  if (OpenSelect(q, kListTable, fields, order_, QStringLiteral(" and ") + condition_.sql, condition_.binds)) {
+    // The rows come in the list's order; only when the store changed since
+    // the load does a row need looking up among the listed ones.
+    int next = 0;
+    QVector<qint64> listed;
+    QStringList cells;
+    while (q.next()) {
+      const qint64 id = q.value(0).toLongLong();
+      if (next < ids_.size() && ids_[next] == id) {
+        ++next;
+      } else {
+        if (listed.isEmpty()) {
+          listed = ids_;
+          std::sort(listed.begin(), listed.end());
+        }
+        if (!std::binary_search(listed.cbegin(), listed.cend(), id)) continue;
+      }
+      cells.clear();
+      for (int i = 1; i <= columns.size(); ++i) cells << cellText(q.value(i));
+      take(cells);
+    }
+  }
+  if (q.lastError().isValid()) {
+    if (error) *error = q.lastError().text();
+    return false;
+  }
+  return true;
 }
 
 const ReceiptListModel::Cached *ReceiptListModel::Row(int row) const {

@@ -12,9 +12,10 @@
 #include "core/moneytext.h"
 #include "data/checkablelistmodel.h"
 #include "data/gridconfig.h"
+#include "data/listexport.h"
 #include "reports/querycondition.h"
 
-class ReceiptListModel : public CheckableListModel {
+class ReceiptListModel : public CheckableListModel, public ExportRowSource {
   Q_OBJECT
  public:
   explicit ReceiptListModel(QObject *parent = nullptr);
@@ -44,6 +45,10 @@ class ReceiptListModel : public CheckableListModel {
   QStringList RowTexts(int row) const;
   int RowOf(qint64 saleId) const;
 
+  // The listed receipts in list order by one ordered read of the same
+  // statement (receipts saved since the load are left out).
+  bool ForEachExportRow(const QList<int> &columns, const ExportRowSink &take, QString *error) const override;
+
   // Re-reads one row from the database (after a modify).
   void RefreshRow(int row);
   // Shows the printed icon on a row.
@@ -71,6 +76,7 @@ class ReceiptListModel : public CheckableListModel {
   QList<AppliedColumn> columns_;
   QList<NumberKind> kinds_;  // of columns_: how their cells are written
   SqlCondition condition_;
+  QString order_;  // of the keys read
   QVector<qint64> ids_;
   mutable QHash<qint64, Cached> cache_;
   mutable bool pageErrorShown_ = false;

@@ -47,6 +47,12 @@ void BatchProgressWindow::Step() {
   }
 }
 
+void BatchProgressWindow::MoveTo(int done) {
+  progressBar->setValue(qBound(0, done, progressBar->maximum()));
+  progressBar->repaint();
+  painted_.start();
+}
+
 void BatchProgressWindow::SetMessage(const QString &text) { messageLabel->setText(text); }
 
 void BatchProgressWindow::Finish() {

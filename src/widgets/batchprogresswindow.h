@@ -15,6 +15,8 @@ class BatchProgressWindow : public QWidget {
   void Start(int count);
   // One item done. The window is painted a few times a second, not per item.
   void Step();
+  // `done` items done; painted at once.
+  void MoveTo(int done);
   // Hides the window and puts the bar back to 0.
   void Finish();
   // The line of text above the bar.

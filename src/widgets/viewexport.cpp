@@ -34,6 +34,11 @@ ExportTable ExportTableFromView(QAbstractItemView *view, QHeaderView *header) {
     }
     return cells;
   };
+  // A model over a large store reads its rows in one pass.
+  if (const auto *source = dynamic_cast<const ExportRowSource *>(model))
+    t.forEachRow = [source, columns](const ExportRowSink &take, QString *error) {
+      return source->ForEachExportRow(columns, take, error);
+    };
   return t;
 }
 

@@ -279,6 +279,82 @@ class TestDetailReport : public QObject {
     QCOMPARE(model.RowCells(0)[ReportColumnOf(model.Columns(), "billcode")], QString("P-09"));
   }
 
+  void pagesJoinWithoutGapsOrRepeats_data() {
+    QTest::addColumn<QString>("field");  // sorted by; empty: the report order
+    QTest::addColumn<bool>("asText");
+    QTest::addColumn<bool>("ascending");
+    QTest::newRow("report order") << "" << true << true;
+    QTest::newRow("room A-Z") << "tablecode" << true << true;
+    QTest::newRow("room Z-A") << "tablecode" << true << false;
+    QTest::newRow("receipt Z-A") << "billcode" << true << false;
+    QTest::newRow("amount large-small") << "a.amt" << false << false;
+    QTest::newRow("amount small-large") << "a.amt" << false << true;
+  }
+  void pagesJoinWithoutGapsOrRepeats() {
+    QFETCH(QString, field);
+    QFETCH(bool, asText);
+    QFETCH(bool, ascending);
+    // 20 lines in pages of 3, keys read 2 pages at a time: runs of equal receipt numbers, rooms and
+    // amounts across page ends, receipt numbers differing only in case,
+    // lines without a room and lines of no receipt (no receipt number).
+    int n = 0;
+    auto lines = [&n](const QStringList &rooms) {
+      QList<FixtureLine> l;
+      for (const QString &room : rooms) {
+        FixtureLine line{room, 1, 10, 10.0 * (n % 4)};
+        line.remark = QStringLiteral("L%1").arg(n++);
+        l << line;
+      }
+      return l;
+    };
+    AddFixtureSale({kDay, "T-1", "甲", "", "", "", "", "", 0}, lines({"201", "201", "201", "202", "-", "-"}));
+    AddFixtureSale({kDay, "T-2", "乙", "", "", "", "", "", 0}, lines({"301", "301", "301", "301", "301"}));
+    AddFixtureSale({kDay, "t-3", "丙", "", "", "", "", "", 0}, lines({"a1", "A1", "b1", "-"}));
+    const QStringList orphans = {"401", "-", "401", "-", "B1"};
+    for (const QString &room : orphans)
+      ExecSql("insert into ss_saledetail(saledetailid,saleid,tablecode,amt,remark)values(?,?,?,?,?)",
+              {NextKey("ss_saledetail"), 999999, room, 10.0 * (n % 4), QStringLiteral("L%1").arg(n++)});
+    ExecSql("update ss_saledetail set tablecode=null where tablecode='-'");
+
+    DetailReportModel forward(nullptr, 3, 2);
+    DetailReportModel backward(nullptr, 3, 2);
+    for (DetailReportModel *m : {&forward, &backward}) {
+      QVERIFY(m->Load(SqlCondition(), 0, QString()));
+      if (!field.isEmpty()) m->Sort(ReportColumnOf(m->Columns(), field), asText, ascending);
+    }
+    QCOMPARE(forward.LineCount(), n);
+    const int remark = ReportColumnOf(forward.Columns(), "a.remark");
+    const int sorted = field.isEmpty() ? -1 : ReportColumnOf(forward.Columns(), field);
+    QStringList ahead, behind;
+    for (int r = 0; r < n; ++r) ahead << forward.RowCells(r).value(remark);
+    for (int r = n - 1; r >= 0; --r) behind.prepend(backward.RowCells(r).value(remark));
+    // Read on, each block of keys starts after the last; read backwards,
+    // each is found by offset. Both give the same lines in the same order.
+    QCOMPARE(forward.PagesRead(), 7);
+    QCOMPARE(forward.KeyBlocksRead(), 4);
+    QCOMPARE(forward.KeyBlocksReadByOffset(), 0);
+    QCOMPARE(backward.KeyBlocksReadByOffset(), 3);
+    QCOMPARE(ahead, behind);
+    QStringList every;
+    for (int i = 0; i < n; ++i) every << QStringLiteral("L%1").arg(i);
+    QStringList seen = ahead;
+    std::sort(seen.begin(), seen.end());
+    std::sort(every.begin(), every.end());
+    QCOMPARE(seen, every);
+    if (sorted < 0) {
+      // Receipt number, then room; lines of no receipt first.
+      QCOMPARE(ahead.mid(0, 5), (QStringList{"L16", "L18", "L15", "L17", "L19"}));
+      QCOMPARE(ahead.mid(5, 6), (QStringList{"L4", "L5", "L0", "L1", "L2", "L3"}));
+      return;
+    }
+    for (int r = 1; r < n; ++r) {
+      const QString a = forward.RowCells(r - 1).value(sorted);
+      const QString b = forward.RowCells(r).value(sorted);
+      const double order = asText ? a.compare(b, Qt::CaseInsensitive) : ReportNumber(a) - ReportNumber(b);
+      QVERIFY2(ascending ? order <= 0 : order >= 0, qPrintable(QStringLiteral("rows %1, %2").arg(r).arg(r + 1)));
+    }
+  }
+
   void refreshKeepsTheConditionAndEscCloses() {
     const QDate today = QDate::currentDate();
     AddFixtureSale({today, "R-1", "甲", "", "", "", "", "", 0}, {{"101", 1, 1, 1}});

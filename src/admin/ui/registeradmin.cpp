@@ -24,6 +24,7 @@ void InstallSharedWindows() {
   progress.step = [] { TheBatchProgressWindow()->Step(); };
   progress.text = [](const QString &text) { TheBatchProgressWindow()->SetMessage(text); };
   progress.finish = [] { TheBatchProgressWindow()->Finish(); };
+  progress.moveTo = [](int done) { TheBatchProgressWindow()->MoveTo(done); };
   SetProgressHook(progress);
 }
 }  // namespace
