@@ -172,7 +172,7 @@ Cells screenCells(const QString &screen, qint64 saleId) {
     auto *box = ControlNamed<QComboBox>(w.DetailFrame(), "BoxGoods");
     box->setFocus();
     QTest::keyClicks(box->lineEdit(), "1");  // both rooms
-    const QAbstractItemModel *m = w.DetailFrame()->roomList->model();
+    const QAbstractItemModel *m = ControlNamed<QTableView>(w.DetailFrame(), "GoodsDB")->model();
     QStringList captions;
     for (int c = 0; c < m->columnCount(); ++c) captions << m->headerData(c, Qt::Horizontal).toString();
     return modelCells(m, captions, false);
@@ -181,7 +181,7 @@ Cells screenCells(const QString &screen, qint64 saleId) {
     auto *w = new RoomListWindow;
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->show();
-    const QAbstractItemModel *m = w->listView->Model();
+    const QAbstractItemModel *m = ControlNamed<MasterListView>(w, "ListView1")->Model();
     QStringList captions;
     for (int c = 0; c < m->columnCount(); ++c) captions << m->headerData(c, Qt::Horizontal).toString();
     const Cells cells = modelCells(m, captions, false);
