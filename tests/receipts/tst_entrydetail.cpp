@@ -19,7 +19,6 @@
 #include "printing/ui/printbill.h"
 #include "receipts/amounts.h"
 #include "receipts/entrylists.h"
-#include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
 #include "receipts/ui/receiptentrywindow.h"

@@ -14,7 +14,6 @@
 #include "data/database.h"
 #include "data/settingsstore.h"
 #include "receipts/amounts.h"
-#include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
 #include "receipts/ui/receiptentrywindow.h"

@@ -12,7 +12,6 @@
 #include "core/session.h"
 #include "data/database.h"
 #include "data/settingsstore.h"
-#include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
 #include "receipts/ui/receiptentrywindow.h"

@@ -20,7 +20,6 @@
 #include "data/database.h"
 #include "data/settingsstore.h"
 #include "printing/ui/printbill.h"
-#include "receipts/receipthooks.h"
 #include "receipts/receiptsave.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"

@@ -21,10 +21,11 @@
 #include "receipts/entrylists.h"
 #include "receipts/entryrules.h"
 #include "receipts/receiptcalc.h"
-#include "receipts/receipthooks.h"
 #include "receipts/receiptload.h"
 #include "receipts/receiptsave.h"
 #include "receipts/ui/entrywidgets.h"
+#include "sms/smsmessage.h"
+#include "sms/smssettings.h"
 #include "widgets/fieldfit.h"
 
 namespace {
