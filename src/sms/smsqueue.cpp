@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "data/database.h"
 #include "data/schemacatalog.h"
+#include "receipts/receiptstore.h"
 
 namespace {
 thread_local QString tConnection;
@@ -136,9 +137,9 @@ SmsWrite MarkSmsSent(qint64 smsid) {
     // failure there is rolled back on its own and the row stays sent.
     QSqlQuery sp(db);
     if (!sp.exec(QStringLiteral("savepoint sms_extras"))) return busy();
-    QSqlQuery sale(db), log(db);
+    QSqlQuery log(db);
     const qint64 logId =
-        type < 5 && !exec(sale, QStringLiteral("update ss_sale set smsqty=smsqty+1 where saleid=?"), {billId})
+        type < 5 && !CountReceiptSmsSent(db, billId)
             ? 0
             : nextKeyOn(db, QStringLiteral("xt_log"));
     const bool ok =
