@@ -233,8 +233,10 @@ bool Transaction::Commit() {
   }
 }
 
-QSqlQuery ExecSql(const QString &sql, const QVariantList &binds) {
-  QSqlQuery q = NewQuery();
+QSqlQuery ExecSql(const QString &sql, const QVariantList &binds) { return ExecSqlOn(DbConnection(), sql, binds); }
+
+QSqlQuery ExecSqlOn(const QSqlDatabase &db, const QString &sql, const QVariantList &binds) {
+  QSqlQuery q(db);
   if (!q.prepare(sql)) throw dbError(q.lastError());
   for (const QVariant &v : binds) q.addBindValue(v);
   if (!q.exec()) throw dbError(q.lastError());

@@ -84,6 +84,8 @@ class Transaction {
 
 // Runs a statement with bound values; throws DbError on failure.
 QSqlQuery ExecSql(const QString &sql, const QVariantList &binds = {});
+// The same on a given connection (the stores take theirs from the caller).
+QSqlQuery ExecSqlOn(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 // Runs a statement that returns no rows (insert, update, delete …) through a
 // statement prepared once per open connection and reused: for the statements
 // a save repeats. Throws DbError on failure.
