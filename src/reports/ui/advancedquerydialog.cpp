@@ -1,8 +1,5 @@
 #include "reports/ui/advancedquerydialog.h"
 
-#include "data/namelists.h"
-#include "receipts/entrylists.h"
-
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -10,17 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
-#include "data/database.h"
+#include "masterdata/picklists.h"
 
 namespace {
-
-std::function<QStringList()> namesOf(const QString &table, const QString &field, const QString &condition,
-                                     const QString &order, const QVariantList &binds = {}) {
-  return [=] { return ReadNameList(table, field, order, condition, binds); };
-}
 
 std::function<QStringList()> staffOfType(const QString &type) {
   return [type] { return StaffNamesOfType(type); };
@@ -79,19 +70,14 @@ AdvancedQueryDialog::AdvancedQueryDialog(QWidget *parent) : QDialog(parent) {
   linkmanEdit_ = lineEdit(QStringLiteral("Edit5"));
   phoneEdit_ = lineEdit(QStringLiteral("Edit6"));
   idCardEdit_ = lineEdit(QStringLiteral("Edit7"));
-  companyBox_ = combo(QStringLiteral("Edit1"), namesOf(QStringLiteral("aa_company"), QStringLiteral("name"), QString(),
-                                                       QStringLiteral("tablecode asc")));
-  operatorBox_ = combo(QStringLiteral("BoxKDR"), namesOf(QStringLiteral("aa_staff"), QStringLiteral("name"), QString(),
-                                                         QStringLiteral("name asc")));
+  companyBox_ = combo(QStringLiteral("Edit1"), CustomerNames);
+  operatorBox_ = combo(QStringLiteral("BoxKDR"), StaffNames);
   supervisorBox_ = combo(QStringLiteral("BoxZG"), staffOfType(QStringLiteral("主管")));
   accountantBox_ = combo(QStringLiteral("BoxKJ"), staffOfType(QStringLiteral("会计")));
   cashierBox_ = combo(QStringLiteral("BoxSKR"), staffOfType(QStringLiteral("收款人")));
-  paymentBox_ = combo(QStringLiteral("BoxSKFS"), namesOf(QStringLiteral("aa_chargetype"), QStringLiteral("name"),
-                                                         QString(), QStringLiteral("name asc")));
-  remarkBox_ = combo(QStringLiteral("BoxRemark"), namesOf(QStringLiteral("aa_remark"), QStringLiteral("name"),
-                                                          QString(), QStringLiteral("name asc")));
-  roomBox_ = combo(QStringLiteral("BoxGoods"), namesOf(QStringLiteral("aa_goods"), QStringLiteral("tablecode"),
-                                                       QString(), QStringLiteral("tablecode asc")));
+  paymentBox_ = combo(QStringLiteral("BoxSKFS"), ChargeTypeNames);
+  remarkBox_ = combo(QStringLiteral("BoxRemark"), RemarkNames);
+  roomBox_ = combo(QStringLiteral("BoxGoods"), RoomCodes);
 
   // Criteria in their order: caption, input (a range has two).
   struct Row {

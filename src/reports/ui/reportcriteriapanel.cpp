@@ -1,8 +1,5 @@
 #include "reports/ui/reportcriteriapanel.h"
 
-#include "data/namelists.h"
-#include "receipts/entrylists.h"
-
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -10,18 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
-#include "data/database.h"
+#include "masterdata/picklists.h"
 #include "reports/ui/advancedquerydialog.h"
 
 namespace {
-
-std::function<QStringList()> namesOf(const QString &table, const QString &field, const QString &order,
-                                     const QString &condition = QString(), const QVariantList &binds = {}) {
-  return [=] { return ReadNameList(table, field, order, condition, binds); };
-}
 
 std::function<QStringList()> staffOfType(const QString &type) {
   return [type] { return StaffNamesOfType(type); };
@@ -54,16 +45,16 @@ ReportCriteriaPanel::ReportCriteriaPanel(QWidget *parent) : QWidget(parent) {
   billCodeEdit_ = new QLineEdit;
   billCodeEdit_->setObjectName(QStringLiteral("Edit2"));
   companyBox_ = combo(QStringLiteral("Edit1"),
-                      namesOf(QStringLiteral("aa_company"), QStringLiteral("name"), QStringLiteral("tablecode asc")));
+                      CustomerNames);
   operatorBox_ = combo(QStringLiteral("BoxKDR"),
-                       namesOf(QStringLiteral("aa_staff"), QStringLiteral("name"), QStringLiteral("name asc")));
+                       StaffNames);
   supervisorBox_ = combo(QStringLiteral("BoxZG"), staffOfType(QStringLiteral("主管")));
   accountantBox_ = combo(QStringLiteral("BoxKJ"), staffOfType(QStringLiteral("会计")));
   cashierBox_ = combo(QStringLiteral("BoxSKR"), staffOfType(QStringLiteral("收款人")));
   paymentBox_ = combo(QStringLiteral("BoxSKFS"),
-                      namesOf(QStringLiteral("aa_chargetype"), QStringLiteral("name"), QStringLiteral("name asc")));
+                      ChargeTypeNames);
   roomBox_ = combo(QStringLiteral("BoxGoods"),
-                   namesOf(QStringLiteral("aa_goods"), QStringLiteral("tablecode"), QStringLiteral("tablecode asc")));
+                   RoomCodes);
 
   struct Row {
     const char *caption;
