@@ -26,7 +26,6 @@ QList<QVariantMap> rows(const QString &sql, const QVariantList &binds) {
 QString like(const QString &text) { return QStringLiteral("%") + text + QStringLiteral("%"); }
 }  // namespace
 
-
 QList<QVariantMap> SearchRooms(const QString &text, int offset, int limit) {
   // Ordered by the indexed code, so a page stops after its last match.
   if (text.isEmpty())

@@ -138,10 +138,7 @@ SmsWrite MarkSmsSent(qint64 smsid) {
     QSqlQuery sp(db);
     if (!sp.exec(QStringLiteral("savepoint sms_extras"))) return busy();
     QSqlQuery log(db);
-    const qint64 logId =
-        type < 5 && !CountReceiptSmsSent(db, billId)
-            ? 0
-            : nextKeyOn(db, QStringLiteral("xt_log"));
+    const qint64 logId = type < 5 && !CountReceiptSmsSent(db, billId) ? 0 : nextKeyOn(db, QStringLiteral("xt_log"));
     const bool ok =
         logId > 0 && exec(log,
                           QStringLiteral("insert into xt_log(opname,opdate,opcontent,billcode,billid,logflag,logid)"

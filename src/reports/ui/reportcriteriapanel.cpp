@@ -44,17 +44,13 @@ ReportCriteriaPanel::ReportCriteriaPanel(QWidget *parent) : QWidget(parent) {
   outDateTo_ = dateEdit(QStringLiteral("DateTimePicker6"));
   billCodeEdit_ = new QLineEdit;
   billCodeEdit_->setObjectName(QStringLiteral("Edit2"));
-  companyBox_ = combo(QStringLiteral("Edit1"),
-                      CustomerNames);
-  operatorBox_ = combo(QStringLiteral("BoxKDR"),
-                       StaffNames);
+  companyBox_ = combo(QStringLiteral("Edit1"), CustomerNames);
+  operatorBox_ = combo(QStringLiteral("BoxKDR"), StaffNames);
   supervisorBox_ = combo(QStringLiteral("BoxZG"), staffOfType(QStringLiteral("主管")));
   accountantBox_ = combo(QStringLiteral("BoxKJ"), staffOfType(QStringLiteral("会计")));
   cashierBox_ = combo(QStringLiteral("BoxSKR"), staffOfType(QStringLiteral("收款人")));
-  paymentBox_ = combo(QStringLiteral("BoxSKFS"),
-                      ChargeTypeNames);
-  roomBox_ = combo(QStringLiteral("BoxGoods"),
-                   RoomCodes);
+  paymentBox_ = combo(QStringLiteral("BoxSKFS"), ChargeTypeNames);
+  roomBox_ = combo(QStringLiteral("BoxGoods"), RoomCodes);
 
   struct Row {
     const char *caption;
