@@ -11,17 +11,21 @@
 #include "sms/smsgateway.h"
 #include "sms/smsqueue.h"
 
-bool SmsOn = false;
-int SmsWebType = 0;
-int SmsSendType = 0;
-int SmsDefaultTemplet = 0;
-QString SmsUser;
-QString SmsPwd;
-QStringList SmsTemplet = QStringList(6, QString());
-QString SmsCompanyName;
-QString SmsSignature;
-std::atomic<int> SmsGatewayState{0};
-std::atomic<bool> SmsWindowOpen{true};
+SmsSettings &CurrentSmsSettings() {
+  static SmsSettings settings;
+  return settings;
+}
+
+SmsSendMoment SmsSendMomentOf(int sendType) {
+  switch (sendType) {
+    case 1:
+      return SmsSendMoment::AfterSave;
+    case 2:
+      return SmsSendMoment::AfterPrint;
+    default:
+      return SmsSendMoment::Never;
+  }
+}
 
 SmsStatusHub &SmsStatusHub::instance() {
   static SmsStatusHub hub;
@@ -151,59 +155,63 @@ bool SaveSmsConfig(const SmsConfigRow &row) {
 }
 
 void PublishSmsSettings() {
+  const SmsSettings &sms = CurrentSmsSettings();
   SmsGatewaySettings s = CurrentGatewaySettings();
-  s.on = SmsOn;
-  s.webType = SmsWebType;
-  s.user = SmsUser;
-  s.pwd = SmsPwd;
+  s.on = sms.on;
+  s.webType = sms.webType;
+  s.user = sms.user;
+  s.pwd = sms.pwd;
   PublishGatewaySettings(s);
 }
 
 bool SmsReadyToQueue() {
-  return SmsOn && !SmsUser.isEmpty() && !SmsPwd.isEmpty() && !SmsGatewayBase(SmsWebType).isEmpty();
+  const SmsSettings &sms = CurrentSmsSettings();
+  return sms.on && !sms.user.isEmpty() && !sms.pwd.isEmpty() && !SmsGatewayBase(sms.webType).isEmpty();
 }
 
 void ApplySmsConfig(const SmsConfigRow &row) {
-  SmsSendType = row.sendType;
-  SmsDefaultTemplet = row.defaultTemplet;
-  SmsUser = row.user;
-  SmsPwd = row.pwd;
-  SmsTemplet = row.templet;
-  while (SmsTemplet.size() < 6) SmsTemplet << QString();
-  SmsCompanyName = row.companyName;
-  SmsSignature = row.signature;
+  SmsSettings &sms = CurrentSmsSettings();
+  sms.sendMoment = SmsSendMomentOf(row.sendType);
+  sms.defaultTemplet = row.defaultTemplet;
+  sms.user = row.user;
+  sms.pwd = row.pwd;
+  sms.templet = row.templet;
+  while (sms.templet.size() < 6) sms.templet << QString();
+  sms.companyName = row.companyName;
+  sms.signature = row.signature;
   for (int i = 0; i < 2; ++i) SetSmsGatewayBase(i, row.address[i]);
   PublishSmsSettings();
 }
 
 void LoadSmsSettings() {
-  SmsOn = CurrentSettings().smstate;
-  SmsWebType = ReadConfigInt(QStringLiteral("SM_WebType"), 0);
+  SmsSettings &sms = CurrentSmsSettings();
+  sms.on = CurrentSettings().smstate;
+  sms.webType = ReadConfigInt(QStringLiteral("SM_WebType"), 0);
   EnsureSmsDataFile();
   SmsConfigRow row;
   row.templet = QStringList(6, QString());
   ReadSmsConfig(&row);  // no row: everything stays empty, nothing is queued
   ApplySmsConfig(row);
 
-  if (!SmsOn) {
-    SmsGatewayState = 0;
+  if (!sms.on) {
+    sms.gatewayState = 0;
     SetSmsPanel(1, QStringLiteral("短信功能未开启"));
     SetSmsPanel(2, kGatewayUnknown);
     SetSmsPanel(3, kCountUnknown);
     return;
   }
   SetSmsPanel(1, QStringLiteral("短信功能已开启"));
-  if (SmsUser.isEmpty() || SmsPwd.isEmpty()) {
-    SmsGatewayState = 0;
+  if (sms.user.isEmpty() || sms.pwd.isEmpty()) {
+    sms.gatewayState = 0;
     SetSmsPanel(2, kGatewayUnknown);
     SetSmsPanel(3, kCountUnknown);
-  } else if (SmsGatewayBase(SmsWebType).isEmpty()) {
-    SmsGatewayState = 0;
+  } else if (SmsGatewayBase(sms.webType).isEmpty()) {
+    sms.gatewayState = 0;
     SetSmsPanel(2, kGatewayNoAddress);
     SetSmsPanel(3, kCountUnknown);
   } else {
-    SmsWindowOpen = InSendingWindow();
-    SmsGatewayState = 1;
+    sms.windowOpen = InSendingWindow();
+    sms.gatewayState = 1;
     // The answer comes later: the window never waits for a gateway.
     StartBalanceQuery(nullptr);
   }

@@ -79,7 +79,7 @@ void prepare(TestAppDir &) {
   CurrentSettings().amtunit = "¥";
   CurrentSettings().rowcnt = 5;  // four lines
   CurrentSession().printAfterSave = false;
-  SmsSendType = 0;
+  CurrentSmsSettings().sendMoment = SmsSendMoment::Never;
 }
 }  // namespace
 

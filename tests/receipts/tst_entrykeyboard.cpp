@@ -68,7 +68,7 @@ void prepare() {
   CurrentSettings().amtunit = "";
   CurrentSettings().rowcnt = 5;  // four lines
   CurrentSession().printAfterSave = false;
-  SmsSendType = 0;
+  CurrentSmsSettings().sendMoment = SmsSendMoment::Never;
 }
 }  // namespace
 

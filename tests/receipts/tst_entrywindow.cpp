@@ -62,7 +62,7 @@ void prepare() {
   CurrentSettings().amtunit = "";
   CurrentSettings().rowcnt = 5;
   CurrentSession().printAfterSave = false;
-  SmsSendType = 0;
+  CurrentSmsSettings().sendMoment = SmsSendMoment::Never;
 }
 
 void fillDetail(DetailEntryFrame *f) {

@@ -155,7 +155,7 @@ class TestQueryIntegration : public QObject {
     CurrentSession().printPreview = false;
     CurrentSettings().printfixed = false;
     CurrentSettings().repeatprint = false;
-    SmsSendType = 0;
+    CurrentSmsSettings().sendMoment = SmsSendMoment::Never;
   }
   void cleanup() { dir_.reset(); }
 

@@ -408,7 +408,7 @@ bool EntryFrameBase::SaveReceipt() {
   saveButton->setEnabled(false);
   takeSnapshot();
   tellStored(QStringLiteral("已保存单据：") + r.billCode);
-  if (SmsSendType == 1) QueueReceiptSms(saleId_, billNumber_);
+  if (CurrentSmsSettings().sendMoment == SmsSendMoment::AfterSave) QueueReceiptSms(saleId_, billNumber_);
   if (previewAfterSaveCheck->isChecked() && printStyleBox->count() > 0) PrintPreview();
   return true;
 }
@@ -423,7 +423,8 @@ void EntryFrameBase::PrintPreview() {
   if (printStyleBox->count() == 0) return;
   PrintBill(false, saleId_, billNumber_, printStyleBox->currentData().toInt(), 1, this);
   // Only a print that was recorded sends its SMS.
-  if (SmsSendType == 2 && ReceiptPrintCount(saleId_) > printedBefore) QueueReceiptSms(saleId_, billNumber_);
+  if (CurrentSmsSettings().sendMoment == SmsSendMoment::AfterPrint && ReceiptPrintCount(saleId_) > printedBefore)
+    QueueReceiptSms(saleId_, billNumber_);
 }
 
 void EntryFrameBase::NewReceipt() {
