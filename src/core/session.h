@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "core/programinfo.h"
+#include "core/receiptlayout.h"
 
 // The company (or person) the data belongs to: the current xt_userinfo row,
 // the one with the highest userinfoid. The company store (admin/companyinfo.h)
@@ -21,10 +22,10 @@ struct CompanyInfo {
 };
 
 // The receipt the query asks the entry window to copy ("复制单据") and its
-// billtype (0 detail, 1 no-detail).
+// layout.
 struct ReceiptToCopy {
   qint64 saleId = 0;
-  int billType = 0;
+  ReceiptLayout layout = ReceiptLayout::Detail;
 };
 
 struct Session {

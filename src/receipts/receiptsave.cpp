@@ -199,7 +199,7 @@ void AddCustomerIfUnknown(const QString &name, const QString &linkman, const QSt
   if (nameKnown("aa_company", "name", name)) return;
   // Code before key, as the customer list saves them: desks of a server
   // then take the rule's lock and the counter's in one order.
-  const QString code = NextCode(2);
+  const QString code = NextCode(RuleCustomers);
   const qint64 key = NextKey(QStringLiteral("aa_company"));
   RunSql(QStringLiteral("insert into aa_company(tablecode,name,namecode,linkman,phone,adr,idcard,companyid)"
                         "values(?,?,?,?,?,?,?,?)"),
@@ -257,7 +257,7 @@ bool StoreReceipt(Receipt &r, bool modify, QString *message) {
         // A number stored meanwhile (or typed) gives way to the next free one.
         if (billCode.isEmpty() ||
             QueryValue(QStringLiteral("select 1 from ss_sale where billcode=? limit 1"), {billCode}).isValid())
-          billCode = NextCode(4);
+          billCode = NextCode(RuleReceipts);
         if (billCode.isEmpty()) throw DbError(QStringLiteral("numbering rule unreadable"));
         saleId = NextKey(QStringLiteral("ss_sale"));
         WriteLog(QStringLiteral("【新增】单据"), billCode, saleId, 1);

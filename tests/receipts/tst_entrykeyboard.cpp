@@ -172,7 +172,7 @@ class TestEntryKeyboard : public QObject {
     // A modified receipt is reported too.
     {
       const qint64 id = QueryValue("select saleid from ss_sale where billcode=?", {number(1)}).toLongLong();
-      ReceiptModifyDialog modify(id, 0);
+      ReceiptModifyDialog modify(id, ReceiptLayout::Detail);
       modify.Frame()->remarkBox->setText("改过");
       QVERIFY(modify.Frame()->SaveReceipt());
       QCOMPARE(main->StatusText(0), "已修改单据：" + number(1));

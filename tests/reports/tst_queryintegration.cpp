@@ -284,7 +284,7 @@ class TestQueryIntegration : public QObject {
     emit ControlNamed<QComboBox>(query, "ComboBox2")->activated(int(QueryRange::All));
     QCOMPARE(query->ListModel()->rowCount(), 2);
 
-    const QString nextNumber = NextCode(4);
+    const QString nextNumber = NextCode(RuleReceipts);
     ControlNamed<QTableView>(query, "ListView1")->selectRow(query->ListModel()->RowOf(singleId));
     QTest::mouseClick(query->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
     entry = main->FindChildWindow(QStringLiteral("单据录入"));
@@ -318,7 +318,7 @@ class TestQueryIntegration : public QObject {
     QCOMPARE(detail->Cell(0, EntryColumn::Room), QStringLiteral("8101"));
     QCOMPARE(detail->Cell(0, EntryColumn::InDate), QStringLiteral("2017-05-24 14:00"));
     QCOMPARE(detail->billDateEdit->date(), QDate::currentDate());
-    QCOMPARE(detail->billCodeEdit->text(), NextCode(4));
+    QCOMPARE(detail->billCodeEdit->text(), NextCode(RuleReceipts));
     QVERIFY(detail->billCodeEdit->text() != nextNumber);
     QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.texts().join('|')));
     // Leave without the unsaved-copy question or the exit backup.

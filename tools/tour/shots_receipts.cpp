@@ -105,7 +105,7 @@ QWidget *modifyWindowSample() {
     if (StoreReceipt(r, false, &message)) id = r.saleId;
   }
   const int billType = QueryValue(QStringLiteral("select billtype from ss_sale where saleid=?"), {id}).toInt();
-  return new ReceiptModifyDialog(id, billType);
+  return new ReceiptModifyDialog(id, ReceiptLayoutOf(billType));
 }
 }  // namespace
 

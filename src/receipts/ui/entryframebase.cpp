@@ -313,7 +313,7 @@ void EntryFrameBase::resetCommonNew() {
 void EntryFrameBase::RenumberIfTaken() {
   if (!SaveEnabled() || modify_ || !BillCodeTaken(billCodeEdit->text())) return;
   const bool unchanged = !IsChanged();
-  billCodeEdit->setText(NextCode(4));
+  billCodeEdit->setText(NextCode(RuleReceipts));
   if (unchanged)
     takeSnapshot();
   else

@@ -76,7 +76,7 @@ void ReceiptEntryWindow::SwitchMode() {
 }
 
 void ReceiptEntryWindow::CopyFromQuery() {
-  const bool toNoDetail = CurrentSession().receiptToCopy.billType != 0;
+  const bool toNoDetail = CurrentSession().receiptToCopy.layout == ReceiptLayout::NoDetail;
   if (toNoDetail != NoDetailShown()) {
     showFrame(toNoDetail, false);
     StoreEntryLayout(DbConnection(), toNoDetail ? ReceiptLayout::NoDetail : ReceiptLayout::Detail);
