@@ -126,3 +126,27 @@ void StoreBillRule(const QSqlDatabase &db, const BillRuleRow &r) {
             {r.billmark, r.codetype, r.separator, r.startno, r.example, YesNo(r.dateseparator), YesNo(r.notype),
              r.billconfigid});
 }
+
+QString ReadHiddenSetting(const QSqlDatabase &db, const QString &key) {
+  QSqlQuery q(db);
+  q.prepare(QStringLiteral("select cfgvalues from xt_accountset where cfgkey=? order by accountsetid limit 1"));
+  q.addBindValue(key);
+  if (!q.exec() || !q.next()) return QString();
+  return q.value(0).toString().trimmed();
+}
+
+bool HiddenSettingExists(const QSqlDatabase &db, const QString &key) {
+  QSqlQuery q = ExecSqlOn(db, QStringLiteral("select count(*) from xt_accountset where cfgkey=?"), {key});
+  return q.next() && q.value(0).toInt() > 0;
+}
+
+void StoreHiddenSetting(const QSqlDatabase &db, const QString &key, const QString &value, const QString &name,
+                        const QString &remark) {
+  const QSqlQuery q =
+      ExecSqlOn(db, QStringLiteral("update xt_accountset set cfgvalues=coalesce(?,'') where cfgkey=?"), {value, key});
+  if (q.numRowsAffected() > 0) return;
+  ExecSqlOn(db,
+            QStringLiteral("insert into xt_accountset(accountsetid,cfgkey,cfgvalues,name,remark,typeflag) "
+                           "select coalesce(max(accountsetid),0)+1,?,coalesce(?,''),?,?,1 from xt_accountset"),
+            {key, value, name, remark});
+}

@@ -33,6 +33,16 @@ void StoreSwitchValue(const QSqlDatabase &db, int accountsetid, const QString &v
 // (receiptsample); false when it could not be written.
 bool StoreEntryLayout(const QSqlDatabase &db, ReceiptLayout layout);
 
+// A key the screen does not list (typeflag 1), such as a gateway address:
+// its value, trimmed, or empty text when the key is missing or unreadable.
+QString ReadHiddenSetting(const QSqlDatabase &db, const QString &key);
+// Whether the key exists; throws DbError.
+bool HiddenSettingExists(const QSqlDatabase &db, const QString &key);
+// Stores the value of the key, adding the key with its name and remark when
+// it is missing; inside the caller's transaction. Throws DbError.
+void StoreHiddenSetting(const QSqlDatabase &db, const QString &key, const QString &value, const QString &name,
+                        const QString &remark);
+
 // One numbering rule of xt_billconfig as the screen edits it.
 struct BillRuleRow {
   int billconfigid = 0;

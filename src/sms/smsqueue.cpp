@@ -24,20 +24,6 @@ SmsWrite change(const QString &sql, const QVariantList &binds) {
   return q.numRowsAffected() > 0 ? SmsWrite::Done : SmsWrite::Gone;
 }
 
-// NextKey on the given connection, inside its open transaction.
-qint64 nextKeyOn(const QSqlDatabase &db, const QString &table) {
-  QSqlQuery q(db);
-  if (!exec(q, QStringLiteral("select maxkey from xt_tablekey where tablename=?"), {table})) return 0;
-  if (!q.next()) {
-    QSqlQuery ins(db);
-    return exec(ins, QStringLiteral("insert into xt_tablekey(tablename,maxkey)values(?,1)"), {table}) ? 1 : 0;
-  }
-  const qint64 key = q.value(0).toLongLong() + 1;
-  q.finish();
-  QSqlQuery up(db);
-  return exec(up, QStringLiteral("update xt_tablekey set maxkey=maxkey+1 where tablename=?"), {table}) ? key : 0;
-}
-
 const QString kBackToQueue = QStringLiteral("billstate=case when sendtimes>0 then 2 else 0 end");
 }  // namespace
 
@@ -137,13 +123,12 @@ SmsWrite MarkSmsSent(qint64 smsid) {
     // failure there is rolled back on its own and the row stays sent.
     QSqlQuery sp(db);
     if (!sp.exec(QStringLiteral("savepoint sms_extras"))) return busy();
-    QSqlQuery log(db);
-    const qint64 logId = type < 5 && !CountReceiptSmsSent(db, billId) ? 0 : nextKeyOn(db, QStringLiteral("xt_log"));
-    const bool ok =
-        logId > 0 && exec(log,
-                          QStringLiteral("insert into xt_log(opname,opdate,opcontent,billcode,billid,logflag,logid)"
-                                         "values(?,?,?,?,?,?,?)"),
-                          {opName, NowText(), SmsLogText(type), billCode, billId, SmsLogFlag(type), logId});
+    bool ok = type == 5 || CountReceiptSmsSent(db, billId);
+    try {
+      if (ok) AppendLogOn(db, opName, SmsLogText(type), billCode, billId, SmsLogFlag(type));
+    } catch (const DbError &) {
+      ok = false;
+    }
     if (!ok) sp.exec(QStringLiteral("rollback to sms_extras"));
     sp.exec(QStringLiteral("release sms_extras"));
   }

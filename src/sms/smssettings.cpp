@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "core/systemsettings.h"
 #include "data/database.h"
+#include "data/settingsstore.h"
 #include "sms/smsbalance.h"
 #include "sms/smsgateway.h"
 #include "sms/smsqueue.h"
@@ -56,25 +57,13 @@ const char *const kTempletColumns[6] = {"templet1", "templet2", "templet3", "tem
 namespace {
 const char *const kAddressKeys[2] = {"smsurl1", "smsurl2"};
 
-QString readAddress(int i) {
-  QSqlQuery q(DbConnection());
-  q.prepare(QStringLiteral("select cfgvalues from xt_accountset where cfgkey=? order by accountsetid limit 1"));
-  q.addBindValue(QLatin1String(kAddressKeys[i]));
-  if (!q.exec() || !q.next()) return QString();
-  return q.value(0).toString().trimmed();
-}
-}  // namespace
+QString readAddress(int i) { return ReadHiddenSetting(DbConnection(), QLatin1String(kAddressKeys[i])); }
 
-namespace {
 // Inside the caller's transaction: the key's value, the key added when missing.
 void storeAddress(int i, const QString &address) {
-  const QSqlQuery q = ExecSql(QStringLiteral("update xt_accountset set cfgvalues=coalesce(?,'') where cfgkey=?"),
-                              {address, QLatin1String(kAddressKeys[i])});
-  if (q.numRowsAffected() > 0) return;
-  ExecSql(QStringLiteral("insert into xt_accountset(accountsetid,cfgkey,cfgvalues,name,remark,typeflag) "
-                         "select coalesce(max(accountsetid),0)+1,?,coalesce(?,''),?,?,1 from xt_accountset"),
-          {QLatin1String(kAddressKeys[i]), address, QStringLiteral("短信网关%1地址").arg(i + 1),
-           QStringLiteral("http://主机[:端口] 或 https://主机[:端口]")});
+  StoreHiddenSetting(DbConnection(), QLatin1String(kAddressKeys[i]), address,
+                     QStringLiteral("短信网关%1地址").arg(i + 1),
+                     QStringLiteral("http://主机[:端口] 或 https://主机[:端口]"));
 }
 }  // namespace
 
@@ -89,10 +78,7 @@ bool EnsureSmsDataFile() {
     for (int i = 0; i < 2; ++i) {
       const QString old = ini.value(QStringLiteral("Other/SM_Url%1").arg(i + 1)).toString();
       if (old.trimmed().isEmpty() || !NormaliseGatewayAddress(old, &moved[i], nullptr)) continue;
-      if (QueryValue(QStringLiteral("select count(*) from xt_accountset where cfgkey=?"),
-                     {QLatin1String(kAddressKeys[i])})
-              .toInt() > 0)
-        moved[i].clear();
+      if (HiddenSettingExists(DbConnection(), QLatin1String(kAddressKeys[i]))) moved[i].clear();
       any = any || !moved[i].isEmpty();
     }
     if (!any) return true;
