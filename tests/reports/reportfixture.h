@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "data/database.h"
+#include "reports/reporttable.h"
 #include "support/controlnamed.h"
 
 struct FixtureHead {
