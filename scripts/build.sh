@@ -12,6 +12,8 @@ if command -v ccache >/dev/null; then
   # Paths below the checkout's parent are hashed relative, so several
   # checkouts of the project share one cache.
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ROOT")}"
+  # Debug info may name another checkout's folder; sharing the cache is worth it.
+  export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
   LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$TYPE" "${LAUNCHER[@]}" >/dev/null

@@ -13,6 +13,9 @@ PACKAGES=(
   # itself, which the tests start as a throw-away cluster of their own.
   postgresql libqt6sql6-psql
   poppler-utils xvfb xauth imagemagick unzip
+  # Printing to a real queue: the tests start a print server of their own
+  # with a PDF printer (no system service is needed or started).
+  cups printer-driver-cups-pdf
   desktop-file-utils appstream
 )
 

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "data/database.h"
+#include "data/sqldialect.h"
 
 namespace {
 QString dayText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
@@ -36,7 +37,7 @@ SqlCondition SysLogSearchCondition(const QString &keyword, SysLogRange range, co
   if (keyword.isEmpty()) {
     c.And(QStringLiteral("1=1"));
   } else {
-    const QString like = QStringLiteral(" like ? escape '\\'");
+    const QString like = LikeMatch();
     const QString p = ContainsPattern(keyword);
     c.And(QStringLiteral("(billcode") + like + QStringLiteral(" or opdate") + like + QStringLiteral(" or opcontent") +
               like + QStringLiteral(" or opname") + like + QLatin1Char(')'),

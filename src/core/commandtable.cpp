@@ -28,6 +28,7 @@ const QList<CommandDef> &CommandTable() {
       cmd(S, "恢复数据库", K::Action, A::Staff),
       cmd(S, "压缩数据库", K::Action),
       cmd(S, "修复数据库", K::Action, A::AskAdmin),
+      cmd(S, "数据库连接", K::Action, A::Staff),
       cmd(S, "更改登陆密码", K::Action, A::None, true),
       cmd(S, "更换操作员", K::Action, A::None, true),
       cmd(S, "离开锁定", K::Action, A::None, false, false, "", "F12"),

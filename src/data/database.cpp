@@ -52,8 +52,10 @@ void dropStatements() {
 QSqlQuery &runCached(const QString &sql, const QVariantList &binds) {
   StatementCache &c = statementCache();
   QSqlDatabase db = DbConnection();
-  if (onServer(db) && IsTransactionControl(sql)) {
-    // The server prepares no transaction statements; they run as they are.
+  if (onServer(db) && !IsPreparableOnServer(sql)) {
+    // The server prepares no transaction statements or definitions; they run
+    // as they are.
+    if (!binds.isEmpty()) throw DbError(QStringLiteral("values bound to a statement the server can't prepare"));
     c.plain = QSqlQuery(db);
     if (!c.plain.exec(sql)) throw dbError(c.plain.lastError());
     return c.plain;
@@ -237,6 +239,12 @@ QSqlQuery ExecSql(const QString &sql, const QVariantList &binds) { return ExecSq
 
 QSqlQuery ExecSqlOn(const QSqlDatabase &db, const QString &sql, const QVariantList &binds) {
   QSqlQuery q(db);
+  if (onServer(db) && !IsPreparableOnServer(sql)) {
+    // Definitions and other commands the server can't prepare run plain.
+    if (!binds.isEmpty()) throw DbError(QStringLiteral("values bound to a statement the server can't prepare"));
+    if (!q.exec(sql)) throw dbError(q.lastError());
+    return q;
+  }
   if (!q.prepare(sql)) throw dbError(q.lastError());
   for (const QVariant &v : binds) q.addBindValue(v);
   if (!q.exec()) throw dbError(q.lastError());

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include "data/ownerfiles.h"
+
 namespace {
 const char *const kGroup = "Database";
 
@@ -63,6 +65,9 @@ DatabaseTarget ReadDatabaseTarget(const QString &iniPath, QString *error) {
 
 bool WriteDatabaseTarget(const QString &iniPath, const DatabaseTarget &target) {
   QSettings ini(iniPath, QSettings::IniFormat);
+  // Written to a new file that then replaces the old one: a crash or a full
+  // disk leaves the previous settings, never half of them.
+  ini.setAtomicSyncRequired(true);
   ini.beginGroup(QLatin1String(kGroup));
   ini.setValue(QStringLiteral("Driver"), target.isServer() ? QStringLiteral("postgresql") : QStringLiteral("sqlite"));
   ini.setValue(QStringLiteral("Host"), target.host);
@@ -74,7 +79,9 @@ bool WriteDatabaseTarget(const QString &iniPath, const DatabaseTarget &target) {
   ini.setValue(QStringLiteral("Service"), target.service);
   ini.endGroup();
   ini.sync();
-  return ini.status() == QSettings::NoError;
+  if (ini.status() != QSettings::NoError) return false;
+  // A password in the file is for this desk's user alone.
+  return target.password.isEmpty() || RestrictToOwner(iniPath);
 }
 
 void ApplyDatabaseTarget(QSqlDatabase &db, const DatabaseTarget &target) {

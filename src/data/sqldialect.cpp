@@ -26,10 +26,9 @@ QString BigIntType(SqlEngine engine) {
   return engine == SqlEngine::Postgres ? QStringLiteral("bigint") : QStringLiteral("integer");
 }
 
-bool IsTransactionControl(const QString &sql) {
-  static const QRegularExpression re(
-      QStringLiteral("^\\s*(begin|commit|rollback|savepoint|release|start\\s+transaction|end)\\b"),
-      QRegularExpression::CaseInsensitiveOption);
+bool IsPreparableOnServer(const QString &sql) {
+  static const QRegularExpression re(QStringLiteral("^\\s*\\(*\\s*(select|insert|update|delete|values|with|table)\\b"),
+                                     QRegularExpression::CaseInsensitiveOption);
   return re.match(sql).hasMatch();
 }
 
@@ -38,6 +37,40 @@ bool IsRetryableState(const QString &sqlState) {
 }
 
 bool IsUniqueViolationState(const QString &sqlState) { return sqlState == QLatin1String("23505"); }
+
+QString LikeMatch(bool backslashEscapes) {
+  const bool server = OnServer();
+  QString sql = server ? QStringLiteral(" ilike ?") : QStringLiteral(" like ?");
+  if (backslashEscapes)
+    sql += QStringLiteral(" escape '\\'");
+  else if (server)
+    sql += QStringLiteral(" escape ''");
+  return sql;
+}
+
+QString EqualsIgnoringCase(const QString &column) {
+  return OnServer() ? QStringLiteral("lower(%1)=lower(?)").arg(column) : column + QStringLiteral("=? collate nocase");
+}
+
+QString TextOrderKey(const QString &expr) {
+  return OnServer() ? QStringLiteral("lower(%1)").arg(expr) : expr + QStringLiteral(" collate nocase");
+}
+
+QString NumberOrderKey(const QString &expr) {
+  if (!OnServer()) return QStringLiteral("cast(%1 as real)").arg(expr);
+  // The number a text starts with, 0 without one, as SQLite's cast has it:
+  // a column the operator shows right-aligned may hold any text.
+  return QStringLiteral(
+             "coalesce(cast(substring(cast(%1 as text) from "
+             "'^\\s*([-+]?[0-9]*\\.?[0-9]+(?:[eE][-+]?[0-9]+)?)') as double precision),0)")
+      .arg(expr);
+}
+
+QString TotalOf(const QString &expr) {
+  return OnServer() ? QStringLiteral("coalesce(sum(%1),0)").arg(expr) : QStringLiteral("total(%1)").arg(expr);
+}
+
+QString UnindexedTerm(const QString &expr) { return OnServer() ? expr : QLatin1Char('+') + expr; }
 
 QString RegexEscaped(const QString &text) {
   QString t;

@@ -28,9 +28,11 @@ QString ServerTableSql(const QString &sqliteSql);
 // The type a cast to a 64-bit whole number names.
 QString BigIntType(SqlEngine engine);
 
-// Statements that begin, end or mark a transaction: the server can't prepare
-// them and they run as plain statements.
-bool IsTransactionControl(const QString &sql);
+// Whether the server can prepare the statement: select, insert, update,
+// delete, values and with can; transaction statements (begin, commit,
+// savepoint …), definitions (create, alter, drop …) and other commands run
+// as plain statements without bound values.
+bool IsPreparableOnServer(const QString &sql);
 
 // SQLSTATE classes a whole transaction is retried for: serialization failure
 // (40001) and deadlock (40P01). A unique violation (23505) is reported
@@ -38,6 +40,32 @@ bool IsTransactionControl(const QString &sql);
 // next free one.
 bool IsRetryableState(const QString &sqlState);
 bool IsUniqueViolationState(const QString &sqlState);
+
+// A like with a bound pattern, letter case aside on both engines (SQLite's
+// like folds ASCII letters, the server's ilike does so too): " like ?" or
+// " ilike ?", followed by " escape '\'" when the pattern escapes its
+// wildcards with a backslash (LikeEscaped), else by no escape character at
+// all, as in SQLite (the server's default one is the backslash).
+QString LikeMatch(bool backslashEscapes = true);
+
+// `column` equal to one bound value, letter case aside:
+// "column=? collate nocase" in a data file, "lower(column)=lower(?)" on the
+// server.
+QString EqualsIgnoringCase(const QString &column);
+
+// An order-by key on text with letter case aside.
+QString TextOrderKey(const QString &expr);
+
+// An order-by key on `expr` as a number.
+QString NumberOrderKey(const QString &expr);
+
+// Sum of `expr` over the rows, 0 (never NULL) when there are none, as
+// SQLite's total().
+QString TotalOf(const QString &expr);
+
+// `expr` as a term SQLite answers without an index ("+expr"), for where a
+// scan in table order beats the index; the server plans for itself.
+QString UnindexedTerm(const QString &expr);
 
 // Regular-expression text matching `text` literally (PostgreSQL's ~).
 QString RegexEscaped(const QString &text);

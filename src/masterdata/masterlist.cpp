@@ -5,13 +5,13 @@
 
 #include "data/database.h"
 #include "data/readerror.h"
+#include "data/sqldialect.h"
 
 namespace {
-const QString kLike = QStringLiteral(" like ? escape '\\'");
 
 void AddCategory(ListFilter *filter, const QString &levelcode) {
   if (levelcode.isEmpty()) return;
-  filter->condition += QStringLiteral(" and b.levelcode") + kLike;
+  filter->condition += QStringLiteral(" and b.levelcode") + LikeMatch();
   filter->binds << LikeEscaped(levelcode) + QLatin1Char('%');
 }
 
@@ -21,7 +21,7 @@ ListFilter MatchAny(const QStringList &columns, const QString &text, const QStri
     QStringList parts;
     const QString pattern = QLatin1Char('%') + LikeEscaped(text) + QLatin1Char('%');
     for (const QString &c : columns) {
-      parts << c + kLike;
+      parts << c + LikeMatch();
       f.binds << pattern;
     }
     f.condition = QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');

@@ -1,6 +1,7 @@
 #include "masterdata/picklists.h"
 
 #include "data/namelists.h"
+#include "data/sqldialect.h"
 
 namespace {
 QStringList byName(const QString &table) {
@@ -16,7 +17,7 @@ QStringList StaffNames() { return byName(QStringLiteral("aa_staff")); }
 
 QStringList StaffNamesOfType(const QString &type) {
   return ReadNameList(QStringLiteral("aa_staff"), QStringLiteral("name"), QStringLiteral("name asc"),
-                      QStringLiteral(" and type like ?"), {QStringLiteral("%") + type + QStringLiteral("%")});
+                      QStringLiteral(" and type") + LikeMatch(false), {QStringLiteral("%") + type + QStringLiteral("%")});
 }
 
 QStringList ChargeTypeNames() { return byName(QStringLiteral("aa_chargetype")); }

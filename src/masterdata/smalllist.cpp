@@ -4,6 +4,7 @@
 
 #include "data/database.h"
 #include "data/readerror.h"
+#include "data/sqldialect.h"
 #include "masterdata/namecode.h"
 
 namespace {
@@ -63,8 +64,8 @@ bool LoadSmallList(const SmallListKind &kind, QList<SmallListRow> *rows) {
 
 bool SmallListNameTaken(const SmallListKind &kind, const QString &name, qint64 exceptKey) {
   // The key test lets a row change the case of its own name.
-  const QString sql = QStringLiteral("select count(%1) as iCnt from %2 where name=? collate nocase and %1<>?")
-                          .arg(kind.keyField, kind.table);
+  const QString sql = QStringLiteral("select count(%1) as iCnt from %2 where %3 and %1<>?")
+                          .arg(kind.keyField, kind.table, EqualsIgnoringCase(QStringLiteral("name")));
   return QueryValue(sql, {name, exceptKey}).toLongLong() > 0;
 }
 

@@ -5,6 +5,7 @@
 #include "data/billnumbering.h"
 #include "data/database.h"
 #include "data/readerror.h"
+#include "data/sqldialect.h"
 
 namespace {
 const QString kAdmin = QStringLiteral("管理员");
@@ -12,8 +13,8 @@ const QString kSaveFailed = QStringLiteral("保存失败！");
 
 // Codes compare like names: letters without regard to case.
 bool CodeTaken(const QString &code, qint64 exceptId) {
-  return QueryValue(QStringLiteral("select count(staffid) as iCnt from aa_staff where tablecode=? collate nocase"
-                                   " and staffid<>?"),
+  return QueryValue(QStringLiteral("select count(staffid) as iCnt from aa_staff where ") +
+                        EqualsIgnoringCase(QStringLiteral("tablecode")) + QStringLiteral(" and staffid<>?"),
                     {code, exceptId})
              .toLongLong() > 0;
 }

@@ -7,6 +7,7 @@
 
 #include "core/session.h"
 #include "data/database.h"
+#include "data/sqldialect.h"
 #include "printing/receiptprint.h"
 
 QList<StyleRow> LoadPrintStyles() {
@@ -27,7 +28,8 @@ QList<StyleRow> LoadPrintStyles() {
 QString SampleTemplatePath() { return AppFile(QStringLiteral("Print_bak/Sample.fr3")); }
 
 bool StyleNameUsed(const QString &name) {
-  return QueryValue(QStringLiteral("select count(RecID) as iCnt from pr_printcfg where stylename=? collate nocase"),
+  return QueryValue(QStringLiteral("select count(RecID) as iCnt from pr_printcfg where ") +
+                        EqualsIgnoringCase(QStringLiteral("stylename")),
                     {name})
              .toInt() > 0;
 }

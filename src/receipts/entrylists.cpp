@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 
 #include "data/database.h"
+#include "data/sqldialect.h"
 
 namespace {
 QList<QVariantMap> rows(const QString &sql, const QVariantList &binds) {
@@ -31,8 +32,9 @@ QList<QVariantMap> SearchRooms(const QString &text, int offset, int limit) {
   if (text.isEmpty())
     return rows(QStringLiteral("select * from aa_goods order by tablecode limit ? offset ?"), {limit, offset});
   const QString t = like(text);
-  return rows(QStringLiteral("select * from aa_goods where tablecode like ? or name like ? or namecode like ? "
-                             "order by tablecode limit ? offset ?"),
+  const QString m = LikeMatch(false);
+  return rows(QStringLiteral("select * from aa_goods where tablecode") + m + QStringLiteral(" or name") + m +
+                  QStringLiteral(" or namecode") + m + QStringLiteral(" order by tablecode limit ? offset ?"),
               {t, t, t, limit, offset});
 }
 
@@ -40,16 +42,21 @@ QList<QVariantMap> SearchCustomers(const QString &text, int offset, int limit) {
   if (text.isEmpty())
     return rows(QStringLiteral("select * from aa_company order by tablecode limit ? offset ?"), {limit, offset});
   const QString t = like(text);
-  return rows(QStringLiteral("select * from aa_company where tablecode like ? or name like ? or namecode like ? "
-                             "or linkman like ? or phone like ? or adr like ? or idcard like ? or remark like ? "
-                             "order by tablecode limit ? offset ?"),
+  QStringList matches;
+  for (const char *column : {"tablecode", "name", "namecode", "linkman", "phone", "adr", "idcard", "remark"})
+    matches << QLatin1String(column) + LikeMatch(false);
+  return rows(QStringLiteral("select * from aa_company where ") + matches.join(QStringLiteral(" or ")) +
+                  QStringLiteral(" order by tablecode limit ? offset ?"),
               {t, t, t, t, t, t, t, t, limit, offset});
 }
 
 QList<QVariantMap> SearchChargeTypes(const QString &text) {
   if (text.isEmpty()) return rows(QStringLiteral("select * from aa_chargetype order by name"), {});
   const QString t = like(text);
-  return rows(QStringLiteral("select * from aa_chargetype where name like ? or namecode like ? order by name"), {t, t});
+  const QString m = LikeMatch(false);
+  return rows(QStringLiteral("select * from aa_chargetype where name") + m + QStringLiteral(" or namecode") + m +
+                  QStringLiteral(" order by name"),
+              {t, t});
 }
 
 int ReceiptPrintCount(qint64 saleId) {

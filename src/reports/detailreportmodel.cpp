@@ -7,6 +7,7 @@
 #include "data/database.h"
 #include "data/keyreader.h"
 #include "data/readerror.h"
+#include "data/sqldialect.h"
 #include "reports/detailreport.h"
 
 namespace {
@@ -65,7 +66,7 @@ bool DetailReportModel::ReadTotals() {
   totals_.clear();
   QStringList sums;
   for (int i = 0; i < configured_; ++i)
-    if (columns_[i].totalled && !exprs_[i].isEmpty()) sums << QStringLiteral("total(") + exprs_[i] + QLatin1Char(')');
+    if (columns_[i].totalled && !exprs_[i].isEmpty()) sums << TotalOf(exprs_[i]);
   QVariantList values;
   if (!sums.isEmpty()) {
     QSqlQuery q(DbConnection());
@@ -94,7 +95,7 @@ void DetailReportModel::Sort(int column, bool asText, bool ascending) {
   QString expr = column < configured_ ? exprs_[column] : QStringLiteral("b.skfsname");
   beginResetModel();
   if (!expr.isEmpty()) {
-    expr = asText ? expr + QStringLiteral(" collate nocase") : QStringLiteral("cast(%1 as real)").arg(expr);
+    expr = asText ? TextOrderKey(expr) : NumberOrderKey(expr);
     if (!ReadIds(expr + (ascending ? QStringLiteral(" asc,") : QStringLiteral(" desc,")) + kReportOrder)) ids_.clear();
   }
   endResetModel();

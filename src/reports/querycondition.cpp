@@ -1,8 +1,8 @@
 #include "reports/querycondition.h"
 
-namespace {
+#include "data/sqldialect.h"
 
-const QString kLike = QStringLiteral(" like ? escape '\\'");
+namespace {
 
 QString dateText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -93,11 +93,11 @@ bool QuickSearchCondition(int field, const QString &typed, QueryRange range, con
     const SearchField &f = kFields[field];
     const QString column = QString::fromLatin1(f.field);
     if (f.line)
-      c.And(QStringLiteral("a.saleid in (select b.saleid from ss_saledetail b where b.") + column + kLike +
+      c.And(QStringLiteral("a.saleid in (select b.saleid from ss_saledetail b where b.") + column + LikeMatch() +
                 QLatin1Char(')'),
             {ContainsPattern(text)});
     else
-      c.And(QStringLiteral("a.") + column + kLike, {ContainsPattern(text)});
+      c.And(QStringLiteral("a.") + column + LikeMatch(), {ContainsPattern(text)});
   }
   const SqlCondition r = RangeCondition(range, today);
   c.And(r.sql, r.binds);
@@ -116,7 +116,7 @@ SqlCondition AdvancedCondition(const AdvancedCriteria &k) {
       {&k.skrName, "skrname"},   {&k.skfsName, "skfsname"}};
   for (const auto &[criterion, field] : header)
     if (criterion->used())
-      c.And(QStringLiteral("a.") + QString::fromLatin1(field) + kLike, {ContainsPattern(criterion->text)});
+      c.And(QStringLiteral("a.") + QString::fromLatin1(field) + LikeMatch(), {ContainsPattern(criterion->text)});
 
   // Line times hold a time of day; the upper bound is 00:00 of the day.
   SqlCondition line;
@@ -126,8 +126,8 @@ SqlCondition AdvancedCondition(const AdvancedCriteria &k) {
   if (k.outDate.on)
     line.And(QStringLiteral("y.outdate>=? and y.outdate<=?"),
              {dateText(k.outDate.from), dateText(k.outDate.to) + QStringLiteral(" 00:00:00")});
-  if (k.room.used()) line.And(QStringLiteral("y.tablecode") + kLike, {ContainsPattern(k.room.text)});
-  if (k.lineRemark.used()) line.And(QStringLiteral("y.remark") + kLike, {ContainsPattern(k.lineRemark.text)});
+  if (k.room.used()) line.And(QStringLiteral("y.tablecode") + LikeMatch(), {ContainsPattern(k.room.text)});
+  if (k.lineRemark.used()) line.And(QStringLiteral("y.remark") + LikeMatch(), {ContainsPattern(k.lineRemark.text)});
   if (!line.sql.isEmpty())
     c.And(QStringLiteral("a.saleid in (select y.saleid from ss_saledetail y where ") + line.sql + QLatin1Char(')'),
           line.binds);

@@ -7,6 +7,7 @@
 #include "data/database.h"
 #include "data/keyreader.h"
 #include "data/readerror.h"
+#include "data/sqldialect.h"
 
 namespace {
 
@@ -71,8 +72,7 @@ bool ReceiptListModel::Sort(int column, bool asNumber, bool ascending) {
   for (int r = 0; r < ids_.size(); ++r)
     if (ticks_[r]) ticked.insert(ids_[r]);
   const QString field = qualified(columns_[column].field);
-  const QString key = asNumber ? QStringLiteral("cast(") + field + QStringLiteral(" as real)")
-                               : field + QStringLiteral(" collate nocase");
+  const QString key = asNumber ? NumberOrderKey(field) : TextOrderKey(field);
   const QString order =
       key + (ascending ? QStringLiteral(" asc") : QStringLiteral(" desc")) + QStringLiteral(",a.saleid desc");
   beginResetModel();

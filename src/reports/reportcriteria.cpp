@@ -1,5 +1,7 @@
 #include "reports/reportcriteria.h"
 
+#include "data/sqldialect.h"
+
 namespace {
 
 QString dateText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
@@ -26,7 +28,6 @@ SqlCondition ReportCondition(const ReportCriteria &k) {
       {&k.billCode, "b.billcode"}, {&k.opName, "b.opname"},   {&k.company, "b.companyname"}, {&k.zgName, "b.zgname"},
       {&k.kjName, "b.kjname"},     {&k.skrName, "b.skrname"}, {&k.skfsName, "b.skfsname"},   {&k.room, "a.tablecode"}};
   for (const auto &[criterion, field] : texts)
-    if (criterion->used())
-      c.And(QString::fromLatin1(field) + QStringLiteral(" like ? escape '\\'"), {ContainsPattern(criterion->text)});
+    if (criterion->used()) c.And(QString::fromLatin1(field) + LikeMatch(), {ContainsPattern(criterion->text)});
   return c;
 }

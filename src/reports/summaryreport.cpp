@@ -6,6 +6,7 @@
 
 #include "data/database.h"
 #include "data/readerror.h"
+#include "data/sqldialect.h"
 
 namespace {
 
@@ -60,7 +61,9 @@ QString SummarySql(int grouping, const QString &condition) {
       "sum(a.discamt) as discamt,sum(a.totalamt) as totalamt,sum(a.factamt) as factamt"
       " from ss_saledetail a left join ss_sale b on a.saleid=b.saleid where 1=1");
   if (!condition.isEmpty()) sql += QStringLiteral(" and ") + condition;
-  sql += QStringLiteral(" group by ") + QString::fromUtf8(g.groupBy) + QStringLiteral(") a");
+  QString groupBy = QString::fromUtf8(g.groupBy);
+  if (groupBy.startsWith(QLatin1Char('+'))) groupBy = UnindexedTerm(groupBy.mid(1));
+  sql += QStringLiteral(" group by ") + groupBy + QStringLiteral(") a");
   sql += QString::fromUtf8(g.tail);
   return sql;
 }

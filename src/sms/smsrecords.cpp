@@ -4,6 +4,7 @@
 
 #include "data/database.h"
 #include "data/progresshook.h"
+#include "data/sqldialect.h"
 #include "masterdata/masterlist.h"
 #include "sms/smsmessage.h"
 #include "sms/smsqueue.h"
@@ -23,9 +24,9 @@ QList<SmsRecord> LoadSmsRecords(const QString &opName, SmsRange range, const QSt
   QVariantList binds{opName};
   if (!keyword.isEmpty()) {
     // % and _ in the keyword are matched as themselves.
-    condition += QStringLiteral(
-        " and (a.billcode like ? escape '\\' or a.content like ? escape '\\' or a.mobile like ? escape '\\'"
-        " or a.linkman like ? escape '\\')");
+    const QString match = LikeMatch();
+    condition += QStringLiteral(" and (a.billcode") + match + QStringLiteral(" or a.content") + match +
+                 QStringLiteral(" or a.mobile") + match + QStringLiteral(" or a.linkman") + match + QLatin1Char(')');
     const QString like = QLatin1Char('%') + LikeEscaped(keyword) + QLatin1Char('%');
     binds << like << like << like << like;
   }

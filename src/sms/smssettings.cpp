@@ -8,6 +8,7 @@
 #include "core/systemsettings.h"
 #include "data/database.h"
 #include "data/settingsstore.h"
+#include "data/sqldialect.h"
 #include "sms/smsbalance.h"
 #include "sms/smsgateway.h"
 #include "sms/smsqueue.h"
@@ -103,8 +104,10 @@ bool SaveSmsGatewayAddress(int webType, const QString &address) {
 
 bool ReadSmsConfig(SmsConfigRow *row, bool lowestKey) {
   QSqlQuery q;
+  // A server's table keeps no order of its rows; there the key stands in.
+  const bool byKey = lowestKey || OnServer();
   if (!OpenSelect(q, QStringLiteral("sm_smsconfig"), QStringLiteral("*"),
-                  lowestKey ? QStringLiteral("smsconfigid asc") : QStringLiteral("rowid asc"), QString()) ||
+                  byKey ? QStringLiteral("smsconfigid asc") : QStringLiteral("rowid asc"), QString()) ||
       !q.next())
     return false;
   row->id = q.value(QStringLiteral("smsconfigid")).toLongLong();

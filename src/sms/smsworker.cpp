@@ -56,7 +56,8 @@ void dropCarried() {
 }
 }  // namespace
 
-TMyThread::TMyThread(const QString &dataFile, QObject *parent) : QThread(parent), dataFile_(dataFile) {}
+TMyThread::TMyThread(const QString &dataFile, QObject *parent)
+    : QThread(parent), dataFile_(dataFile), target_(TheDatabase().Target()) {}
 
 TMyThread::~TMyThread() {
   Stop();
@@ -74,12 +75,17 @@ void TMyThread::sleepUnlessStopped(int ms) {
 void TMyThread::run() {
   const QString name = QStringLiteral("sms_worker_%1").arg(reinterpret_cast<quintptr>(this));
   {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(dataFile_);
-    // Short waits for a lock: the loop retries, and a stop must not wait.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
+    const bool server = target_.isServer();
+    QSqlDatabase db = QSqlDatabase::addDatabase(server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
+    if (server) {
+      ApplyDatabaseTarget(db, target_);
+    } else {
+      db.setDatabaseName(dataFile_);
+      // Short waits for a lock: the loop retries, and a stop must not wait.
+      db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
+    }
     if (db.open()) {
-      ApplyCommitSync(db);
+      if (!server) ApplyCommitSync(db);
       SetThreadSmsDb(name);
       QElapsedTimer lastBalance, lastPoll;
       lastBalance.start();

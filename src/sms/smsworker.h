@@ -15,6 +15,8 @@
 #include <QThread>
 #include <atomic>
 
+#include "data/dbtarget.h"
+
 class TMyThread : public QThread {
   Q_OBJECT
  public:
@@ -36,6 +38,7 @@ class TMyThread : public QThread {
   void sleepUnlessStopped(int ms);
 
   QString dataFile_;
+  DatabaseTarget target_;  // the program's store when the worker was made
   std::atomic<bool> stop_{false};
 };
 

@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "data/database.h"
 #include "data/passwordhash.h"
+#include "support/refusingtrigger.h"
 #include "support/testenv.h"
 
 namespace {
@@ -188,7 +189,7 @@ class TestChangePassword : public QObject {
   void failedUpdatesSaySoAndChangeNothing() {
     TestAppDir dir;
     addStaff(2, QStringLiteral("张三"), QStringLiteral("abc"));
-    ExecSql("create trigger no_pwd before update on aa_staff begin select raise(abort, 'locked'); end");
+    AddRefusingTrigger("no_pwd", "aa_staff", "update");
     CurrentSession().operatorName = QStringLiteral("张三");
     MessageRecorder rec;
     Dialog d;

@@ -19,6 +19,7 @@
 #include "admin/ui/systemlogwindow.h"
 #include "data/database.h"
 #include "data/listexport.h"
+#include "support/refusingtrigger.h"
 #include "support/testenv.h"
 #include "widgets/failurelistdialog.h"
 
@@ -204,9 +205,7 @@ class TestSysLog : public QObject {
     addLine(1, "张三", now(3), "行1", "K1");
     addLine(2, "张三", now(2), "行2", "K2");
     addLine(3, "张三", now(1), "行3");
-    ExecSql(
-        "create trigger keep_log before delete on xt_log when old.logid in (2,3) "
-        "begin select raise(abort, 'kept'); end");
+    AddRefusingTrigger("keep_log", "xt_log", "delete", "old.logid in (2,3)");
     MessageRecorder rec;
     SystemLogWindow form;
     form.show();
@@ -229,7 +228,8 @@ class TestSysLog : public QObject {
 
   void exportsTheListAsShown() {
     TestAppDir dir;
-    addLine(1, "b张三", now(2), "行1", "K1");
+    const QString firstTime = now(2);  // once: the clock may tick before the export
+    addLine(1, "b张三", firstTime, "行1", "K1");
     addLine(2, "A李四", now(1), "行2", "K2");
     ExportTable exported;
     ExportOptions o;
@@ -254,7 +254,7 @@ class TestSysLog : public QObject {
     SetDefaultExportOptions(ExportOptions());
     QCOMPARE(exported.captions, (QStringList{"操作员", "操作时间", "单据编号", "事件"}));
     QCOMPARE(exported.rowCount, 2);
-    QCOMPARE(exported.row(0), (QStringList{"b张三", now(2), "K1", "行1"}));
+    QCOMPARE(exported.row(0), (QStringList{"b张三", firstTime, "K1", "行1"}));
   }
 
   void releaseHistoryWithoutAddressesHasNoContactLines() {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "app/ui/startup.h"
 #include "core/session.h"
 #include "data/database.h"
+#include "data/dbtarget.h"
 #include "support/nofileoverride.h"
 #include "support/testenv.h"
 
@@ -153,6 +155,7 @@ class TestStartup : public QObject {
     QTest::newRow("folder") << true << "所在的文件夹“";
   }
   void readOnlyDataFileOrFolderIsReportedAtStart() {
+    HOTEL_DATA_FILE_ONLY();
     QFETCH(bool, folder);
     QFETCH(QString, expected);
     TestAppDir dir;
@@ -196,6 +199,31 @@ class TestStartup : public QObject {
     QVERIFY(!CurrentSession().loggedIn);
     QVERIFY(!visibleMainWindow());
     QVERIFY(QFile::exists(dir.file(kDataFileName)));  // a missing data file is created
+    TheDatabase().Close();
+  }
+
+  // config.ini names the store the program opens, and the login window says
+  // which one it is: the data file beside the program, or the server.
+  void loginWindowNamesTheStoreOfConfigIni() {
+    TestAppDir dir;
+    QString expected = QStringLiteral("数据：本机数据文件 ") + QString::fromUtf8(kDataFileName);
+    if (TestsOnServer()) {
+      const DatabaseTarget server = TheDatabase().Target();
+      QVERIFY(WriteDatabaseTarget(dir.file("config.ini"), server));
+      expected = QStringLiteral("数据：PostgreSQL 服务器 %1:%2/%3").arg(server.host).arg(server.port).arg(server.name);
+    }
+    TheDatabase().Close();
+    MessageRecorder rec;
+    QString shown;
+    Operator op([&](QWidget *modal) {
+      if (!modal) return;
+      if (auto *store = modal->findChild<QLabel *>("storeLabel")) shown = store->text();
+      QTest::mouseClick(modal->findChild<QPushButton *>("BitBtn2"), Qt::LeftButton);
+    });
+    QCOMPARE(RunProgram(*qApp, {dir.path(), dir.path(), false}), 0);
+    QCOMPARE(shown, expected);
+    QVERIFY(rec.messages.isEmpty());
+    QCOMPARE(TheDatabase().Target().isServer(), TestsOnServer());
     TheDatabase().Close();
   }
 

@@ -11,6 +11,7 @@
 #include "data/database.h"
 #include "data/keyreader.h"
 #include "data/schema.h"
+#include "data/sqldialect.h"
 #include "support/testenv.h"
 
 class TestDatabase : public QObject {
@@ -37,11 +38,10 @@ class TestDatabase : public QObject {
     QVERIFY(t.Commit());
   }
 
-  // Statements are kept prepared between calls; they must follow the data
-  // file when it is closed and another (or the same) one is opened.
+  // Statements are kept prepared between calls; they must follow the store
+  // when it is closed and another (or the same) one is opened.
   void reusedStatementsFollowTheOpenFile() {
     TestAppDir dir;
-    const QString first = TheDatabase().FilePath();
     const QString insert = "insert into aa_remark(remarkid,name,namecode)values(?,?,?)";
     const QString count = "select count(*) from aa_remark where name like ?";
     RunSql(insert, {1, "a", "A"});
@@ -56,7 +56,7 @@ class TestDatabase : public QObject {
     RunSql(insert, {1, "b", "B"});
     QCOMPARE(QueryValue(count, {"b"}).toInt(), 1);
 
-    QVERIFY2(TheDatabase().Open(first, &error), qPrintable(error));
+    QVERIFY2(ReopenTestStore(&error), qPrintable(error));
     QCOMPARE(QueryValue(count, {"a%"}).toInt(), 2);
     QCOMPARE(QueryValue(count, {"b"}).toInt(), 0);
     // A failing statement leaves its cached copy usable.
@@ -74,8 +74,9 @@ class TestDatabase : public QObject {
     QVERIFY(ReadKeys("select saleid from ss_sale where billdate>=? and factamt>? and saleid<? order by saleid desc",
                      {QDate(2024, 3, 5), 10.0, 3}, &keys));
     QCOMPARE(keys, QVector<qint64>({2, 1}));
-    QVERIFY(ReadKeys("select saleid from ss_sale where billcode=? or remark is ? order by saleid", {"它's", QVariant()},
-                     &keys));
+    const QString isNull = OnServer() ? "is not distinct from" : "is";
+    QVERIFY(ReadKeys("select saleid from ss_sale where billcode=? or remark " + isNull + " ? order by saleid",
+                     {"它's", QVariant()}, &keys));
     QCOMPARE(keys, QVector<qint64>({1, 3}));
     QVERIFY(!ReadKeys("select saleid from no_such_table", {}, &keys));
     QVERIFY(keys.isEmpty());
@@ -185,11 +186,12 @@ class TestDatabase : public QObject {
     QCOMPARE(QueryValue("select count(*) from sm_smsconfig").toInt(), 1);
     // Default styles are listed first, as the style lists expect.
     QCOMPARE(QueryValue("select defaultstyle from pr_printcfg order by defaultstyle asc,RecID asc").toInt(), -1);
-    QCOMPARE(QueryValue("pragma user_version").toInt(), kSchemaVersion);
+    QCOMPARE(StoredSchemaVersion(), kSchemaVersion);
   }
 
   // Every connection commits with a rollback journal synced down to the folder.
   void commitsAreDurable() {
+    HOTEL_DATA_FILE_ONLY();
     TestAppDir dir;
     QCOMPARE(QueryValue("pragma synchronous").toInt(), 3);  // EXTRA
     QCOMPARE(QueryValue("pragma journal_mode").toString(), QString("delete"));

@@ -53,9 +53,8 @@ QStringList tableRows(const QString &sql) {
 }
 
 void reopen() {
-  TheDatabase().Close();
   QString error;
-  if (!TheDatabase().Open(DataFilePath(), &error)) qFatal("reopen failed: %s", qPrintable(error));
+  if (!ReopenTestStore(&error)) qFatal("reopen failed: %s", qPrintable(error));
 }
 
 void storeReceipt() {
@@ -156,9 +155,8 @@ class TestFirstRows : public QObject {
     TestAppDir dir;
     ExecSql("drop table g_config");
     ExecSql("delete from xt_billconfig where billconfigid=4");
-    TheDatabase().Close();
     QString error;
-    QVERIFY(TheDatabase().Open(DataFilePath(), &error));
+    QVERIFY(ReopenTestStore(&error));
     QCOMPARE(TheDatabase().OpenNotes().size(), 1);
     QVERIFY2(TheDatabase().OpenNotes()[0].contains("未能完成检查和更新"), qPrintable(TheDatabase().OpenNotes()[0]));
     QCOMPARE(count("select count(*) from xt_billconfig"), 3);  // nothing half done

@@ -18,7 +18,7 @@
 namespace {
 const QVariant kNull = QVariant(QMetaType::fromType<QString>());
 
-int userVersion() { return QueryValue("pragma user_version").toInt(); }
+int userVersion() { return StoredSchemaVersion(); }
 
 QVariant storedPwd(qint64 staffid) { return QueryValue("select loginpwd from aa_staff where staffid=?", {staffid}); }
 
@@ -88,12 +88,10 @@ class TestPasswords : public QObject {
       ExecSql("insert into aa_staff(staffid,name,type,loginflag,loginpwd)values(?,?,'收款人',-1,?)",
               {10 + i, staff[i].first, staff[i].second});
     ExecSql("update xt_userloginpwd set name='张三',pwd='Pw-abc123'");
-    ExecSql("pragma user_version=1");
-    const QString data = DataFilePath();
-    TheDatabase().Close();
+    SetStoredSchemaVersion(1);
 
     QString error;
-    QVERIFY2(TheDatabase().Open(data, &error), qPrintable(error));
+    QVERIFY2(ReopenTestStore(&error), qPrintable(error));
     QCOMPARE(userVersion(), kSchemaVersion);
     for (int i = 0; i < staff.size(); ++i) {
       const QVariant now = storedPwd(10 + i);
@@ -116,39 +114,35 @@ class TestPasswords : public QObject {
 
     // Opening again changes nothing: the hashes are recognised.
     const QVariant before = storedPwd(10);
-    TheDatabase().Close();
-    QVERIFY(TheDatabase().Open(data, &error));
+    QVERIFY(ReopenTestStore(&error));
     QCOMPARE(storedPwd(10), before);
     TheDatabase().Close();
 
     // Not a byte of the old passwords is left in the file.
     QCOMPARE(filesContaining(dir.path(), "Pw-abc123"), QStringList());
     QCOMPARE(filesContaining(dir.path(), "Pw-it's"), QStringList());
-    QVERIFY(TheDatabase().Open(data, &error));
+    QVERIFY(ReopenTestStore(&error));
   }
 
   void plainPasswordInACurrentFileIsHashedToo() {
     TestAppDir dir;
     ExecSql("insert into aa_staff(staffid,name,type,loginflag,loginpwd)values(5,'手改','收款人',-1,'typed')");
-    const QString data = DataFilePath();
-    TheDatabase().Close();
-    QVERIFY(TheDatabase().Open(data, nullptr));
+    QVERIFY(ReopenTestStore(nullptr));
     QVERIFY(IsPasswordHash(storedPwd(5).toString()));
     QVERIFY(CheckLogin("手改", "typed"));
   }
 
   void newerFileIsRefused() {
     TestAppDir dir;
-    ExecSql(QString("pragma user_version=%1").arg(kSchemaVersion + 1));
-    const QString data = DataFilePath();
-    TheDatabase().Close();
+    SetStoredSchemaVersion(kSchemaVersion + 1);
     QString error;
-    QVERIFY(!TheDatabase().Open(data, &error));
+    QVERIFY(!ReopenTestStore(&error));
     QVERIFY(error.contains("版本高于本程序"));
     TheDatabase().Close();
   }
 
   void knownPasswordIsFoundNowhereAfterLoginChangeAndRemember() {
+    HOTEL_DATA_FILE_ONLY();
     TestAppDir dir;
     const QString first = "Zq7-first-Pw";
     const QString second = "Nw8-second-Pw";

@@ -6,6 +6,7 @@
 #include "masterdata/categoryedit.h"
 #include "masterdata/categorystore.h"
 #include "masterdata/categorytree.h"
+#include "support/refusingtrigger.h"
 #include "support/testenv.h"
 
 namespace {
@@ -184,7 +185,7 @@ class TestCategoryStore : public QObject {
   void failedInsertLeavesCounter() {
     TestAppDir dir;
     Add("甲");
-    ExecSql("create trigger refuse before insert on aa_goodstype begin select raise(abort,'refused'); end");
+    AddRefusingTrigger("refuse", "aa_goodstype", "insert");
     QString message;
     QCOMPARE(Add("乙", -1, QString(), &message), 0);
     QCOMPARE(message, QString("保存失败！"));

@@ -15,6 +15,7 @@
 #include "masterdata/namecode.h"
 #include "masterdata/ui/roomlistwindow.h"
 #include "masterfixture.h"
+#include "support/refusingtrigger.h"
 #include "support/testenv.h"
 #include "workbookfixture.h"
 
@@ -151,9 +152,7 @@ class MasterImportTest : public QObject {
   // the rows around it are imported.
   void failedInsertLeavesNothing() {
     TestAppDir app;
-    ExecSql(
-        "create trigger refuse_unit before insert on aa_unit when new.name='坏' begin select raise(abort,'refused'); "
-        "end");
+    AddRefusingTrigger("refuse_unit", "aa_unit", "insert", "new.name='坏'");
     SheetTable t;
     t.headings = QStringList{"房号", "单位", "楼层"};
     t.records = {{2, {"201", "间"}}, {3, {"坏房", "坏"}}, {4, {"", "间"}}};

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTabBar>
 
 #include "printing/report/reportrender.h"
 #include "printing/report/reportxml.h"
@@ -397,6 +398,90 @@ class TestPrintingUi : public QObject {
     QCOMPARE(steps, 6);  // align, nudge, paste, duplicate, add band, delete band
     QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(ReadBytes(path), start);
+  }
+
+  // Any page of a template is chosen by its tab and edited; memo text is
+  // typed with plain field names and stored as whole expressions.
+  void designerEditsEveryPage() {
+    MessageRecorder messages;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("two.fr3");
+    ReportTemplate two;
+    for (const char *name : {"First", "Second"}) {
+      ReportPage page;
+      page.name = QStringLiteral("Page%1").arg(two.pages.size() + 1);
+      ReportBand band;
+      band.name = QStringLiteral("Title%1").arg(two.pages.size() + 1);
+      band.height = 30;
+      ReportObject memo;
+      memo.name = QString::fromLatin1(name);
+      memo.rect = QRectF(10, 5, 40, 8);
+      memo.text = QStringLiteral("[frxDBDataset1.\"单据编号\"]");
+      band.objects << memo;
+      page.bands << band;
+      two.pages << page;
+    }
+    two.pages[1].paperWidth = 241;
+    QString error;
+    QVERIFY2(SaveTemplateFile(path, two, &error), qPrintable(error));
+    ReportDesignerDialog designer;
+    QVERIFY2(designer.openFile(path, &error), qPrintable(error));
+    designer.show();
+    designer.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&designer));
+    DesignDocument &doc = designer.document();
+    DesignCanvas *canvas = designer.canvas();
+    auto *tabs = Child<QTabBar>(&designer, "tabPages");
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(1), QString("第2页"));
+    const int firstWidth = canvas->sizeHint().width();
+
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    QCOMPARE(doc.currentPage(), 1);
+    QVERIFY(canvas->sizeHint().width() > firstWidth);  // the wider paper of page 2
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->toPixels(0, QPointF(30, 9)));
+    QVERIFY(doc.currentObject());
+    QCOMPARE(doc.currentObject()->name, QString("Second"));
+    auto *text = Child<QPlainTextEdit>(&designer, "editText");
+    QCOMPARE(text->toPlainText(), QString("[单据编号]"));
+    QTest::keyClick(canvas, Qt::Key_Right, Qt::ControlModifier);
+    text->selectAll();
+    Type(text, "NO:[单据编号] [明细.房号] [编号]");
+    QCOMPARE(doc.currentObject()->text, QString("NO:[frxDBDataset1.\"单据编号\"] [frxDBDataset2.\"房号\"] [编号]"));
+    QCOMPARE(text->toPlainText(), QString("NO:[单据编号] [明细.房号] [编号]"));
+
+    // A page added after the current one and deleted; both undone from the
+    // first page, each going back to its own page.
+    QTest::mouseClick(Child<QPushButton>(&designer, "btnAddPage"), Qt::LeftButton);
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->currentIndex(), 2);
+    QCOMPARE(doc.page().paperWidth, 241.0);
+    QTest::mouseClick(Child<QPushButton>(&designer, "btnDeletePage"), Qt::LeftButton);
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->currentIndex(), 1);
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+    QCOMPARE(doc.currentPage(), 0);
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->currentIndex(), 2);
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->currentIndex(), 1);
+    QVERIFY(Child<QPushButton>(&designer, "btnDeletePage")->isEnabled());
+
+    QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(messages.messages.isEmpty());
+    ReportTemplate reloaded;
+    QVERIFY2(LoadTemplateFile(path, &reloaded, &error), qPrintable(error));
+    QCOMPARE(reloaded.pages.size(), 2);
+    const ReportObject &first = reloaded.pages[0].bands[0].objects[0];
+    const ReportObject &second = reloaded.pages[1].bands[0].objects[0];
+    QCOMPARE(first.name, QString("First"));
+    QCOMPARE(first.rect, QRectF(10, 5, 40, 8));
+    QCOMPARE(first.text, QString("[frxDBDataset1.\"单据编号\"]"));
+    QCOMPARE(second.name, QString("Second"));
+    QCOMPARE(second.rect, QRectF(10.1, 5, 40, 8));
+    QCOMPARE(second.text, QString("NO:[frxDBDataset1.\"单据编号\"] [frxDBDataset2.\"房号\"] [编号]"));
   }
 
   // The scan of the form shows in the designer and the preview, never on paper.

@@ -469,13 +469,16 @@ class TestEntryDetail : public QObject {
       QVERIFY(f->SaveReceipt());
       id = f->SaleId();
     }
-    const QString linesOf =
-        "select group_concat(tablecode||'/'||qty||'/'||price||'/'||amt, ' ') from "
-        "(select * from ss_saledetail where saleid=? order by saledetailid)";
-    const QString headerOf = "select amt||'/'||totalamt||'/'||factamt||'/'||cnamt from ss_sale where saleid=?";
-    const QString lines = QueryValue(linesOf, {id}).toString();
+    auto linesOf = [](qint64 saleId) {
+      return RowsText("select tablecode,qty,price,amt from ss_saledetail where saleid=? order by saledetailid",
+                      {saleId});
+    };
+    auto headerOf = [](qint64 saleId) {
+      return RowsText("select amt,totalamt,factamt,cnamt from ss_sale where saleid=?", {saleId});
+    };
+    const QString lines = linesOf(id);
     QCOMPARE(lines.split(' ').size(), 6);
-    QCOMPARE(QueryValue(headerOf, {id}).toString(), QString("600.0/600.0/600.0/陆佰元整"));
+    QCOMPARE(headerOf(id), QString("600/600/600/陆佰元整"));
 
     CurrentSettings().rowcnt = 5;  // 单据明细行数 lowered to four
     DetailEntryFrame f;
@@ -486,8 +489,8 @@ class TestEntryDetail : public QObject {
     QCOMPARE(f.LineCount(), 6);
     f.remarkBox->setText("改过");  // one unrelated header field
     QVERIFY(f.SaveReceipt());
-    QCOMPARE(QueryValue(linesOf, {id}).toString(), lines);
-    QCOMPARE(QueryValue(headerOf, {id}).toString(), QString("600.0/600.0/600.0/陆佰元整"));
+    QCOMPARE(linesOf(id), lines);
+    QCOMPARE(headerOf(id), QString("600/600/600/陆佰元整"));
 
     ReceiptEntryWindow w;
     DetailEntryFrame *copy = w.DetailFrame();
@@ -495,8 +498,8 @@ class TestEntryDetail : public QObject {
     copy->CopyReceipt(id);
     QCOMPARE(copy->LineCount(), 6);
     QVERIFY(copy->SaveReceipt());
-    QCOMPARE(QueryValue(linesOf, {copy->SaleId()}).toString(), lines);
-    QCOMPARE(QueryValue(headerOf, {copy->SaleId()}).toString(), QString("600.0/600.0/600.0/陆佰元整"));
+    QCOMPARE(linesOf(copy->SaleId()), lines);
+    QCOMPARE(headerOf(copy->SaleId()), QString("600/600/600/陆佰元整"));
     copy->NewReceipt();  // a new receipt has the configured lines again
     QCOMPARE(copy->LineCount(), 4);
     QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('|')));
@@ -590,7 +593,7 @@ class TestEntryDetail : public QObject {
     QCOMPARE(f->receivableEdit->text(), QString("776.00"));
     f->receivedEdit->setText(f->receivableEdit->text());
     QVERIFY(f->SaveReceipt());
-    QCOMPARE(QueryValue("select amt||'/'||factamt from ss_saledetail").toString(), QString("776.0/776.0"));
+    QCOMPARE(RowsText("select amt,factamt from ss_saledetail"), QString("776/776"));
   }
 
   // A long customer list is read a page at a time, in code order, and the

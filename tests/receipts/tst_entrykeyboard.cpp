@@ -47,7 +47,6 @@ QString focusName() {
   if (w && w->parentWidget() && qobject_cast<QComboBox *>(w->parentWidget())) w = w->parentWidget();
   return w ? w->objectName() : QString();
 }
-QString value(const QString &sql, const QVariantList &binds = {}) { return QueryValue(sql, binds).toString(); }
 int count(const QString &sql) { return QueryValue(sql).toInt(); }
 QString number(int serial) {
   return "SJ" + QDate::currentDate().toString("yyyyMMdd") + QString::number(serial).rightJustified(4, '0');
@@ -131,14 +130,14 @@ class TestEntryKeyboard : public QObject {
       QCOMPARE(f->receivedEdit->text(), QString("440"));
     };
     auto checkStored = [&](const QString &billCode) {
-      QCOMPARE(value("select companyname||'/'||amt||'/'||otheramt||'/'||yjamt||'/'||discamt||'/'||totalamt||'/'||"
-                     "factamt||'/'||cnamt from ss_sale where billcode=?",
-                     {billCode}),
-               QString("张三丰/320.0/30.0/100.0/10.0/440.0/440.0/肆佰肆拾元整"));
-      QCOMPARE(value("select group_concat(tablecode||'/'||qty||'/'||price||'/'||amt, ' ') from (select d.* from "
-                     "ss_saledetail d join ss_sale s on s.saleid=d.saleid where s.billcode=? order by saledetailid)",
-                     {billCode}),
-               QString("8101/2.0/120.0/240.0 8102/1.0/80.0/80.0"));
+      QCOMPARE(RowsText("select companyname,amt,otheramt,yjamt,discamt,totalamt,factamt,cnamt from ss_sale "
+                        "where billcode=?",
+                        {billCode}),
+               QString("张三丰/320/30/100/10/440/440/肆佰肆拾元整"));
+      QCOMPARE(RowsText("select d.tablecode,d.qty,d.price,d.amt from ss_saledetail d join ss_sale s on "
+                        "s.saleid=d.saleid where s.billcode=? order by d.saledetailid",
+                        {billCode}),
+               QString("8101/2/120/240 8102/1/80/80"));
     };
 
     enterReceipt();

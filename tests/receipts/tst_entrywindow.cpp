@@ -18,6 +18,7 @@
 #include "receipts/ui/registerreceipts.h"
 #include "receipts/ui/singlelineentryframe.h"
 #include "sms/smssettings.h"
+#include "support/refusingtrigger.h"
 #include "support/testenv.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
@@ -141,14 +142,11 @@ class TestEntryWindow : public QObject {
     enter();
     QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('|')));
 
-    QCOMPARE(
-        QueryValue("select billtype||'/'||amt||'/'||otheramt||'/'||totalamt||'/'||factamt from ss_sale").toString(),
-        QString("1/300.0/10.0/390.0/390.0"));
+    QCOMPARE(RowsText("select billtype,amt,otheramt,totalamt,factamt from ss_sale"), QString("1/300/10/390/390"));
     QCOMPARE(count("select count(*) from ss_saledetail"), 1);
-    QCOMPARE(QueryValue("select tablecode||'/'||qty||'/'||unit_name||'/'||price||'/'||amt||'/'||otheramt||'/'||"
-                        "yjamt||'/'||discamt||'/'||totalamt||'/'||remark||'/'||b1||s1||y1 from ss_saledetail")
-                 .toString(),
-             QString("8101/2.0/天/150.0/300.0/10.0/100.0/20.0/390.0//300"));
+    QCOMPARE(RowsText("select tablecode,qty,unit_name,price,amt,otheramt,yjamt,discamt,totalamt,remark,b1||s1||y1 "
+                      "from ss_saledetail"),
+             QString("8101/2/天/150/300/10/100/20/390//300"));
     QCOMPARE(count("select count(*) from xt_log"), 1);
     QCOMPARE(count("select count(*) from aa_unit where name='天'"), 1);  // a unit new to the unit list
     QVERIFY(!f->saveButton->isEnabled());
@@ -291,9 +289,8 @@ class TestEntryWindow : public QObject {
     QVERIFY(f.SaveReceipt());
     QVERIFY(f.Saved());
     QCOMPARE(count("select count(*) from ss_saledetail"), 1);
-    QCOMPARE(QueryValue("select qty||'/'||amt||'/'||factamt from ss_saledetail").toString(),
-             QString("3.0/450.0/450.0"));
-    QCOMPARE(QueryValue("select amt||'/'||cnamt from ss_sale").toString(), QString("450.0/肆佰伍拾元整"));
+    QCOMPARE(RowsText("select qty,amt,factamt from ss_saledetail"), QString("3/450/450"));
+    QCOMPARE(RowsText("select amt,cnamt from ss_sale"), QString("450/肆佰伍拾元整"));
   }
 
   void tourShotsShowBothFrames() {
@@ -324,7 +321,7 @@ class TestEntryWindow : public QObject {
   void failedSaveReportsAndKeepsTheReceipt() {
     TestAppDir dir;
     prepare();
-    ExecSql("create trigger fail_lines before insert on ss_saledetail begin select raise(abort,'refused'); end");
+    AddRefusingTrigger("fail_lines", "ss_saledetail", "insert");
     MessageRecorder messages;
     ReceiptEntryWindow w;
     DetailEntryFrame *f = w.DetailFrame();
@@ -338,7 +335,7 @@ class TestEntryWindow : public QObject {
     for (const char *table : {"ss_sale", "ss_saledetail", "xt_log", "aa_chargetype"})
       QCOMPARE(count(QString("select count(*) from %1").arg(table)), 0);
     QCOMPARE(count("select count(*) from xt_tablekey where tablename in ('ss_sale','ss_saledetail','xt_log')"), 0);
-    ExecSql("drop trigger fail_lines");
+    DropRefusingTrigger("fail_lines", "ss_saledetail");
     QVERIFY(f->SaveReceipt());
     QCOMPARE(f->SaleId(), 1);
   }

@@ -12,6 +12,7 @@
 #include "receipts/receiptload.h"
 #include "receipts/receiptsave.h"
 #include "sms/smssettings.h"
+#include "support/refusingtrigger.h"
 #include "support/testenv.h"
 
 namespace {
@@ -420,18 +421,7 @@ class TestReceiptSave : public QObject {
   void databaseErrorLeavesNothing() {
     TestAppDir dir;
     settings();
-    if (OnServer()) {
-      QVERIFY(
-          NewQuery().exec("create function fail_lines() returns trigger language plpgsql as $$ begin "
-                          "if new.tablecode='8102' then raise exception 'line refused'; end if; return new; end $$"));
-      QVERIFY(
-          NewQuery().exec("create trigger fail_lines before insert on ss_saledetail for each row "
-                          "execute function fail_lines()"));
-    } else {
-      ExecSql(
-          "create trigger fail_lines before insert on ss_saledetail when new.tablecode='8102' "
-          "begin select raise(abort,'line refused'); end");
-    }
+    AddRefusingTrigger("fail_lines", "ss_saledetail", "insert", "new.tablecode='8102'");
     const QString keysBefore = QueryValue("select group_concat(tablename||maxkey) from xt_tablekey").toString();
     Receipt r = workedExample();
     const QString shown = r.billCode;
@@ -446,7 +436,7 @@ class TestReceiptSave : public QObject {
     QCOMPARE(QueryValue("select group_concat(tablename||maxkey) from xt_tablekey").toString(), keysBefore);
 
     // Once the fault is gone the same receipt saves with the keys unused before.
-    QVERIFY(NewQuery().exec(OnServer() ? "drop trigger fail_lines on ss_saledetail" : "drop trigger fail_lines"));
+    DropRefusingTrigger("fail_lines", "ss_saledetail");
     QVERIFY(StoreReceipt(r, false, &message));
     QCOMPARE(r.saleId, 1);
     QCOMPARE(QueryValue("select min(saledetailid) from ss_saledetail").toInt(), 1);

@@ -21,7 +21,7 @@ namespace {
 // The digit columns read as a number: 千亿 … 元, point, 角 分.
 QString storedDigits(const QString &table) {
   QSqlQuery q =
-      ExecSql("select qy1,by1,sy1,yy1,qw1,bw1,sw1,w1,q1,b1,s1,y1,j1,f1 from " + table + " order by rowid limit 1");
+      ExecSql("select qy1,by1,sy1,yy1,qw1,bw1,sw1,w1,q1,b1,s1,y1,j1,f1 from " + table + " order by saleid limit 1");
   if (!q.next()) return {};
   QString digits;
   for (int i = 0; i < 14; ++i) digits += (i == 12 ? "." : "") + q.value(i).toString();

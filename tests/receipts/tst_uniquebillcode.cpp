@@ -9,6 +9,7 @@
 #include "core/systemsettings.h"
 #include "data/database.h"
 #include "data/schema.h"
+#include "data/schemacatalog.h"
 #include "data/settingsstore.h"
 #include "receipts/receiptcalc.h"
 #include "receipts/receiptload.h"
@@ -24,7 +25,10 @@ QString today() { return QDate::currentDate().toString("yyyyMMdd"); }
 int count(const QString &sql, const QVariantList &binds = {}) { return QueryValue(sql, binds).toInt(); }
 
 bool indexExists(const QString &name) {
-  return QueryValue("select count(*) from sqlite_master where type='index' and name=?", {name}).toInt() == 1;
+  bool exists = false;
+  QString error;
+  if (!IndexExists(DbConnection(), name, &exists, &error)) qFatal("index lookup: %s", qPrintable(error));
+  return exists;
 }
 
 Receipt oneLineReceipt(const QString &billCode) {
@@ -53,10 +57,9 @@ QStringList reopenAsVersion1With(const QStringList &codes) {
   ExecSql("create index ix_ss_sale_billcode on ss_sale(billcode)");
   qint64 id = 100;
   for (const QString &c : codes) insertSale(++id, c);
-  ExecSql("pragma user_version=1");
-  TheDatabase().Close();
+  SetStoredSchemaVersion(1);
   QString error;
-  if (!TheDatabase().Open(DataFilePath(), &error)) qFatal("reopen failed: %s", qPrintable(error));
+  if (!ReopenTestStore(&error)) qFatal("reopen failed: %s", qPrintable(error));
   return TheDatabase().OpenNotes();
 }
 }  // namespace
@@ -77,7 +80,7 @@ class TestUniqueBillCode : public QObject {
     TestAppDir dir;
     QVERIFY(indexExists(kUniqueBillCodeIndex));
     QVERIFY(!indexExists("ix_ss_sale_billcode"));
-    QCOMPARE(QueryValue("pragma user_version").toInt(), kSchemaVersion);
+    QCOMPARE(StoredSchemaVersion(), kSchemaVersion);
     QVERIFY(TheDatabase().OpenNotes().isEmpty());
     insertSale(1, "SJ0001");
     QVERIFY_THROWS_EXCEPTION(DbError, insertSale(2, "SJ0001"));
@@ -89,7 +92,7 @@ class TestUniqueBillCode : public QObject {
     TestAppDir dir;
     const QStringList notes = reopenAsVersion1With({"SJ0001", "SJ0002"});
     QVERIFY2(notes.isEmpty(), qPrintable(notes.join('\n')));
-    QCOMPARE(QueryValue("pragma user_version").toInt(), kSchemaVersion);
+    QCOMPARE(StoredSchemaVersion(), kSchemaVersion);
     QVERIFY(indexExists(kUniqueBillCodeIndex));
     QVERIFY(!indexExists("ix_ss_sale_billcode"));
   }
@@ -103,7 +106,7 @@ class TestUniqueBillCode : public QObject {
     QCOMPARE(count("select count(*) from ss_sale"), 6);  // nothing lost
     QVERIFY(!indexExists(kUniqueBillCodeIndex));
     QVERIFY(indexExists("ix_ss_sale_billcode"));
-    QCOMPARE(QueryValue("pragma user_version").toInt(), kSchemaVersion);
+    QCOMPARE(StoredSchemaVersion(), kSchemaVersion);
 
     // Saving still never adds a third SJ0001.
     settings();
@@ -115,9 +118,8 @@ class TestUniqueBillCode : public QObject {
     // Once the operator removed the repeats, the next opening makes the
     // numbers unique.
     ExecSql("delete from ss_sale where saleid in (103,105,106)");
-    TheDatabase().Close();
     QString error;
-    QVERIFY(TheDatabase().Open(DataFilePath(), &error));
+    QVERIFY(ReopenTestStore(&error));
     QVERIFY(TheDatabase().OpenNotes().isEmpty());
     QVERIFY(indexExists(kUniqueBillCodeIndex));
     QVERIFY(!indexExists("ix_ss_sale_billcode"));
@@ -187,7 +189,7 @@ class TestUniqueBillCode : public QObject {
     QVERIFY(!StoreReceipt(loaded, true, &message));
     QCOMPARE(message, QString("单据编号SJ-A已被其它单据使用，请换一个编号！"));
     QCOMPARE(
-        QueryValue("select billcode||'/'||ifnull(remark,'') from ss_sale where saleid=?", {second.saleId}).toString(),
+        QueryValue("select billcode||'/'||coalesce(remark,'') from ss_sale where saleid=?", {second.saleId}).toString(),
         QString("SJ-B/"));
     // Its own number, or a free one, is fine.
     loaded.billCode = "SJ-C";

@@ -11,9 +11,11 @@
 
 #include "data/database.h"
 #include "data/gridconfig.h"
+#include "data/sqldialect.h"
 #include "reports/ui/columnconfigdialog.h"
 #include "reports/ui/gridcolumns.h"
 #include "reports/ui/registerreports.h"
+#include "support/refusingtrigger.h"
 #include "support/testenv.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
@@ -37,12 +39,22 @@ QList<GridColumnEdit> editsOf(const QString &grid) {
 // Column name -> declared type of a table.
 QHash<QString, QString> columnTypes(const QString &table) {
   QHash<QString, QString> types;
+  if (OnServer()) {
+    QSqlQuery q = ExecSql(
+        "select column_name,data_type from information_schema.columns where table_schema=current_schema() "
+        "and table_name=?",
+        {table});
+    while (q.next()) types.insert(q.value(0).toString(), q.value(1).toString().toLower());
+    return types;
+  }
   QSqlQuery q = ExecSql(QStringLiteral("pragma table_info(") + table + QLatin1Char(')'));
   while (q.next()) types.insert(q.value(1).toString(), q.value(2).toString().toLower());
   return types;
 }
 
-bool isNumberType(const QString &type) { return type == "real" || type == "integer"; }
+bool isNumberType(const QString &type) {
+  return type == "real" || type == "integer" || type == "numeric" || type == "bigint";
+}
 
 struct RowState {
   QString caption;
@@ -316,9 +328,7 @@ class TestGridConfig : public QObject {
     typeIntoCell(grid, rowOf(grid, "单据编号"), 1, "票号");
     typeIntoCell(grid, rowOf(grid, "实收金额"), 1, "实收");
     // The update of a later row fails after earlier rows were written.
-    ExecSql(
-        "create trigger t_fail before update on g_config when new.defaultcaption='实收金额' "
-        "begin select raise(abort,'refused'); end");
+    AddRefusingTrigger("t_fail", "g_config", "update", "new.defaultcaption='实收金额'");
     QTest::mouseClick(button(&form, "BitBtn1"), Qt::LeftButton);
     QCOMPARE(rec.texts(), QStringList{"保存失败！"});
     QVERIFY(form.isVisible());

@@ -26,6 +26,7 @@
 #include "reports/ui/receiptquerywindow.h"
 #include "reports/ui/registerreports.h"
 #include "support/controlnamed.h"
+#include "support/refusingtrigger.h"
 #include "support/testenv.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
@@ -343,9 +344,7 @@ class TestQuery : public QObject {
         addReceipt(today, QStringLiteral("F2"), QStringLiteral("乙"), {}, {{QStringLiteral("2"), {}, {}, {}}});
     addReceipt(today, QStringLiteral("F3"), QStringLiteral("丙"), {}, {{QStringLiteral("3"), {}, {}, {}}});
     // The lines of F2 refuse to go, after its header and log row were written.
-    ExecSql(QStringLiteral("create trigger keep_f2 before delete on ss_saledetail when old.saleid=%1 "
-                           "begin select raise(abort, 'kept'); end")
-                .arg(b));
+    AddRefusingTrigger("keep_f2", "ss_saledetail", "delete", QStringLiteral("old.saleid=%1").arg(b));
     ReceiptQueryWindow form;
     form.FormShow();
     form.ListModel()->TickAll();

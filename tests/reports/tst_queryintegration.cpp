@@ -222,12 +222,10 @@ class TestQueryIntegration : public QObject {
     QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.texts().join('|')));
 
     // Stored under the same key and number, still of its kind.
-    QCOMPARE(value(QStringLiteral("select companyname||'/'||billcode||'/'||billtype||'/'||factamt from ss_sale "
-                                  "where saleid=?"),
-                   {id}),
-             QStringLiteral("李四/%1/%2/300.0").arg(billCode).arg(billType));
-    QCOMPARE(value(QStringLiteral("select group_concat(tablecode||'x'||qty) from ss_saledetail where saleid=?"), {id}),
-             QStringLiteral("8102x3.0"));
+    QCOMPARE(RowsText("select companyname,billcode,billtype,factamt from ss_sale where saleid=?", {id}),
+             QStringLiteral("李四/%1/%2/300").arg(billCode).arg(billType));
+    QCOMPARE(RowsText("select tablecode,qty from ss_saledetail where saleid=?", {id}, ",", "x"),
+             QStringLiteral("8102x3"));
     QCOMPARE(value(QStringLiteral("select companyname from ss_sale where saleid=?"), {other}), QStringLiteral("王五"));
     // The list shows the change at once, row and lines.
     QVERIFY(form.ListModel()->RowTexts(0).contains(QStringLiteral("李四")));

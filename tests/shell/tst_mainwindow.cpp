@@ -98,8 +98,8 @@ class TestMainWindow : public QObject {
     QStringList system;
     for (QAction *a : bar->actions().first()->menu()->actions()) system << (a->isSeparator() ? "-" : a->text());
     QCOMPARE(system, (QStringList{"公司信息", "-", "系统设置", "系统日志", "数据导入", "-", "清空数据库", "备份数据库",
-                                  "恢复数据库", "压缩数据库", "修复数据库", "-", "更改登陆密码", "-", "更换操作员",
-                                  "离开锁定", "-", "退出系统"}));
+                                  "恢复数据库", "压缩数据库", "修复数据库", "数据库连接", "-", "更改登陆密码", "-",
+                                  "更换操作员", "离开锁定", "-", "退出系统"}));
     QCOMPARE(s.w->findChild<QAction *>(QStringLiteral("离开锁定"))->shortcut(), QKeySequence(Qt::Key_F12));
     auto *tools = s.w->findChild<QToolBar *>(QStringLiteral("ToolBar1"));
     QStringList buttons;
@@ -198,6 +198,7 @@ class TestMainWindow : public QObject {
     QTest::newRow("系统设置") << QStringLiteral("系统设置") << staff;
     QTest::newRow("公司信息") << QStringLiteral("公司信息") << ask;
     QTest::newRow("修复数据库") << QStringLiteral("修复数据库") << ask;
+    QTest::newRow("数据库连接") << QStringLiteral("数据库连接") << staff;
   }
   void administratorCommands() {
     QFETCH(QString, command);
@@ -350,14 +351,16 @@ class TestMainWindow : public QObject {
     refuse = false;
     QVERIFY(s.w->close());
     QCOMPARE(asked, 3);
-    QVERIFY(QFile::exists(AutoBackupPath(QDate::currentDate())));
+    // A desk of a server makes no exit backup; the server keeps its own.
+    QCOMPARE(QFile::exists(AutoBackupPath(QDate::currentDate())), !TestsOnServer());
     RegisterChild(QStringLiteral("客户目录"), [] { return makeList(QStringLiteral("CustomerList")); });
   }
 
   void exitAnsweredYesMakesTheDaysBackup() {
     Shown s;
     QVERIFY(s.w->close());
-    QVERIFY(QFile::exists(AutoBackupPath(QDate::currentDate())));
+    // A desk of a server makes no exit backup; the server keeps its own.
+    QCOMPARE(QFile::exists(AutoBackupPath(QDate::currentDate())), !TestsOnServer());
   }
 };
 

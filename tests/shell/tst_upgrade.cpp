@@ -124,7 +124,8 @@ class TestUpgrade : public QObject {
     rec.clear();
     QVERIFY(w.close());
     QVERIFY(rec.messages.isEmpty());
-    QVERIFY(QFile::exists(AutoBackupPath(QDate::currentDate())));
+    // A desk of a server makes no exit backup; the server keeps its own.
+    QCOMPARE(QFile::exists(AutoBackupPath(QDate::currentDate())), !TestsOnServer());
   }
 
   void unreachableServerTellsWhy() {

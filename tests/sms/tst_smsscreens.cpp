@@ -402,8 +402,7 @@ class TestSmsScreens : public QObject {
     QTest::mouseClick(ControlNamed<QPushButton>(&form, "SpBtDelete"), Qt::LeftButton);
     QCOMPARE(rec.last(), QString("是否确定删除？"));
     QCOMPARE(ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItemCount(), 1);
-    QCOMPARE(QueryValue("select group_concat(smsid) from (select smsid from sm_sms order by smsid)").toString(),
-             QString("2,4"));
+    QCOMPARE(RowsText("select smsid from sm_sms order by smsid", {}, ","), QString("2,4"));
   }
 
   void deleteRefusedForOperators() {

@@ -140,11 +140,8 @@ class TestSmsWiring : public QObject {
     AddSampleReceipt(8, "13900139000", "");
     QueryHooks().printBillsContinuous({{7, "SJ7"}, {8, "SJ8"}}, kHalfStyle);
     QCOMPARE(printer.jobs, 1);
-    QCOMPARE(
-        QueryValue("select group_concat(x,';') from (select mobile||','||ifnull(linkman,'')||','||referbillid as x "
-                   "from sm_sms order by referbillid)")
-            .toString(),
-        QString("13800138000,林先生,7;13900139000,,8"));
+    QCOMPARE(RowsText("select mobile,linkman,referbillid from sm_sms order by referbillid", {}, ";", ","),
+             QString("13800138000,林先生,7;13900139000,,8"));
 
     // Nothing printed, nothing queued.
     printer.fails = true;

@@ -72,6 +72,7 @@ class TestSmsWorker : public QObject {
     QTest::newRow("gateway 2") << 1;
   }
   void lockedFileWhileMarking() {
+    HOTEL_DATA_FILE_ONLY();
     QFETCH(int, webType);
     TestAppDir dir;
     AddSampleReceipt(7, "13800138000");
@@ -172,6 +173,7 @@ class TestSmsWorker : public QObject {
   // After a restore the worker sends the queue of the restored file; the
   // message queued only in the replaced file never goes out.
   void restoredFileIsFollowed() {
+    HOTEL_DATA_FILE_ONLY();
     TestAppDir dir;
     dir.loginAsAdmin();
     FakeGateway gw;

@@ -1,6 +1,9 @@
 #include "support/pgcluster.h"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +13,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QThread>
 #include <QUuid>
 #include <QVersionNumber>
 #include <algorithm>
@@ -131,6 +135,7 @@ bool TestPgCluster::Start(QString *error) {
                       nullptr);
     }
   }
+  if (running_) startWatchdog();
   if (!running_) {
     QFile log(dir_.path() + QStringLiteral("/server.log"));
     log.open(QIODevice::ReadOnly);
@@ -140,7 +145,7 @@ bool TestPgCluster::Start(QString *error) {
   return true;
 }
 
-DatabaseTarget TestPgCluster::CreateDatabase(const QString &name, QString *error) {
+DatabaseTarget TestPgCluster::Target(const QString &name) const {
   DatabaseTarget t;
   t.engine = DatabaseTarget::Engine::Postgres;
   t.host = QStringLiteral("127.0.0.1");
@@ -148,6 +153,11 @@ DatabaseTarget TestPgCluster::CreateDatabase(const QString &name, QString *error
   t.name = name;
   t.user = QLatin1String(kTestUser);
   t.sslMode = QStringLiteral("disable");
+  return t;
+}
+
+DatabaseTarget TestPgCluster::CreateDatabase(const QString &name, QString *error) {
+  const DatabaseTarget t = Target(name);
   const QString conn = QStringLiteral("pgcluster-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
@@ -167,7 +177,75 @@ DatabaseTarget TestPgCluster::CreateDatabase(const QString &name, QString *error
   return t;
 }
 
+bool TestPgCluster::AddPasswordRole(const QString &role, const QString &password, QString *error) {
+  // Roles and passwords are written into the statement: the tests pass
+  // plain letters and digits only.
+  const QString conn = QStringLiteral("pgcluster-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  bool ok = false;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
+    ApplyDatabaseTarget(db, Target(QStringLiteral("postgres")));
+    if (!db.open()) {
+      if (error) *error = db.lastError().text();
+    } else {
+      QSqlQuery q(db);
+      ok = q.exec(QStringLiteral("create role \"%1\" login password '%2'").arg(role, password));
+      if (ok) {
+        // The first matching line of pg_hba.conf counts: this role's goes first.
+        QFile hba(dir_.path() + QStringLiteral("/data/pg_hba.conf"));
+        ok = hba.open(QIODevice::ReadOnly);
+        const QByteArray rest = hba.readAll();
+        hba.close();
+        ok = ok && hba.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        ok = ok && hba.write(QStringLiteral("host all %1 127.0.0.1/32 scram-sha-256\n").arg(role).toUtf8() + rest) > 0;
+        hba.close();
+        ok = ok && q.exec(QStringLiteral("select pg_reload_conf()"));
+        if (!ok && error) *error = q.lastError().text() + QStringLiteral(" (pg_hba.conf)");
+      } else if (error) {
+        *error = q.lastError().text();
+      }
+      db.close();
+    }
+  }
+  QSqlDatabase::removeDatabase(conn);
+  if (!ok) return false;
+  // The server reads the file again shortly after the signal; wait until a
+  // wrong password is refused.
+  DatabaseTarget probe = Target(QStringLiteral("postgres"));
+  probe.user = role;
+  probe.password = password + QStringLiteral("-wrong");
+  for (int i = 0; i < 50; ++i) {
+    QString answer;
+    if (!ProbeDatabaseTarget(probe, &answer)) return true;
+    QThread::msleep(100);
+  }
+  if (error) *error = QStringLiteral("pg_hba.conf was not read again");
+  return false;
+}
+
+void TestPgCluster::startWatchdog() {
+  // A shell that outlives this process: once the test program is gone, by
+  // whatever end, it stops the server and removes the folder.
+  const QString pgctl = ServerBinDir() + QStringLiteral("/pg_ctl");
+  const QString stopCommand =
+      runningAsRoot()
+          ? QStringLiteral("runuser -u %1 -- \"$3\" -D \"$2/data\" -m immediate stop").arg(QLatin1String(kServerUser))
+          : QStringLiteral("\"$3\" -D \"$2/data\" -m immediate stop");
+  const QString script = QStringLiteral(
+                             "while kill -0 \"$1\" 2>/dev/null; do sleep 1; done; "
+                             "%1 >/dev/null 2>&1; rm -rf \"$2\"")
+                             .arg(stopCommand);
+  QProcess::startDetached(QStringLiteral("sh"),
+                          {QStringLiteral("-c"), script, QStringLiteral("pgwatchdog"),
+                           QString::number(QCoreApplication::applicationPid()), dir_.path(), pgctl},
+                          QString(), &watchdogPid_);
+}
+
 void TestPgCluster::stop() {
+  if (watchdogPid_ > 0) {
+    ::kill(static_cast<pid_t>(watchdogPid_), SIGTERM);
+    watchdogPid_ = 0;
+  }
   if (!running_) return;
   running_ = false;
   runAsServerUser(

@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <cstdlib>
 #include <memory>
 
 #include "app/logintoken.h"
 #include "core/session.h"
 #include "data/database.h"
+#include "data/schemacatalog.h"
 #include "support/pgcluster.h"
 
 namespace {
@@ -17,6 +20,12 @@ namespace {
 constexpr int kSkipExitCode = 77;
 
 bool onServerEngine() { return qgetenv("HOTEL_TEST_ENGINE") == "postgresql"; }
+
+// The server database the last TestAppDir opened, for ReopenTestStore().
+DatabaseTarget &lastServerTarget() {
+  static DatabaseTarget target;
+  return target;
+}
 
 std::unique_ptr<TestPgCluster> &serverCluster() {
   static std::unique_ptr<TestPgCluster> cluster;
@@ -40,6 +49,7 @@ bool openServerDatabase(QString *error) {
   }
   const DatabaseTarget target = cluster->CreateDatabase(QStringLiteral("test%1").arg(++databases), error);
   if (!error->isEmpty()) return false;
+  lastServerTarget() = target;
   return TheDatabase().OpenServer(target, error);
 }
 
@@ -77,6 +87,42 @@ TestAppDir::TestAppDir(bool openData) {
 }
 
 TestAppDir::~TestAppDir() { TheDatabase().Close(); }
+
+bool TestsOnServer() { return onServerEngine(); }
+
+bool ReopenTestStore(QString *error) {
+  TheDatabase().Close();
+  if (onServerEngine()) return TheDatabase().OpenServer(lastServerTarget(), error);
+  return TheDatabase().Open(DataFilePath(), error);
+}
+
+int StoredSchemaVersion() {
+  int version = -1;
+  QString error;
+  if (!ReadSchemaVersion(DbConnection(), &version, &error)) qFatal("schema version: %s", qPrintable(error));
+  return version;
+}
+
+QString RowsText(const QString &sql, const QVariantList &binds, const QString &rowSep, const QString &cellSep) {
+  QSqlQuery q = ExecSql(sql, binds);
+  const int columns = q.record().count();
+  QStringList rows;
+  while (q.next()) {
+    QStringList cells;
+    for (int i = 0; i < columns; ++i) {
+      const QVariant v = q.value(i);
+      const bool number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+      cells << (v.isNull() ? QString() : number ? QString::number(v.toDouble(), 'g', 15) : v.toString());
+    }
+    rows << cells.join(cellSep);
+  }
+  return rows.join(rowSep);
+}
+
+void SetStoredSchemaVersion(int version) {
+  QString error;
+  if (!WriteSchemaVersion(DbConnection(), version, &error)) qFatal("schema version: %s", qPrintable(error));
+}
 
 void TestAppDir::loginAsAdmin() {
   CurrentSession().operatorName = QStringLiteral("管理员");

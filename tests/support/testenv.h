@@ -39,6 +39,32 @@ class TestAppDir {
   QTemporaryDir dir_;
 };
 
+// True while the tests run on a PostgreSQL server (HOTEL_TEST_ENGINE=postgresql)
+// instead of a data file.
+bool TestsOnServer();
+
+// Closes the store the last TestAppDir opened and opens it again, as the next
+// start of the program would: the same data file, or the same server database.
+bool ReopenTestStore(QString *error);
+
+// The schema version the open store records (user_version of a data file,
+// xt_schemaversion on a server), and setting it, to stage older stores.
+int StoredSchemaVersion();
+void SetStoredSchemaVersion(int version);
+
+// The rows of `sql` as one text: the cells of a row joined by `cellSep`, the
+// rows by `rowSep`; numbers in their shortest form ("600", "856.5") and NULL
+// as "", so that both engines give the same text.
+QString RowsText(const QString &sql, const QVariantList &binds = {}, const QString &rowSep = QStringLiteral(" "),
+                 const QString &cellSep = QStringLiteral("/"));
+
+// Skips a test that is about the SQLite data file itself (its pages, file
+// modes, journal) while the suite runs on a server.
+#define HOTEL_DATA_FILE_ONLY()                                                \
+  do {                                                                        \
+    if (TestsOnServer()) QSKIP("about the data file; no server counterpart"); \
+  } while (false)
+
 struct RecordedMessage {
   MsgKind kind;
   QString title;

@@ -5,7 +5,9 @@
 
 #include "admin/ui/aboutdialog.h"
 #include "admin/ui/companydialog.h"
+#include "admin/ui/databaseconnectiondialog.h"
 #include "admin/ui/personalsettingsdialog.h"
+#include "core/session.h"
 #include "data/progresshook.h"
 #include "widgets/batchprogresswindow.h"
 #include "widgets/busyhint.h"
@@ -40,6 +42,11 @@ void RegisterAdminScreens() {
     dialog.OpenedFromMenu = true;
     dialog.exec();
     return dialog.Saved;
+  });
+  RegisterAction(QStringLiteral("数据库连接"), [](QWidget *mainWindow) {
+    DatabaseConnectionDialog dialog(AppFile(QStringLiteral("config.ini")), mainWindow);
+    dialog.exec();
+    return false;
   });
   RegisterAction(QStringLiteral("我的设置"), [](QWidget *mainWindow) {
     PersonalSettingsDialog dialog(mainWindow);

@@ -18,6 +18,8 @@
 #include "core/helpaddresses.h"
 #include "core/programexit.h"
 #include "core/session.h"
+#include "data/database.h"
+#include "data/dbtargetcheck.h"
 #include "data/messages.h"
 #include "widgets/banner.h"
 
@@ -38,6 +40,17 @@ UserLoginDialog::UserLoginDialog(int loginMode, QWidget *parent)
   versionLabel->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent;"));
   versionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   versionLabel->setGeometry(284, 8, 240, 20);
+
+  // Which store this desk works on, so that a desk pointed at the wrong one
+  // is noticed before anyone logs in.
+  storeLabel = new QLabel(bannerImage);
+  storeLabel->setObjectName(QStringLiteral("storeLabel"));
+  storeLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+  storeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  storeLabel->setGeometry(12, 164, 512, 20);
+  storeLabel->setText(QStringLiteral("数据：") + DescribeStore(TheDatabase().Target(), TheDatabase().FilePath()));
+  storeLabel->setToolTip(TheDatabase().Target().isServer() ? TheDatabase().Target().describe()
+                                                           : TheDatabase().FilePath());
 
   auto *nameCaption = new QLabel(QStringLiteral("姓   名："), this);
   nameCaption->setObjectName(QStringLiteral("Label1"));

@@ -39,6 +39,7 @@ class UserLoginDialog : public QDialog {
   QString rememberedName_;
   QLabel *bannerImage;
   QLabel *versionLabel;
+  QLabel *storeLabel;  // the store in use: the data file or the server
   QComboBox *operatorBox;
   QLineEdit *passwordEdit;
   QCheckBox *rememberBox;

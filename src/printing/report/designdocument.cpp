@@ -52,6 +52,34 @@ bool DesignDocument::setCurrentPage(int index) {
   return true;
 }
 
+bool DesignDocument::addPage() {
+  if (report_.pages.isEmpty()) return false;
+  const ReportPage &from = report_.pages[page_];
+  ReportPage added;
+  added.name = report_.uniqueName(QStringLiteral("Page"));
+  added.paperWidth = from.paperWidth;
+  added.paperHeight = from.paperHeight;
+  added.landscape = from.landscape;
+  added.marginLeft = from.marginLeft;
+  added.marginTop = from.marginTop;
+  added.marginRight = from.marginRight;
+  added.marginBottom = from.marginBottom;
+  record(QString());
+  report_.pages.insert(page_ + 1, added);
+  ++page_;
+  select(-1);
+  return true;
+}
+
+bool DesignDocument::deletePage() {
+  if (report_.pages.size() < 2) return false;
+  record(QString());
+  report_.pages.removeAt(page_);
+  page_ = qMin(page_, int(report_.pages.size()) - 1);
+  select(-1);
+  return true;
+}
+
 QList<int> DesignDocument::bandOrder() const {
   QList<int> order;
   for (int i = 0; i < page().bands.size(); ++i) order << i;

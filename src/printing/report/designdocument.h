@@ -40,6 +40,11 @@ class DesignDocument {
   int pageCount() const { return report_.pages.size(); }
   // Shows another page; the selection is cleared. False for no such page.
   bool setCurrentPage(int index);
+  // A new empty page after the current one, with its paper and margins,
+  // becomes the current page; deleting removes the current page unless it
+  // is the only one. One undo step each.
+  bool addPage();
+  bool deletePage();
   // Bands in the order they are stacked on the page.
   QList<int> bandOrder() const;
 

@@ -292,8 +292,8 @@ class Parser {
   QString error_;
 };
 
-// Position of the "]" closing the expression opened at `open`, skipping
-// brackets and quotes inside it; -1 when there is none.
+}  // namespace
+
 int ClosingBracket(const QString &text, int open) {
   int depth = 0;
   QChar quote;
@@ -312,8 +312,6 @@ int ClosingBracket(const QString &text, int open) {
   }
   return -1;
 }
-
-}  // namespace
 
 QVariant Evaluate(const QString &expression, const ExprContext &context, QString *error) {
   QString localError;

@@ -54,6 +54,11 @@ QVariant Evaluate(const QString &expression, const ExprContext &context, QString
 // decoded afterwards.
 ExpandResult ExpandMemo(const QString &text, const DisplayFormat &format, bool html, const ExprContext &context);
 
+// Position of the "]" closing the expression opened by the "[" at `open`,
+// skipping brackets and quotes inside it; -1 when there is none (the "["
+// is then literal text).
+int ClosingBracket(const QString &text, int open);
+
 QString FormatValue(const QVariant &value, const DisplayFormat &format);
 QString DecodeCharacterReferences(const QString &text);
 

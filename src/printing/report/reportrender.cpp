@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QSaveFile>
 
@@ -120,6 +121,29 @@ bool FixPdfFile(const QString &path, const PreparedReport &report) {
   return out.open(QIODevice::WriteOnly) && out.write(pdf) == pdf.size() && out.commit();
 }
 
+// A job sent to a CUPS printer asks for its paper by the name of the page
+// size, and CUPS turns a custom one ("Custom.241x140mm") into whole points,
+// so a 241 × 140 mm form would come out 683 × 396 pt. Where the printer has
+// no paper of that size, the job also asks for the exact size in points
+// (hundredths), which CUPS passes on unrounded.
+void AskExactPaper(QPrinter *printer, const QSizeF &mm) {
+  if (printer->outputFormat() != QPrinter::NativeFormat || !printer->printEngine()) return;
+  if (printer->pageLayout().pageSize().id() != QPageSize::Custom) return;
+  // The key under which Qt's CUPS engine takes extra job options, as
+  // name/value pairs; other print engines ignore it.
+  const auto jobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+  QStringList options = printer->printEngine()->property(jobOptions).toStringList();
+  for (int i = 0; i + 1 < options.size(); i += 2)
+    if (options[i] == QLatin1String("PageSize")) {
+      options.remove(i, 2);
+      break;
+    }
+  const QSizeF points = mm * (72.0 / 25.4);
+  options << QStringLiteral("PageSize")
+          << QStringLiteral("Custom.%1x%2").arg(points.width(), 0, 'f', 2).arg(points.height(), 0, 'f', 2);
+  printer->printEngine()->setProperty(jobOptions, options);
+}
+
 }  // namespace
 
 bool PaintReport(const PreparedReport &report, QPagedPaintDevice *device, QString *error, const PaperOptions &options) {
@@ -134,6 +158,7 @@ bool PaintReport(const PreparedReport &report, QPagedPaintDevice *device, QStrin
   device->setPageLayout(layoutFor(report.pages.first()));
   auto *printer = dynamic_cast<QPrinter *>(device);
   if (printer && !options.documentName.isEmpty()) printer->setDocName(options.documentName);
+  if (printer) AskExactPaper(printer, QSizeF(report.pages.first().width, report.pages.first().height));
   QPainter p;
   if (!p.begin(device)) {
     if (error) *error = QStringLiteral("无法开始输出");

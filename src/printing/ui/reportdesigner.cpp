@@ -19,10 +19,12 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "core/systemsettings.h"
 #include "data/messages.h"
+#include "printing/fielddisplay.h"
 #include "printing/printfields.h"
 #include "printing/report/reportengine.h"
 #include "printing/reportfunctions.h"
@@ -166,6 +168,35 @@ ReportDesignerDialog::ReportDesignerDialog(QWidget *parent) : QDialog(parent) {
   scroll->setWidget(canvas_);
   scroll->setBackgroundRole(QPalette::Dark);
 
+  // Pages of the template as tabs above the canvas; every page is edited
+  // the same way.
+  pages_ = new QTabBar(this);
+  pages_->setObjectName("tabPages");
+  pages_->setFocusPolicy(Qt::NoFocus);
+  pages_->setExpanding(false);
+  QPushButton *addPage = button("btnAddPage", QStringLiteral("添加页"));
+  deletePage_ = button("btnDeletePage", QStringLiteral("删除页"));
+  connect(pages_, &QTabBar::currentChanged, this, [this](int index) {
+    if (loading_ || index < 0) return;
+    if (doc_.setCurrentPage(index)) documentChanged();
+  });
+  connect(addPage, &QPushButton::clicked, this, [this] {
+    if (doc_.addPage()) documentChanged();
+  });
+  connect(deletePage_, &QPushButton::clicked, this, [this] {
+    if (doc_.deletePage()) documentChanged();  // undo brings it back
+  });
+  auto *pageRow = new QHBoxLayout;
+  pageRow->addWidget(pages_);
+  pageRow->addWidget(addPage);
+  pageRow->addWidget(deletePage_);
+  pageRow->addStretch();
+  auto *canvasSide = new QWidget(this);
+  auto *canvasLayout = new QVBoxLayout(canvasSide);
+  canvasLayout->setContentsMargins(0, 0, 0, 0);
+  canvasLayout->addLayout(pageRow);
+  canvasLayout->addWidget(scroll, 1);
+
   auto *panel = new QWidget(this);
   buildPanel(panel);
   auto *panelScroll = new QScrollArea(this);
@@ -174,7 +205,7 @@ ReportDesignerDialog::ReportDesignerDialog(QWidget *parent) : QDialog(parent) {
   panelScroll->setMinimumWidth(330);
 
   auto *split = new QSplitter(this);
-  split->addWidget(scroll);
+  split->addWidget(canvasSide);
   split->addWidget(panelScroll);
   split->setStretchFactor(0, 1);
 
@@ -438,7 +469,7 @@ void ReportDesignerDialog::buildPanel(QWidget *panel) {
     editObject(QString(), [n](ReportObject &x) { x.name = n; });
   });
   connect(text_, &QPlainTextEdit::textChanged, this, [this] {
-    const QString t = text_->toPlainText();
+    const QString t = StoredText(text_->toPlainText());
     editObject(QStringLiteral("text"), [t](ReportObject &x) { x.text = t; });
   });
   connect(fields_, &QListWidget::itemDoubleClicked, this,
@@ -593,7 +624,9 @@ void ReportDesignerDialog::refreshPanel() {
   bandBox_->setEnabled(b != nullptr);
   if (o) {
     if (name_->text() != o->name) name_->setText(o->name);
-    if (text_->toPlainText() != o->text) text_->setPlainText(o->text);
+    // The box shows plain field names; it is left alone while what it
+    // holds is what is stored, so typing keeps its cursor.
+    if (StoredText(text_->toPlainText()) != o->text) text_->setPlainText(DisplayText(o->text));
     left_->setValue(o->rect.left());
     top_->setValue(o->rect.top());
     width_->setValue(o->rect.width());
@@ -645,6 +678,11 @@ void ReportDesignerDialog::refreshPanel() {
     background_[i]->setValue(bg[i]);
     background_[i]->setEnabled(!p.background.isEmpty());
   }
+  while (pages_->count() > doc_.pageCount()) pages_->removeTab(pages_->count() - 1);
+  while (pages_->count() < doc_.pageCount()) pages_->addTab(QString());
+  for (int i = 0; i < pages_->count(); ++i) pages_->setTabText(i, QStringLiteral("第%1页").arg(i + 1));
+  pages_->setCurrentIndex(doc_.currentPage());
+  deletePage_->setEnabled(doc_.pageCount() > 1);
   undo_->setEnabled(doc_.canUndo());
   redo_->setEnabled(doc_.canRedo());
   loading_ = false;
@@ -680,7 +718,7 @@ bool ReportDesignerDialog::selectObject(const QString &name) {
 
 void ReportDesignerDialog::insertField(const QString &item) {
   if (!doc_.currentObject()) return;
-  text_->insertPlainText(QStringLiteral("[%1]").arg(item));
+  text_->insertPlainText(DisplayText(QStringLiteral("[%1]").arg(item)));
   text_->setFocus();
 }
 

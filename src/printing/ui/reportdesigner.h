@@ -17,6 +17,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class QTabBar;
 
 class ReportDesignerDialog : public QDialog {
   Q_OBJECT
@@ -32,7 +33,8 @@ class ReportDesignerDialog : public QDialog {
   bool saveFile();
   // Selects an object by name as a click on it would.
   bool selectObject(const QString &name);
-  // Inserts "[<item>]" at the text cursor of the memo text.
+  // Inserts "[<item>]" at the text cursor of the memo text, a field by its
+  // plain name (the template gets the whole expression).
   void insertField(const QString &item);
 
  public slots:
@@ -51,6 +53,8 @@ class ReportDesignerDialog : public QDialog {
   DesignCanvas *canvas_ = nullptr;
   bool loading_ = false;
   QPushButton *undo_ = nullptr, *redo_ = nullptr;
+  QTabBar *pages_ = nullptr;
+  QPushButton *deletePage_ = nullptr;
   QGroupBox *objectBox_ = nullptr, *bandBox_ = nullptr;
   QLineEdit *name_ = nullptr;
   QPlainTextEdit *text_ = nullptr;
