@@ -267,7 +267,7 @@ int main(int argc, char **argv) {
   compare(
       "next receipt number x100",
       [] {
-        for (int i = 0; i < 100; ++i) NextCode(4);
+        for (int i = 0; i < 100; ++i) NextCode(RuleReceipts);
       },
       [&] {
         for (int i = 0; i < 100; ++i) highest.text(1, prefix).text(2, above).run();

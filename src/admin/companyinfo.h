@@ -1,17 +1,9 @@
 #pragma once
-// Company (or personal) information: the current xt_userinfo row, which is
-// the one with the highest userinfoid.
+// The company store: the current xt_userinfo row (CompanyInfo, the one with
+// the highest userinfoid).
 #include <QString>
 
-struct CompanyInfo {
-  QString username;
-  QString linkman;
-  QString phone;
-  QString fax;
-  QString zip;
-  QString adr;
-  QString remark;
-};
+#include "core/session.h"
 
 // The placeholder word of the installed data file; a name containing it is
 // not a real company name.
@@ -21,7 +13,7 @@ inline constexpr const char *kPlaceholderCompanyWord = "岚禾";
 bool LoadCompanyInfo(CompanyInfo *info);
 
 // The message that refuses this company name, or empty text when it is fine.
-QString CompanyNameProblem(const QString &username);
+QString CompanyNameProblem(const QString &name);
 
 // Edits the current row in place, or appends one when the table is empty.
 bool SaveCompanyInfo(const CompanyInfo &info);

@@ -14,6 +14,7 @@
 #include "data/gridconfig.h"
 #include "data/ownerfiles.h"
 #include "data/serverbackup.h"
+#include "receipts/receiptstore.h"
 
 namespace {
 
@@ -67,7 +68,10 @@ bool ClearBusinessData() {
   const DataFileChange change;  // no other connection writes meanwhile
   try {
     Transaction t;
-    for (const QString &table : ClearedTables()) ExecSql(QStringLiteral("delete from ") + table);
+    for (const QString &table : ClearedTables())
+      if (!table.startsWith(QLatin1String("ss_sale"))) ExecSql(QStringLiteral("delete from ") + table);
+    // The receipt tables are emptied by their own store.
+    if (!DeleteAllReceipts(DbConnection())) return false;
     ResetAllGridConfigs();
     ExecSql(QStringLiteral("delete from xt_tablekey where tablename<>'aa_staff'"));
     WriteLog(QStringLiteral("清空数据"), QString(), -1, 0);

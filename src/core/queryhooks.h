@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/receiptlayout.h"
+
 class QWidget;
 
 struct ReceiptRef {
@@ -21,9 +23,9 @@ struct ReceiptQueryHooks {
   // PrintBillsContinuous over these receipts, in list order.
   std::function<void(const QList<ReceiptRef> &receipts, int styleId)> printBillsContinuous;
   // The modify window "修改单据" on a receipt; true when it was saved.
-  std::function<bool(QWidget *parent, qint64 saleId, int billType)> modifyReceipt;
+  std::function<bool(QWidget *parent, qint64 saleId, ReceiptLayout layout)> modifyReceipt;
   // CurrentSession().receiptToCopy := these, then CopyReceiptToEntry(false).
-  std::function<void(qint64 saleId, int billType)> copyReceipt;
+  std::function<void(qint64 saleId, ReceiptLayout layout)> copyReceipt;
   // The blank-receipt dialog "打印空白单据".
   std::function<void(QWidget *parent)> printBlankForms;
   // "发送短信" with a receipt attached, and the batch dialog for receipts.

@@ -6,21 +6,26 @@
 #include <QString>
 
 #include "core/programinfo.h"
+#include "core/receiptlayout.h"
 
-struct SessionCompany {
-  QString name;
+// The company (or person) the data belongs to: the current xt_userinfo row,
+// the one with the highest userinfoid. The company store (admin/companyinfo.h)
+// reads and writes it; the main window keeps the session's copy current.
+struct CompanyInfo {
+  QString name;  // username
   QString linkman;
-  QString zip;
-  QString address;
   QString phone;
   QString fax;
+  QString zip;
+  QString address;  // adr
+  QString remark;
 };
 
 // The receipt the query asks the entry window to copy ("复制单据") and its
-// billtype (0 detail, 1 no-detail).
+// layout.
 struct ReceiptToCopy {
   qint64 saleId = 0;
-  int billType = 0;
+  ReceiptLayout layout = ReceiptLayout::Detail;
 };
 
 struct Session {
@@ -33,7 +38,7 @@ struct Session {
   bool printAfterSave = false;  // print right after saving a receipt
   bool loggedIn = false;
   bool mainShown = false;
-  SessionCompany company;
+  CompanyInfo company;
   ReceiptToCopy receiptToCopy;
 };
 

@@ -78,14 +78,14 @@ QString PadSerial(qint64 number) {
   return QString(15 - digits.size(), QLatin1Char('0')) + digits;
 }
 
-QString NextCode(int rule) { return NextCode(rule, QDate::currentDate()); }
+QString NextCode(BillRule rule) { return NextCode(rule, QDate::currentDate()); }
 
-QString NextCode(int rule, const QDate &today) {
+QString NextCode(BillRule rule, const QDate &today) {
   try {
     const QString ruleSql = QStringLiteral(
         "select billmark,codetype,separator,startno,tablename,dateseparator,notype "
         "from xt_billconfig where billconfigid=?");
-    QSqlQuery q = ExecSql(OnServer() ? ruleSql + QStringLiteral(" for update") : ruleSql, {rule});
+    QSqlQuery q = ExecSql(OnServer() ? ruleSql + QStringLiteral(" for update") : ruleSql, {int(rule)});
     if (!q.next()) return {};
     const QString mark = q.value(0).toString();
     const QString codetype = q.value(1).toString();
@@ -144,8 +144,9 @@ CodeShape RuleCodeShape(const QString &billmark, const QString &codetype, const 
   return shape;
 }
 
-void LockNumberingRule(int rule) {
-  if (OnServer()) QueryValue(QStringLiteral("select 1 from xt_billconfig where billconfigid=? for update"), {rule});
+void LockNumberingRule(BillRule rule) {
+  if (OnServer())
+    QueryValue(QStringLiteral("select 1 from xt_billconfig where billconfigid=? for update"), {int(rule)});
 }
 
 SerialQuery HighestSerialQuery(const QString &table, const QString &column, const CodeShape &shape) {

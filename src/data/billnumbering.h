@@ -56,7 +56,7 @@ SerialQuery HighestSerialQuery(const QString &table, const QString &column, cons
 // transaction ends, so desks saving at once draw their numbers one after the
 // other and each sees the numbers the others stored. Nothing to do in a data
 // file, whose writers are one at a time anyway. Throws DbError.
-void LockNumberingRule(int rule);
+void LockNumberingRule(BillRule rule);
 
 // Next code of the rule for today / for `today`: the highest serial of the
 // stored codes that have the rule's shape, plus one. Codes of another shape
@@ -66,8 +66,8 @@ void LockNumberingRule(int rule);
 // the same code. Empty text when the rule can't be read. Never returns a
 // code already stored in the rule's table. On a server it takes the rule's
 // lock as LockNumberingRule does.
-QString NextCode(int rule);
-QString NextCode(int rule, const QDate &today);
+QString NextCode(BillRule rule);
+QString NextCode(BillRule rule, const QDate &today);
 
 // Number formed by the decimal digits at the end of the last `width`
 // characters of `code`: 0 when the code is shorter than `width`, -1 when

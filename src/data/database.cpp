@@ -235,9 +235,11 @@ bool Transaction::Commit() {
   }
 }
 
-QSqlQuery ExecSql(const QString &sql, const QVariantList &binds) {
-  QSqlQuery q = NewQuery();
-  if (OnServer() && !IsPreparableOnServer(sql)) {
+QSqlQuery ExecSql(const QString &sql, const QVariantList &binds) { return ExecSqlOn(DbConnection(), sql, binds); }
+
+QSqlQuery ExecSqlOn(const QSqlDatabase &db, const QString &sql, const QVariantList &binds) {
+  QSqlQuery q(db);
+  if (onServer(db) && !IsPreparableOnServer(sql)) {
     // Definitions and other commands the server can't prepare run plain.
     if (!binds.isEmpty()) throw DbError(QStringLiteral("values bound to a statement the server can't prepare"));
     if (!q.exec(sql)) throw dbError(q.lastError());
@@ -371,6 +373,33 @@ void WriteLog(const QString &content, const QString &billcode, qint64 billid, in
       run("release writelog");
     }
   }
+}
+
+qint64 NextKeyOn(const QSqlDatabase &db, const QString &table) {
+  if (onServer(db)) {
+    QSqlQuery q =
+        ExecSqlOn(db,
+                  QStringLiteral("insert into xt_tablekey(tablename,maxkey)values(?,1) on conflict(tablename) "
+                                 "do update set maxkey=xt_tablekey.maxkey+1 returning maxkey"),
+                  {table});
+    if (!q.next()) throw DbError(QStringLiteral("key counter"));
+    return q.value(0).toLongLong();
+  }
+  QSqlQuery q = ExecSqlOn(
+      db, QStringLiteral("update xt_tablekey set maxkey=maxkey+1 where tablename=? returning maxkey"), {table});
+  if (q.next()) return q.value(0).toLongLong();
+  q.finish();
+  ExecSqlOn(db, QStringLiteral("insert into xt_tablekey(tablename,maxkey)values(?,1)"), {table});
+  return 1;
+}
+
+void AppendLogOn(const QSqlDatabase &db, const QString &opName, const QString &content, const QString &billcode,
+                 qint64 billid, int flag) {
+  const qint64 logid = NextKeyOn(db, QStringLiteral("xt_log"));
+  ExecSqlOn(db,
+            QStringLiteral("insert into xt_log(opname,opdate,opcontent,billcode,billid,logflag,logid)"
+                           "values(?,?,?,?,?,?,?)"),
+            {opName, NowText(), content, billcode, billid, flag, logid});
 }
 
 QString IntText(qint64 value) { return QString::number(value); }

@@ -84,6 +84,8 @@ class Transaction {
 
 // Runs a statement with bound values; throws DbError on failure.
 QSqlQuery ExecSql(const QString &sql, const QVariantList &binds = {});
+// The same on a given connection (the stores take theirs from the caller).
+QSqlQuery ExecSqlOn(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 // Runs a statement that returns no rows (insert, update, delete …) through a
 // statement prepared once per open connection and reused: for the statements
 // a save repeats. Throws DbError on failure.
@@ -122,6 +124,13 @@ qint64 InsertWithKey(const QString &table, const QString &fields, const QVariant
 
 // Appends an xt_log row inside the caller's transaction; never fails visibly.
 void WriteLog(const QString &content, const QString &billcode, qint64 billid, int flag);
+
+// NextKey and the log row on a given connection (the SMS worker's, or the
+// main one for an operator who is not the logged-in one), inside the caller's
+// transaction on it. Both throw DbError.
+qint64 NextKeyOn(const QSqlDatabase &db, const QString &table);
+void AppendLogOn(const QSqlDatabase &db, const QString &opName, const QString &content, const QString &billcode,
+                 qint64 billid, int flag);
 
 QString IntText(qint64 value);
 // Part of text from start (1-based), at most count characters.

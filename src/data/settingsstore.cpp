@@ -69,3 +69,84 @@ void LoadSystemSettings() {
   s.smWebType = ReadConfigInt(QStringLiteral("SM_WebType"), 0);
   CurrentSettings() = s;
 }
+
+QList<SwitchRow> ReadSwitchRows(const QSqlDatabase &db) {
+  QSqlQuery q = ExecSqlOn(db, QStringLiteral("select accountsetid,name,cfgvalues,remark from xt_accountset "
+                                             "where typeflag=0 order by remark asc,cfgkey asc"));
+  QList<SwitchRow> rows;
+  while (q.next()) {
+    SwitchRow r;
+    r.accountsetid = q.value(0).toInt();
+    r.name = q.value(1).toString();
+    r.value = q.value(2).toString();
+    r.remark = q.value(3).toString();
+    rows << r;
+  }
+  return rows;
+}
+
+void StoreSwitchValue(const QSqlDatabase &db, int accountsetid, const QString &value) {
+  ExecSqlOn(db, QStringLiteral("update xt_accountset set cfgvalues=? where accountsetid=?"), {value, accountsetid});
+}
+
+bool StoreEntryLayout(const QSqlDatabase &db, ReceiptLayout layout) {
+  try {
+    ExecSqlOn(db, QStringLiteral("update xt_accountset set cfgvalues=? where accountsetid=4"),
+              {layout == ReceiptLayout::NoDetail ? QStringLiteral("1") : QStringLiteral("0")});
+    return true;
+  } catch (const DbError &) {
+    return false;
+  }
+}
+
+QList<BillRuleRow> ReadBillRules(const QSqlDatabase &db) {
+  QSqlQuery q = ExecSqlOn(db, QStringLiteral("select billconfigid,billtype,billmark,codetype,separator,startno,example,"
+                                             "dateseparator,notype from xt_billconfig order by billconfigid"));
+  QList<BillRuleRow> rows;
+  while (q.next()) {
+    BillRuleRow r;
+    r.billconfigid = q.value(0).toInt();
+    r.billtype = q.value(1).toString();
+    r.billmark = q.value(2).toString();
+    r.codetype = q.value(3).toString();
+    r.separator = q.value(4).toString();
+    r.startno = q.value(5).toString();
+    r.example = q.value(6).toString();
+    r.dateseparator = IsYes(q.value(7));
+    r.notype = IsYes(q.value(8));
+    rows << r;
+  }
+  return rows;
+}
+
+void StoreBillRule(const QSqlDatabase &db, const BillRuleRow &r) {
+  ExecSqlOn(db,
+            QStringLiteral("update xt_billconfig set billmark=?,codetype=?,separator=?,startno=?,example=?,"
+                           "dateseparator=?,notype=? where billconfigid=?"),
+            {r.billmark, r.codetype, r.separator, r.startno, r.example, YesNo(r.dateseparator), YesNo(r.notype),
+             r.billconfigid});
+}
+
+QString ReadHiddenSetting(const QSqlDatabase &db, const QString &key) {
+  QSqlQuery q(db);
+  q.prepare(QStringLiteral("select cfgvalues from xt_accountset where cfgkey=? order by accountsetid limit 1"));
+  q.addBindValue(key);
+  if (!q.exec() || !q.next()) return QString();
+  return q.value(0).toString().trimmed();
+}
+
+bool HiddenSettingExists(const QSqlDatabase &db, const QString &key) {
+  QSqlQuery q = ExecSqlOn(db, QStringLiteral("select count(*) from xt_accountset where cfgkey=?"), {key});
+  return q.next() && q.value(0).toInt() > 0;
+}
+
+void StoreHiddenSetting(const QSqlDatabase &db, const QString &key, const QString &value, const QString &name,
+                        const QString &remark) {
+  const QSqlQuery q =
+      ExecSqlOn(db, QStringLiteral("update xt_accountset set cfgvalues=coalesce(?,'') where cfgkey=?"), {value, key});
+  if (q.numRowsAffected() > 0) return;
+  ExecSqlOn(db,
+            QStringLiteral("insert into xt_accountset(accountsetid,cfgkey,cfgvalues,name,remark,typeflag) "
+                           "select coalesce(max(accountsetid),0)+1,?,coalesce(?,''),?,?,1 from xt_accountset"),
+            {key, value, name, remark});
+}

@@ -6,18 +6,20 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/billnumbering.h"
+
 struct MasterSearchItem {
   QString caption;      // "按房号查询" …
   QStringList columns;  // matched with like '%text%'; empty: "显示全部"
 };
 
 struct MasterKind {
-  QString table;      // aa_goods
-  QString keyField;   // goodsid
-  QString typeTable;  // aa_goodstype
-  QString typeKey;    // goodstypeid
-  QString typeAlias;  // by_goodstype: the category name in the list query
-  int codeRule = 0;   // NextCode rule for an empty code
+  QString table;                  // aa_goods
+  QString keyField;               // goodsid
+  QString typeTable;              // aa_goodstype
+  QString typeKey;                // goodstypeid
+  QString typeAlias;              // by_goodstype: the category name in the list query
+  BillRule codeRule = RuleRooms;  // NextCode rule for an empty code
   // Data columns in dialog order: tablecode, name, namecode, then the rest.
   // The category stands between namecode and the rest.
   QStringList fields;

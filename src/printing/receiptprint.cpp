@@ -7,6 +7,7 @@
 #include "data/database.h"
 #include "printing/printfields.h"
 #include "printing/reportfunctions.h"
+#include "receipts/receiptstore.h"
 
 namespace {
 
@@ -150,8 +151,7 @@ bool RecordPrint(qint64 saleid, const QString &billcode, const QString &stylenam
     const QString content = saleid >= 1 ? QStringLiteral("【打印】单据【%1】").arg(stylename)
                                         : QStringLiteral("【打印】空白单据【%1】").arg(stylename);
     WriteLog(content, billcode, saleid, 1);
-    ExecSql(QStringLiteral("update ss_sale set printqty=printqty+1 where saleid=?"), {saleid});
-    return t.Commit();
+    return CountReceiptPrinted(DbConnection(), saleid) && t.Commit();
   } catch (const DbError &) {
     return false;
   }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/settingsstore.h"  // BillRuleRow
+
 // The remark that marks a yes/no switch whose value is "1" or "0".
 QString YesNoRemark();
 
@@ -20,19 +22,6 @@ QString ToggledSwitchValue(const QString &value);
 // Pick lists of the numbering tab.
 QStringList SeparatorChoices();
 QStringList StartnoChoices();
-
-// One numbering rule as the screen edits it.
-struct BillRuleRow {
-  int billconfigid = 0;
-  QString billtype;
-  QString billmark;
-  QString codetype;
-  QString separator;
-  QString startno;
-  QString example;
-  bool dateseparator = false;
-  bool notype = false;
-};
 
 // Replacements before the row is written: codetype outside the six choices
 // becomes "自定义", startno outside the seven choices "0001", the mark and the

@@ -4,14 +4,9 @@
 #include <QSqlRecord>
 
 #include "data/database.h"
-#include "data/namelists.h"
 #include "data/sqldialect.h"
 
 namespace {
-QStringList names(const QString &table, const QString &condition, const QVariantList &binds) {
-  return ReadNameList(table, QStringLiteral("name"), QStringLiteral("name asc"), condition, binds);
-}
-
 QList<QVariantMap> rows(const QString &sql, const QVariantList &binds) {
   QList<QVariantMap> result;
   try {
@@ -31,13 +26,6 @@ QList<QVariantMap> rows(const QString &sql, const QVariantList &binds) {
 
 QString like(const QString &text) { return QStringLiteral("%") + text + QStringLiteral("%"); }
 }  // namespace
-
-QStringList StaffNamesOfType(const QString &type) {
-  return names(QStringLiteral("aa_staff"), QStringLiteral(" and type") + LikeMatch(false), {like(type)});
-}
-
-QStringList UnitNames() { return names(QStringLiteral("aa_unit"), QString(), {}); }
-QStringList RemarkNames() { return names(QStringLiteral("aa_remark"), QString(), {}); }
 
 QList<QVariantMap> SearchRooms(const QString &text, int offset, int limit) {
   // Ordered by the indexed code, so a page stops after its last match.

@@ -7,10 +7,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-// Staff names whose type contains `type` ("主管", "会计", "收款人"), by name.
-QStringList StaffNamesOfType(const QString &type);
-QStringList UnitNames();
-QStringList RemarkNames();
+#include "masterdata/picklists.h"  // StaffNamesOfType, UnitNames, RemarkNames
 
 // Quick searches matching code, name and mnemonic code (customers also
 // contact, telephone, address, identity number and remark); an empty text

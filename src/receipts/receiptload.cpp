@@ -66,7 +66,7 @@ Receipt FreshReceipt(int billType) {
   r.billType = billType;
   r.billDate = QDate::currentDate();
   try {
-    r.billCode = NextCode(4);
+    r.billCode = NextCode(RuleReceipts);
   } catch (const std::exception &) {
     r.billCode.clear();  // the save draws the number again
   }

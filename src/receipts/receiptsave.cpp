@@ -8,15 +8,11 @@
 #include "core/session.h"
 #include "data/database.h"
 #include "data/sqldialect.h"
+#include "masterdata/newmasterrows.h"
 #include "receipts/entryrules.h"
 #include "receipts/receiptcalc.h"
 
 namespace {
-
-bool nameKnown(const QString &table, const QString &column, const QString &value) {
-  // Stops at the first match (an index seek where the column has one).
-  return QueryValue(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(table, column), {value}).isValid();
-}
 
 // Fourteen "?" markers and the digit values of an amount.
 void appendDigits(QStringList *columns, QVariantList *values, double amount) {
@@ -127,7 +123,7 @@ void updateHeader(const Receipt &r, const Amounts &a) {
         QueryValue(QStringLiteral("select 1 from ss_sale where billcode=? and saleid<>? limit 1"), {f.second, r.saleId})
             .isValid())
       throw BillCodeTaken{f.second};
-    if (f.first == QLatin1String("companyname") && !nameKnown("aa_company", "name", f.second))
+    if (f.first == QLatin1String("companyname"))
       AddCustomerIfUnknown(r.companyName, r.linkman, r.phone, r.adr, r.idcard);
     if (f.first == QLatin1String("skfsname") && !f.second.isEmpty()) AddChargeTypeIfUnknown(f.second);
     if (f.first == QLatin1String("remark") && !f.second.isEmpty()) AddRemarkIfUnknown(f.second);
@@ -194,48 +190,6 @@ void insertLines(const Receipt &r, qint64 saleId, const Amounts &a) {
 
 }  // namespace
 
-void AddCustomerIfUnknown(const QString &name, const QString &linkman, const QString &phone, const QString &adr,
-                          const QString &idcard) {
-  if (nameKnown("aa_company", "name", name)) return;
-  // Code before key, as the customer list saves them: desks of a server
-  // then take the rule's lock and the counter's in one order.
-  const QString code = NextCode(2);
-  const qint64 key = NextKey(QStringLiteral("aa_company"));
-  RunSql(QStringLiteral("insert into aa_company(tablecode,name,namecode,linkman,phone,adr,idcard,companyid)"
-                        "values(?,?,?,?,?,?,?,?)"),
-         {code, name, MakeNameCode(name), linkman, phone, adr, idcard, key});
-}
-
-void AddChargeTypeIfUnknown(const QString &name) {
-  if (nameKnown("aa_chargetype", "name", name)) return;
-  const qint64 key = NextKey(QStringLiteral("aa_chargetype"));
-  RunSql(QStringLiteral("insert into aa_chargetype(name,namecode,chargetypeid)values(?,?,?)"),
-         {name, MakeNameCode(name), key});
-}
-
-void AddRemarkIfUnknown(const QString &name) {
-  if (nameKnown("aa_remark", "name", name)) return;
-  const qint64 key = NextKey(QStringLiteral("aa_remark"));
-  RunSql(QStringLiteral("insert into aa_remark(name,namecode,remarkid)values(?,?,?)"), {name, MakeNameCode(name), key});
-}
-
-void AddUnitIfUnknown(const QString &name) {
-  if (nameKnown("aa_unit", "name", name)) return;
-  const qint64 key = NextKey(QStringLiteral("aa_unit"));
-  RunSql(QStringLiteral("insert into aa_unit(name,namecode,unitid)values(?,?,?)"), {name, MakeNameCode(name), key});
-}
-
-void AddRoomIfUnknown(const QString &room, double price, const QString &unit, bool withUnit) {
-  if (nameKnown("aa_goods", "tablecode", room)) return;
-  const qint64 key = NextKey(QStringLiteral("aa_goods"));
-  if (withUnit)
-    RunSql(QStringLiteral("insert into aa_goods(tablecode,name,namecode,unit_name,price,goodsid)values(?,?,?,?,?,?)"),
-           {room, room, MakeNameCode(room), unit, price, key});
-  else
-    RunSql(QStringLiteral("insert into aa_goods(tablecode,name,namecode,price,goodsid)values(?,?,?,?,?)"),
-           {room, room, MakeNameCode(room), price, key});
-}
-
 bool StoreReceipt(Receipt &r, bool modify, QString *message) {
   // On a server a save that ran into another desk's (a deadlock, a
   // serialization failure, a new number stored meanwhile by a path that took
@@ -257,7 +211,7 @@ bool StoreReceipt(Receipt &r, bool modify, QString *message) {
         // A number stored meanwhile (or typed) gives way to the next free one.
         if (billCode.isEmpty() ||
             QueryValue(QStringLiteral("select 1 from ss_sale where billcode=? limit 1"), {billCode}).isValid())
-          billCode = NextCode(4);
+          billCode = NextCode(RuleReceipts);
         if (billCode.isEmpty()) throw DbError(QStringLiteral("numbering rule unreadable"));
         saleId = NextKey(QStringLiteral("ss_sale"));
         WriteLog(QStringLiteral("【新增】单据"), billCode, saleId, 1);

@@ -22,13 +22,3 @@
 // successful save); modify refuses a number another receipt has, with a
 // message naming it.
 bool StoreReceipt(Receipt &r, bool modify, QString *message);
-
-// Adds a customer, payment method, remark, room or unit when no row of that
-// name (room: code) exists yet; inside the caller's transaction, throws
-// DbError. Exposed for the no-detail frame and the tests.
-void AddCustomerIfUnknown(const QString &name, const QString &linkman, const QString &phone, const QString &adr,
-                          const QString &idcard);
-void AddChargeTypeIfUnknown(const QString &name);
-void AddRemarkIfUnknown(const QString &name);
-void AddUnitIfUnknown(const QString &name);
-void AddRoomIfUnknown(const QString &room, double price, const QString &unit, bool withUnit);

@@ -4,6 +4,7 @@
 
 #include "core/systemsettings.h"
 #include "data/database.h"
+#include "receipts/receiptstore.h"
 #include "reports/receiptlistmodel.h"
 
 QList<ReceiptLineRow> LoadReceiptLines(qint64 saleId, const QList<AppliedColumn> &columns) {
@@ -37,9 +38,7 @@ bool DeleteReceipt(qint64 saleId, const QString &billCode) {
   try {
     Transaction t;
     WriteLog(QStringLiteral("【删除】单据"), billCode, saleId, 1);
-    ExecSql(QStringLiteral("delete from ss_sale where saleid=?"), {saleId});
-    ExecSql(QStringLiteral("delete from ss_saledetail where saleid=?"), {saleId});
-    return t.Commit();
+    return DeleteReceiptRows(DbConnection(), saleId) && t.Commit();
   } catch (const DbError &) {
     return false;
   }

@@ -18,8 +18,6 @@
 #include "sms/smsqueue.h"
 #include "sms/smssettings.h"
 
-int SmsGatewayTimeoutMs = 5000;
-
 namespace {
 QMutex gSettingsMutex;
 SmsGatewaySettings gSettings;
@@ -255,7 +253,7 @@ GatewayReply PostToGateway(const SmsGatewaySettings &s, bool send, const QString
   QNetworkAccessManager manager;
   QNetworkRequest request(QUrl(base + addressPath(s.webType, send)));
   request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-  request.setTransferTimeout(SmsGatewayTimeoutMs);
+  request.setTransferTimeout(CurrentSmsSettings().gatewayTimeoutMs);
   QNetworkReply *reply = manager.post(request, parameters.toLatin1());
   QEventLoop loop;
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -272,7 +270,7 @@ GatewayReply PostToGateway(const SmsGatewaySettings &s, bool send, const QString
     if (cancelAt >= 0 && clock.elapsed() - cancelAt > kCancelGraceMs) {
       result.cancelled = true;
       reply->abort();
-    } else if (clock.elapsed() > 2 * SmsGatewayTimeoutMs) {
+    } else if (clock.elapsed() > 2 * CurrentSmsSettings().gatewayTimeoutMs) {
       timedOut = true;
       reply->abort();
     }
@@ -347,14 +345,14 @@ GatewayOutcome RunGatewayCallWith(const SmsGatewaySettings &s, bool send, const 
 void ShowGatewayOutcome(bool send, const GatewayOutcome &o) {
   if (o.cancelled) return;  // the program is stopping: nothing was learnt
   if (o.success) {
-    SetSmsPanel(2, SmsWindowOpen ? kGatewayNormal : kGatewayClosedHours);
+    SetSmsPanel(2, CurrentSmsSettings().windowOpen ? kGatewayNormal : kGatewayClosedHours);
     if (!send) SetSmsPanel(3, QStringLiteral("剩余条数：") + o.count);
-    SmsGatewayState = 1;
+    CurrentSmsSettings().gatewayState = 1;
     return;
   }
   SetSmsPanel(2, QStringLiteral("网关状态：") + o.errorText);
   SetSmsPanel(3, kCountUnknown);
-  SmsGatewayState = 3;
+  CurrentSmsSettings().gatewayState = 3;
 }
 
 GatewayOutcome CallSmsGateway(bool send, const QString &mobile, const QString &content, qint64 smsid) {

@@ -24,8 +24,7 @@ quint64 GatewaySettingsGeneration();
 // Address of gateway webType (0 or non-0) in the shared settings.
 QString SmsGatewayBase(int webType);
 void SetSmsGatewayBase(int webType, const QString &base);
-// Connect and read time-out of one request, in milliseconds (5000).
-extern int SmsGatewayTimeoutMs;
+// The time-out of one request is CurrentSmsSettings().gatewayTimeoutMs.
 
 // A gateway address as the settings keep it: scheme (http or https, http
 // when left out), host and optional port, without a trailing path. Empty
@@ -81,7 +80,7 @@ GatewayOutcome RunGatewayCall(bool send, const QString &mobile, const QString &c
                               const std::atomic<bool> *cancel = nullptr);
 GatewayOutcome RunGatewayCallWith(const SmsGatewaySettings &settings, bool send, const QString &mobile,
                                   const QString &content, const std::atomic<bool> *cancel = nullptr);
-// Panels 2-3 and SmsGatewayState after an outcome.
+// Panels 2-3 and the gateway state after an outcome.
 void ShowGatewayOutcome(bool send, const GatewayOutcome &outcome);
 
 // A balance query or the sending of content to mobile for the sm_sms row

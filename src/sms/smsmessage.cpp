@@ -85,7 +85,9 @@ QString ReceiptRecipient(qint64 saleId) {
   }
 }
 
-QString TemplateByIndex(int index) { return index >= 0 && index <= 5 ? SmsTemplet.value(index) : QString(); }
+QString TemplateByIndex(int index) {
+  return index >= 0 && index <= 5 ? CurrentSmsSettings().templet.value(index) : QString();
+}
 
 QString FillSmsTemplate(qint64 saleId, const QString &templ) {
   QString text = templ;
@@ -95,7 +97,7 @@ QString FillSmsTemplate(qint64 saleId, const QString &templ) {
       for (const Placeholder &p : kReceiptPlaceholders)
         text.replace(QString::fromUtf8(p.name), cellText(q.value(QLatin1String(p.column))));
     }
-    text.replace(QStringLiteral("公司简称"), SmsCompanyName);
+    text.replace(QStringLiteral("公司简称"), CurrentSmsSettings().companyName);
     const QString details = QStringLiteral("<入住明细>");
     if (text.contains(details)) {
       QSqlQuery d =
@@ -121,9 +123,10 @@ void SplitRecipient(const QString &line, QString *mobile, QString *person) {
 }
 
 qint64 InsertSmsRow(const QString &content, const QString &mobile, const QString &person, const QString &billCode,
-                    int referBillType, qint64 referBillId) {
+                    SmsOrigin origin, qint64 referBillId) {
   const qint64 smsid = NextKey(QStringLiteral("sm_sms"));
-  if (referBillType == 5) referBillId = smsid;
+  if (origin == SmsOrigin::Other) referBillId = smsid;
+  const int referBillType = static_cast<int>(origin);
   ExecSql(
       QStringLiteral("insert into sm_sms(opname,createdate,billstate,sendtimes,billtype,content,mobile,linkman,"
                      "billcode,referbilltype,referbillid,smsid)values(?,?,0,0,0,?,?,?,?,?,?,?)"),
@@ -136,11 +139,14 @@ void QueueReceiptSms(qint64 saleId, const QString &billCode) {
   QString mobile, person;
   SplitRecipient(ReceiptRecipient(saleId), &mobile, &person);
   if (mobile.isEmpty()) return;
-  const QString content = FillSmsTemplate(saleId, TemplateByIndex(SmsDefaultTemplet)) + SmsSignature;
+  const SmsSettings &sms = CurrentSmsSettings();
+  const QString content = FillSmsTemplate(saleId, TemplateByIndex(sms.defaultTemplet)) + sms.signature;
   if (content.isEmpty()) return;
   try {
     Transaction t;
-    InsertSmsRow(content, mobile, person, billCode, SmsSendType, saleId);
+    InsertSmsRow(content, mobile, person, billCode,
+                 sms.sendMoment == SmsSendMoment::AfterPrint ? SmsOrigin::ReceiptPrinted : SmsOrigin::ReceiptSaved,
+                 saleId);
     t.Commit();
   } catch (const DbError &) {
   }

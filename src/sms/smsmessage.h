@@ -17,11 +17,14 @@ QString FillSmsTemplate(qint64 saleId, const QString &templ);
 // goes through ExtractMobile.
 void SplitRecipient(const QString &line, QString *mobile, QString *person);
 
+// Where a queued message comes from (sm_sms.referbilltype).
+enum class SmsOrigin { ReceiptSaved = 1, ReceiptPrinted = 2, OneReceipt = 3, Batch = 4, Other = 5 };
+
 // One queued row of sm_sms inside the caller's transaction on DbConnection();
-// referBillId <= 0 with source 5 means "the row's own smsid". Throws DbError.
+// an Other message refers to its own smsid. Throws DbError.
 qint64 InsertSmsRow(const QString &content, const QString &mobile, const QString &person, const QString &billCode,
-                    int referBillType, qint64 referBillId);
+                    SmsOrigin origin, qint64 referBillId);
 
 // Queues the customer's message for a stored receipt, when SmsReadyToQueue();
-// source = SmsSendType. Reports nothing.
+// the origin follows the send moment. Reports nothing.
 void QueueReceiptSms(qint64 saleId, const QString &billCode);

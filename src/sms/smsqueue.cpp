@@ -7,6 +7,7 @@
 #include "data/database.h"
 #include "data/schemacatalog.h"
 #include "data/sqldialect.h"
+#include "receipts/receiptstore.h"
 
 namespace {
 thread_local QString tConnection;
@@ -22,19 +23,6 @@ SmsWrite change(const QString &sql, const QVariantList &binds) {
   QSqlQuery q(SmsDb());
   if (!exec(q, sql, binds)) return SmsWrite::Busy;
   return q.numRowsAffected() > 0 ? SmsWrite::Done : SmsWrite::Gone;
-}
-
-// NextKey on the given connection, inside its open transaction. The counter
-// moves and is read in one statement, so desks marking at once on a server
-// (the row stays locked until commit) never draw the same key.
-qint64 nextKeyOn(const QSqlDatabase &db, const QString &table) {
-  QSqlQuery q(db);
-  if (!exec(q, QStringLiteral("update xt_tablekey set maxkey=maxkey+1 where tablename=? returning maxkey"), {table}))
-    return 0;
-  if (q.next()) return q.value(0).toLongLong();
-  q.finish();
-  QSqlQuery ins(db);
-  return exec(ins, QStringLiteral("insert into xt_tablekey(tablename,maxkey)values(?,1)"), {table}) ? 1 : 0;
 }
 
 // The lease of a claimed row: an advisory lock of the claiming session,
@@ -186,16 +174,12 @@ SmsWrite MarkSmsSent(qint64 smsid) {
     // failure there is rolled back on its own and the row stays sent.
     QSqlQuery sp(db);
     if (!sp.exec(QStringLiteral("savepoint sms_extras"))) return busy();
-    QSqlQuery sale(db), log(db);
-    const qint64 logId =
-        type < 5 && !exec(sale, QStringLiteral("update ss_sale set smsqty=smsqty+1 where saleid=?"), {billId})
-            ? 0
-            : nextKeyOn(db, QStringLiteral("xt_log"));
-    const bool ok =
-        logId > 0 && exec(log,
-                          QStringLiteral("insert into xt_log(opname,opdate,opcontent,billcode,billid,logflag,logid)"
-                                         "values(?,?,?,?,?,?,?)"),
-                          {opName, NowText(), SmsLogText(type), billCode, billId, SmsLogFlag(type), logId});
+    bool ok = type == 5 || CountReceiptSmsSent(db, billId);
+    try {
+      if (ok) AppendLogOn(db, opName, SmsLogText(type), billCode, billId, SmsLogFlag(type));
+    } catch (const DbError &) {
+      ok = false;
+    }
     if (!ok) sp.exec(QStringLiteral("rollback to sms_extras"));
     sp.exec(QStringLiteral("release sms_extras"));
   }

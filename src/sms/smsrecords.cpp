@@ -73,7 +73,8 @@ int QueueManualSms(const QStringList &lines, const QString &content, const QStri
       QString mobile, person;
       SplitRecipient(line, &mobile, &person);
       if (mobile.isEmpty()) continue;
-      InsertSmsRow(content, mobile, person, billCode, receiptAttached ? 3 : 5, receiptAttached ? saleId : 0);
+      InsertSmsRow(content, mobile, person, billCode, receiptAttached ? SmsOrigin::OneReceipt : SmsOrigin::Other,
+                   receiptAttached ? saleId : 0);
       ++queued;
     }
     if (queued == 0) return 0;
@@ -85,7 +86,7 @@ int QueueManualSms(const QStringList &lines, const QString &content, const QStri
 
 QList<BatchSmsRow> BuildBatchSmsRows(const QList<qint64> &saleIds) {
   QList<BatchSmsRow> rows;
-  const QString templ = TemplateByIndex(SmsDefaultTemplet);
+  const QString templ = TemplateByIndex(CurrentSmsSettings().defaultTemplet);
   for (const qint64 id : saleIds) {
     ProgressStep();
     QSqlQuery q;
@@ -95,7 +96,7 @@ QList<BatchSmsRow> BuildBatchSmsRows(const QList<qint64> &saleIds) {
         !q.next())
       continue;
     if (ExtractMobile(q.value(4).toString()).isEmpty()) continue;
-    const QString content = FillSmsTemplate(id, templ) + SmsSignature;
+    const QString content = FillSmsTemplate(id, templ) + CurrentSmsSettings().signature;
     if (content.isEmpty()) continue;
     BatchSmsRow r;
     r.smsqty = q.value(0).toInt();
@@ -116,7 +117,7 @@ bool QueueBatchSms(const QList<BatchSmsRow> &rows, QList<qint64> *smsIds) {
     Transaction t;
     QList<qint64> ids;
     for (const BatchSmsRow &r : rows) {
-      ids << InsertSmsRow(r.content, ExtractMobile(r.phone), r.linkman, r.billCode, 4, r.saleId);
+      ids << InsertSmsRow(r.content, ExtractMobile(r.phone), r.linkman, r.billCode, SmsOrigin::Batch, r.saleId);
       ProgressStep();
     }
     if (!t.Commit()) return false;

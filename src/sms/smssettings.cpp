@@ -7,22 +7,27 @@
 #include "core/session.h"
 #include "core/systemsettings.h"
 #include "data/database.h"
+#include "data/settingsstore.h"
 #include "data/sqldialect.h"
 #include "sms/smsbalance.h"
 #include "sms/smsgateway.h"
 #include "sms/smsqueue.h"
 
-bool SmsOn = false;
-int SmsWebType = 0;
-int SmsSendType = 0;
-int SmsDefaultTemplet = 0;
-QString SmsUser;
-QString SmsPwd;
-QStringList SmsTemplet = QStringList(6, QString());
-QString SmsCompanyName;
-QString SmsSignature;
-std::atomic<int> SmsGatewayState{0};
-std::atomic<bool> SmsWindowOpen{true};
+SmsSettings &CurrentSmsSettings() {
+  static SmsSettings settings;
+  return settings;
+}
+
+SmsSendMoment SmsSendMomentOf(int sendType) {
+  switch (sendType) {
+    case 1:
+      return SmsSendMoment::AfterSave;
+    case 2:
+      return SmsSendMoment::AfterPrint;
+    default:
+      return SmsSendMoment::Never;
+  }
+}
 
 SmsStatusHub &SmsStatusHub::instance() {
   static SmsStatusHub hub;
@@ -53,25 +58,13 @@ const char *const kTempletColumns[6] = {"templet1", "templet2", "templet3", "tem
 namespace {
 const char *const kAddressKeys[2] = {"smsurl1", "smsurl2"};
 
-QString readAddress(int i) {
-  QSqlQuery q(DbConnection());
-  q.prepare(QStringLiteral("select cfgvalues from xt_accountset where cfgkey=? order by accountsetid limit 1"));
-  q.addBindValue(QLatin1String(kAddressKeys[i]));
-  if (!q.exec() || !q.next()) return QString();
-  return q.value(0).toString().trimmed();
-}
-}  // namespace
+QString readAddress(int i) { return ReadHiddenSetting(DbConnection(), QLatin1String(kAddressKeys[i])); }
 
-namespace {
 // Inside the caller's transaction: the key's value, the key added when missing.
 void storeAddress(int i, const QString &address) {
-  const QSqlQuery q = ExecSql(QStringLiteral("update xt_accountset set cfgvalues=coalesce(?,'') where cfgkey=?"),
-                              {address, QLatin1String(kAddressKeys[i])});
-  if (q.numRowsAffected() > 0) return;
-  ExecSql(QStringLiteral("insert into xt_accountset(accountsetid,cfgkey,cfgvalues,name,remark,typeflag) "
-                         "select coalesce(max(accountsetid),0)+1,?,coalesce(?,''),?,?,1 from xt_accountset"),
-          {QLatin1String(kAddressKeys[i]), address, QStringLiteral("短信网关%1地址").arg(i + 1),
-           QStringLiteral("http://主机[:端口] 或 https://主机[:端口]")});
+  StoreHiddenSetting(DbConnection(), QLatin1String(kAddressKeys[i]), address,
+                     QStringLiteral("短信网关%1地址").arg(i + 1),
+                     QStringLiteral("http://主机[:端口] 或 https://主机[:端口]"));
 }
 }  // namespace
 
@@ -86,10 +79,7 @@ bool EnsureSmsDataFile() {
     for (int i = 0; i < 2; ++i) {
       const QString old = ini.value(QStringLiteral("Other/SM_Url%1").arg(i + 1)).toString();
       if (old.trimmed().isEmpty() || !NormaliseGatewayAddress(old, &moved[i], nullptr)) continue;
-      if (QueryValue(QStringLiteral("select count(*) from xt_accountset where cfgkey=?"),
-                     {QLatin1String(kAddressKeys[i])})
-              .toInt() > 0)
-        moved[i].clear();
+      if (HiddenSettingExists(DbConnection(), QLatin1String(kAddressKeys[i]))) moved[i].clear();
       any = any || !moved[i].isEmpty();
     }
     if (!any) return true;
@@ -154,59 +144,63 @@ bool SaveSmsConfig(const SmsConfigRow &row) {
 }
 
 void PublishSmsSettings() {
+  const SmsSettings &sms = CurrentSmsSettings();
   SmsGatewaySettings s = CurrentGatewaySettings();
-  s.on = SmsOn;
-  s.webType = SmsWebType;
-  s.user = SmsUser;
-  s.pwd = SmsPwd;
+  s.on = sms.on;
+  s.webType = sms.webType;
+  s.user = sms.user;
+  s.pwd = sms.pwd;
   PublishGatewaySettings(s);
 }
 
 bool SmsReadyToQueue() {
-  return SmsOn && !SmsUser.isEmpty() && !SmsPwd.isEmpty() && !SmsGatewayBase(SmsWebType).isEmpty();
+  const SmsSettings &sms = CurrentSmsSettings();
+  return sms.on && !sms.user.isEmpty() && !sms.pwd.isEmpty() && !SmsGatewayBase(sms.webType).isEmpty();
 }
 
 void ApplySmsConfig(const SmsConfigRow &row) {
-  SmsSendType = row.sendType;
-  SmsDefaultTemplet = row.defaultTemplet;
-  SmsUser = row.user;
-  SmsPwd = row.pwd;
-  SmsTemplet = row.templet;
-  while (SmsTemplet.size() < 6) SmsTemplet << QString();
-  SmsCompanyName = row.companyName;
-  SmsSignature = row.signature;
+  SmsSettings &sms = CurrentSmsSettings();
+  sms.sendMoment = SmsSendMomentOf(row.sendType);
+  sms.defaultTemplet = row.defaultTemplet;
+  sms.user = row.user;
+  sms.pwd = row.pwd;
+  sms.templet = row.templet;
+  while (sms.templet.size() < 6) sms.templet << QString();
+  sms.companyName = row.companyName;
+  sms.signature = row.signature;
   for (int i = 0; i < 2; ++i) SetSmsGatewayBase(i, row.address[i]);
   PublishSmsSettings();
 }
 
 void LoadSmsSettings() {
-  SmsOn = CurrentSettings().smstate;
-  SmsWebType = ReadConfigInt(QStringLiteral("SM_WebType"), 0);
+  SmsSettings &sms = CurrentSmsSettings();
+  sms.on = CurrentSettings().smstate;
+  sms.webType = ReadConfigInt(QStringLiteral("SM_WebType"), 0);
   EnsureSmsDataFile();
   SmsConfigRow row;
   row.templet = QStringList(6, QString());
   ReadSmsConfig(&row);  // no row: everything stays empty, nothing is queued
   ApplySmsConfig(row);
 
-  if (!SmsOn) {
-    SmsGatewayState = 0;
+  if (!sms.on) {
+    sms.gatewayState = 0;
     SetSmsPanel(1, QStringLiteral("短信功能未开启"));
     SetSmsPanel(2, kGatewayUnknown);
     SetSmsPanel(3, kCountUnknown);
     return;
   }
   SetSmsPanel(1, QStringLiteral("短信功能已开启"));
-  if (SmsUser.isEmpty() || SmsPwd.isEmpty()) {
-    SmsGatewayState = 0;
+  if (sms.user.isEmpty() || sms.pwd.isEmpty()) {
+    sms.gatewayState = 0;
     SetSmsPanel(2, kGatewayUnknown);
     SetSmsPanel(3, kCountUnknown);
-  } else if (SmsGatewayBase(SmsWebType).isEmpty()) {
-    SmsGatewayState = 0;
+  } else if (SmsGatewayBase(sms.webType).isEmpty()) {
+    sms.gatewayState = 0;
     SetSmsPanel(2, kGatewayNoAddress);
     SetSmsPanel(3, kCountUnknown);
   } else {
-    SmsWindowOpen = InSendingWindow();
-    SmsGatewayState = 1;
+    sms.windowOpen = InSendingWindow();
+    sms.gatewayState = 1;
     // The answer comes later: the window never waits for a gateway.
     StartBalanceQuery(nullptr);
   }

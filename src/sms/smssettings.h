@@ -1,27 +1,45 @@
 #pragma once
 // SMS run-time values (sm_smsconfig, the smstate switch, config.ini
-// SM_WebType), the gateway state shared by the screens and the SMS worker,
-// and the hub that carries status-bar texts to the user-interface thread.
+// SM_WebType) with the gateway state shared by the screens and the SMS
+// worker, and the hub that carries status-bar texts to the user-interface
+// thread.
 #include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <atomic>
 
-extern bool SmsOn;
-extern int SmsWebType;         // 0 first gateway, anything else the second
-extern int SmsSendType;        // 0 never, 1 after save, 2 after print
-extern int SmsDefaultTemplet;  // 0-4: formats 1-5
-extern QString SmsUser;
-extern QString SmsPwd;
-extern QStringList SmsTemplet;  // six texts: formats 1-5 and the detail-line format
-extern QString SmsCompanyName;
-extern QString SmsSignature;
+// When a receipt's message is queued without being asked for
+// (sm_smsconfig.sendtype).
+enum class SmsSendMoment { Never = 0, AfterSave = 1, AfterPrint = 2 };
+// The stored send type as a moment; unknown values queue nothing.
+SmsSendMoment SmsSendMomentOf(int sendType);
 
-// 0 idle, 1 polling, 2 a message was taken, 3 gateway error.
-extern std::atomic<int> SmsGatewayState;
-// Result of the last sending-window test; picks panel 2's success text.
-extern std::atomic<bool> SmsWindowOpen;
+// The SMS values of the running program, reached through
+// CurrentSmsSettings(). LoadSmsSettings fills them in; the screens change
+// them on the user-interface thread. The worker and the balance queries read
+// the gateway values through their published copy (PublishSmsSettings); only
+// the atomic members are shared with them directly.
+struct SmsSettings {
+  bool on = false;  // the smstate switch
+  int webType = 0;  // config.ini SM_WebType: 0 first gateway, anything else the second
+  SmsSendMoment sendMoment = SmsSendMoment::Never;
+  int defaultTemplet = 0;  // 0-4: formats 1-5
+  QString user;
+  QString pwd;
+  QStringList templet = QStringList(6, QString());  // formats 1-5 and the detail-line format
+  QString companyName;
+  QString signature;
+
+  // Connect and read time-out of one gateway request, in milliseconds.
+  std::atomic<int> gatewayTimeoutMs{5000};
+  // 0 idle, 1 polling, 2 a message was taken, 3 gateway error.
+  std::atomic<int> gatewayState{0};
+  // Result of the last sending-window test; picks panel 2's success text.
+  std::atomic<bool> windowOpen{true};
+};
+
+SmsSettings &CurrentSmsSettings();
 
 inline const QString kGatewayUnknown = QStringLiteral("网关状态：未知");
 inline const QString kCountUnknown = QStringLiteral("剩余条数：未知");

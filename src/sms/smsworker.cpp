@@ -120,16 +120,16 @@ void TMyThread::run() {
           }
           requeued = true;
         }
-        const int state = SmsGatewayState;
+        const int state = CurrentSmsSettings().gatewayState;
         if ((state == 2 || state == 3) && lastBalance.elapsed() > BalanceIntervalMs) {
           ShowGatewayOutcome(false, RunGatewayCall(false, QString(), QString(), &stop_));
           lastBalance.restart();
         } else if (state == 1) {
           if (!InSendingWindow()) {
-            SmsWindowOpen = false;
+            CurrentSmsSettings().windowOpen = false;
             SetSmsPanel(2, kGatewayClosedHours);
           } else if (lastPoll.elapsed() > PollIntervalMs) {
-            SmsWindowOpen = true;
+            CurrentSmsSettings().windowOpen = true;
             lastPoll.restart();
             // On a server the row comes claimed (taken, with its lease).
             const QueuedSms next = shared ? ClaimNextSms() : NextQueuedSms();
@@ -139,7 +139,7 @@ void TMyThread::run() {
               if (shared) EndSmsClaim(next.smsid);
             } else if (next.smsid >= 0) {
               int polling = 1;
-              if (!SmsGatewayState.compare_exchange_strong(polling, 2)) {
+              if (!CurrentSmsSettings().gatewayState.compare_exchange_strong(polling, 2)) {
                 if (shared) {
                   ReleaseSms(next.smsid);
                   EndSmsClaim(next.smsid);
@@ -148,7 +148,7 @@ void TMyThread::run() {
                 // Taken in the data file first: a send is never left unrecorded.
                 if (!shared && TakeSms(next.smsid) != SmsWrite::Done) {
                   int taken = 2;
-                  SmsGatewayState.compare_exchange_strong(taken, 1);
+                  CurrentSmsSettings().gatewayState.compare_exchange_strong(taken, 1);
                 } else {
                   const GatewayOutcome o = RunGatewayCall(true, next.mobile, next.content, &stop_);
                   if (o.cancelled) break;  // result unknown: the row stays taken
@@ -158,7 +158,7 @@ void TMyThread::run() {
                 }
               }
             }
-            if (SmsGatewayState == 1) SetSmsPanel(2, kGatewayNormal);
+            if (CurrentSmsSettings().gatewayState == 1) SetSmsPanel(2, kGatewayNormal);
           }
         }
         sleepUnlessStopped(20);
@@ -201,21 +201,21 @@ void StartSmsWorker() {
 }
 
 void StopSmsWorker() {
-  SmsGatewayState = 0;
+  CurrentSmsSettings().gatewayState = 0;
   gSuspended = false;
   endWorker();
   // A gateway call that was under way when the stop came has set its own
   // state on return; the closing program stays idle.
-  SmsGatewayState = 0;
+  CurrentSmsSettings().gatewayState = 0;
 }
 
 void SuspendSmsWorker() {
   if (!gWorker) return;
-  const int state = SmsGatewayState;
+  const int state = CurrentSmsSettings().gatewayState;
   endWorker();
   // A result for a row of the file being replaced has no place in the new one.
   dropCarried();
-  SmsGatewayState = state == 2 ? 1 : state;
+  CurrentSmsSettings().gatewayState = state == 2 ? 1 : state;
   gSuspended = true;
 }
 

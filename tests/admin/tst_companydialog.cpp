@@ -71,10 +71,10 @@ class TestCompanyDialog : public QObject {
     QCOMPARE(QueryValue("select count(*) from xt_userinfo").toInt(), 2);
     CompanyInfo info;
     QVERIFY(LoadCompanyInfo(&info));
-    QCOMPARE(info.username, QString("O'Neil 宾馆"));
+    QCOMPARE(info.name, QString("O'Neil 宾馆"));
     QCOMPARE(info.linkman, QString("李四"));
     QCOMPARE(info.phone, QString("0571-1234567"));
-    QCOMPARE(info.adr, QString("解放路1号"));
+    QCOMPARE(info.address, QString("解放路1号"));
     QCOMPARE(info.remark, QString("'); delete from xt_userinfo; --"));
     // The older row stays as it was.
     QVERIFY(QueryValue("select username from xt_userinfo order by userinfoid asc").toString().startsWith("岚禾"));

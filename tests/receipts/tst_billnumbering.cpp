@@ -152,9 +152,9 @@ class TestBillNumbering : public QObject {
     TestAppDir dir;
     setRule(rule);
     for (const QString &code : stored) storeCode(rule.id, code);
-    const QString code = NextCode(rule.id, kDay);
+    const QString code = NextCode(BillRule(rule.id), kDay);
     QCOMPARE(code, expected);
-    QCOMPARE(NextCode(rule.id, kDay), code);  // reading writes nothing
+    QCOMPARE(NextCode(BillRule(rule.id), kDay), code);  // reading writes nothing
   }
 
   // The highest-serial search reads an index range of the codes that begin
@@ -233,7 +233,7 @@ class TestBillNumbering : public QObject {
 
   void missingRuleGivesNoCode() {
     TestAppDir dir;
-    QCOMPARE(NextCode(9, kDay), QString());
+    QCOMPARE(NextCode(BillRule(9), kDay), QString());
     ExecSql("update xt_billconfig set tablename='ss_sale; drop table aa_staff' where billconfigid=4");
     QCOMPARE(NextCode(RuleReceipts, kDay), QString());
     ExecSql("update xt_billconfig set tablename='no_table' where billconfigid=4");

@@ -19,7 +19,6 @@
 #include "printing/ui/printbill.h"
 #include "receipts/amounts.h"
 #include "receipts/entrylists.h"
-#include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
 #include "receipts/ui/receiptentrywindow.h"
@@ -81,7 +80,7 @@ void prepare(TestAppDir &) {
   CurrentSettings().amtunit = "¥";
   CurrentSettings().rowcnt = 5;  // four lines
   CurrentSession().printAfterSave = false;
-  SmsSendType = 0;
+  CurrentSmsSettings().sendMoment = SmsSendMoment::Never;
 }
 }  // namespace
 

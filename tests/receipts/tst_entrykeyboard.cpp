@@ -15,7 +15,6 @@
 #include "data/database.h"
 #include "data/settingsstore.h"
 #include "receipts/amounts.h"
-#include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
 #include "receipts/ui/receiptentrywindow.h"
@@ -70,7 +69,7 @@ void prepare() {
   CurrentSettings().amtunit = "";
   CurrentSettings().rowcnt = 5;  // four lines
   CurrentSession().printAfterSave = false;
-  SmsSendType = 0;
+  CurrentSmsSettings().sendMoment = SmsSendMoment::Never;
 }
 }  // namespace
 
@@ -174,7 +173,7 @@ class TestEntryKeyboard : public QObject {
     // A modified receipt is reported too.
     {
       const qint64 id = QueryValue("select saleid from ss_sale where billcode=?", {number(1)}).toLongLong();
-      ReceiptModifyDialog modify(id, 0);
+      ReceiptModifyDialog modify(id, ReceiptLayout::Detail);
       ControlNamed<NameBox>(modify.Frame(), "Edit9")->setText("改过");
       QVERIFY(modify.Frame()->SaveReceipt());
       QCOMPARE(main->StatusText(0), "已修改单据：" + number(1));

@@ -12,7 +12,6 @@
 #include "core/session.h"
 #include "data/database.h"
 #include "data/settingsstore.h"
-#include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
 #include "receipts/ui/receiptentrywindow.h"
@@ -65,7 +64,7 @@ void prepare() {
   CurrentSettings().amtunit = "";
   CurrentSettings().rowcnt = 5;
   CurrentSession().printAfterSave = false;
-  SmsSendType = 0;
+  CurrentSmsSettings().sendMoment = SmsSendMoment::Never;
 }
 
 void fillDetail(DetailEntryFrame *f) {
@@ -200,7 +199,7 @@ class TestEntryWindow : public QObject {
 
     // What the main window does for the receipt query: the menu item of "PopupMenu1".
     CurrentSession().receiptToCopy.saleId = detailId;
-    CurrentSession().receiptToCopy.billType = 0;
+    CurrentSession().receiptToCopy.layout = ReceiptLayout::Detail;
     auto *menu = w->findChild<QMenu *>("PopupMenu1");
     QVERIFY(menu);
     QAction *copy = nullptr;
@@ -225,7 +224,7 @@ class TestEntryWindow : public QObject {
              QDate::currentDate().toString("yyyy-MM-dd"));
 
     // A no-detail receipt while the detail frame shows: the window switches.
-    CurrentSession().receiptToCopy.billType = 1;
+    CurrentSession().receiptToCopy.layout = ReceiptLayout::NoDetail;
     copy->trigger();
     QVERIFY(w->NoDetailShown());
     QCOMPARE(QueryValue("select cfgvalues from xt_accountset where accountsetid=4").toString(), QString("1"));

@@ -73,7 +73,7 @@ class TestUniqueBillCode : public QObject {
     CurrentSettings().amtpoint = 2;
     CurrentSettings().amtunit = "";
     CurrentSession().printAfterSave = false;
-    SmsSendType = 0;
+    CurrentSmsSettings().sendMoment = SmsSendMoment::Never;
   }
 
  private slots:

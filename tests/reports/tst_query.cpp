@@ -417,11 +417,11 @@ class TestQuery : public QObject {
     const qint64 id = addReceipt(QDate::currentDate(), QStringLiteral("M1"), QStringLiteral("旧客户"), {}, {}, 1);
     bool saved = false;
     int calls = 0;
-    QueryHooks().modifyReceipt = [&](QWidget *, qint64 saleId, int billType) {
+    QueryHooks().modifyReceipt = [&](QWidget *, qint64 saleId, ReceiptLayout layout) {
       ++calls;
       [&] {
         QCOMPARE(saleId, id);
-        QCOMPARE(billType, 0);
+        QVERIFY(layout == ReceiptLayout::Detail);
       }();
       ExecSql(QStringLiteral("update ss_sale set companyname='新客户' where saleid=?"), {id});
       return saved;
@@ -458,7 +458,7 @@ class TestQuery : public QObject {
     QFETCH(int, command);
     addReceipt(QDate::currentDate(), QStringLiteral("R1"), QStringLiteral("甲"));
     bool called = false;
-    QueryHooks().modifyReceipt = [&](QWidget *, qint64, int) { return called = true; };
+    QueryHooks().modifyReceipt = [&](QWidget *, qint64, ReceiptLayout) { return called = true; };
     CurrentSession().operatorType = QStringLiteral("收款人");
     ReceiptQueryWindow form;
     form.FormShow();

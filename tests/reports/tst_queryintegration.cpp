@@ -20,7 +20,6 @@
 #include "data/database.h"
 #include "data/settingsstore.h"
 #include "printing/ui/printbill.h"
-#include "receipts/receipthooks.h"
 #include "receipts/receiptsave.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
@@ -156,7 +155,7 @@ class TestQueryIntegration : public QObject {
     CurrentSession().printPreview = false;
     CurrentSettings().printfixed = false;
     CurrentSettings().repeatprint = false;
-    SmsSendType = 0;
+    CurrentSmsSettings().sendMoment = SmsSendMoment::Never;
   }
   void cleanup() { dir_.reset(); }
 
@@ -283,7 +282,7 @@ class TestQueryIntegration : public QObject {
     emit ControlNamed<QComboBox>(query, "ComboBox2")->activated(int(QueryRange::All));
     QCOMPARE(query->ListModel()->rowCount(), 2);
 
-    const QString nextNumber = NextCode(4);
+    const QString nextNumber = NextCode(RuleReceipts);
     ControlNamed<QTableView>(query, "ListView1")->selectRow(query->ListModel()->RowOf(singleId));
     QTest::mouseClick(query->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
     entry = main->FindChildWindow(QStringLiteral("单据录入"));
@@ -317,7 +316,7 @@ class TestQueryIntegration : public QObject {
     QCOMPARE(detail->Cell(0, EntryColumn::Room), QStringLiteral("8101"));
     QCOMPARE(detail->Cell(0, EntryColumn::InDate), QStringLiteral("2017-05-24 14:00"));
     QCOMPARE(ControlNamed<QDateEdit>(detail, "DateTimePicker1")->date(), QDate::currentDate());
-    QCOMPARE(ControlNamed<QLineEdit>(detail, "Edit1")->text(), NextCode(4));
+    QCOMPARE(ControlNamed<QLineEdit>(detail, "Edit1")->text(), NextCode(RuleReceipts));
     QVERIFY(ControlNamed<QLineEdit>(detail, "Edit1")->text() != nextNumber);
     QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.texts().join('|')));
     // Leave without the unsaved-copy question or the exit backup.

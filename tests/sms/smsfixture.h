@@ -25,7 +25,7 @@ inline void AddSampleLine(qint64 saleId, qint64 lineId, const QString &room, con
 
 // Gateway webType at `base`, published to the worker's side.
 inline void UseGateway(int webType, const QString &base) {
-  SmsWebType = webType;
+  CurrentSmsSettings().webType = webType;
   SetSmsGatewayBase(webType, base);
   PublishSmsSettings();
 }
@@ -33,20 +33,20 @@ inline void UseGateway(int webType, const QString &base) {
 // SMS on with an account, formats as given, on gateway webType. Both
 // gateways have an address nobody listens on until a test sets its own.
 inline void UseSmsAccount(int webType = 1) {
-  SmsOn = true;
-  SmsWebType = webType;
-  SmsUser = QStringLiteral("acct");
-  SmsPwd = QStringLiteral("pw");
-  SmsSendType = 1;
-  SmsDefaultTemplet = 0;
-  SmsTemplet = QStringList{QStringLiteral("<客户名称>您好，实收<实收金额>元"),
-                           QString(),
-                           QString(),
-                           QString(),
-                           QString(),
-                           QStringLiteral("<房号>")};
-  SmsCompanyName = QStringLiteral("岚禾");
-  SmsSignature = QStringLiteral("【岚禾】");
+  CurrentSmsSettings().on = true;
+  CurrentSmsSettings().webType = webType;
+  CurrentSmsSettings().user = QStringLiteral("acct");
+  CurrentSmsSettings().pwd = QStringLiteral("pw");
+  CurrentSmsSettings().sendMoment = SmsSendMoment::AfterSave;
+  CurrentSmsSettings().defaultTemplet = 0;
+  CurrentSmsSettings().templet = QStringList{QStringLiteral("<客户名称>您好，实收<实收金额>元"),
+                                             QString(),
+                                             QString(),
+                                             QString(),
+                                             QString(),
+                                             QStringLiteral("<房号>")};
+  CurrentSmsSettings().companyName = QStringLiteral("岚禾");
+  CurrentSmsSettings().signature = QStringLiteral("【岚禾】");
   SetSmsGatewayBase(0, QStringLiteral("http://127.0.0.1:9"));
   SetSmsGatewayBase(1, QStringLiteral("http://127.0.0.1:9"));
   PublishSmsSettings();

@@ -28,7 +28,7 @@ QByteArray apiResult(const QByteArray &code, const QByteArray &result) {
 
 qint64 queueOne(const QString &content = QStringLiteral("你好 & 再见")) {
   Transaction t;
-  const qint64 id = InsertSmsRow(content, "13800138000", "林先生", "SJ7", 1, 7);
+  const qint64 id = InsertSmsRow(content, "13800138000", "林先生", "SJ7", SmsOrigin::ReceiptSaved, 7);
   t.Commit();
   return id;
 }
@@ -39,8 +39,8 @@ class TestSmsGateway : public QObject {
  private slots:
   void init() {
     UseSmsAccount();
-    SmsWindowOpen = true;
-    SmsGatewayTimeoutMs = 500;
+    CurrentSmsSettings().windowOpen = true;
+    CurrentSmsSettings().gatewayTimeoutMs = 500;
     SetSmsPanel(2, QString());
     SetSmsPanel(3, QString());
   }
@@ -79,11 +79,11 @@ class TestSmsGateway : public QObject {
     FakeGateway gw;
     UseGateway(webType, gw.base());
     gw.answer(webType == 0 ? kBalance1 : kBalance2, answer);
-    SmsGatewayState = 2;
+    CurrentSmsSettings().gatewayState = 2;
     CallSmsGateway(false, QString(), QString(), -1);
     QCOMPARE(SmsStatusHub::instance().panel(2), panel2);
     QCOMPARE(SmsStatusHub::instance().panel(3), panel3);
-    QCOMPARE(SmsGatewayState.load(), state);
+    QCOMPARE(CurrentSmsSettings().gatewayState.load(), state);
     QCOMPARE(gw.requests.size(), 1);
     QCOMPARE(gw.requests[0].body, webType == 0 ? QByteArray("user=acct&pwd=pw") : QByteArray("name=acct&pwd=pw"));
     QVERIFY(gw.requests[0].contentType.startsWith("application/x-www-form-urlencoded"));
@@ -120,12 +120,12 @@ class TestSmsGateway : public QObject {
     gw.mode = FakeGateway::Mode(qMax(mode, 0));
     gw.answer(webType == 0 ? kSend1 : kSend2, answer);
     UseGateway(webType, mode < 0 ? QStringLiteral("http://127.0.0.1:1") : gw.base());
-    SmsGatewayState = 1;
+    CurrentSmsSettings().gatewayState = 1;
     const GatewayOutcome o = CallSmsGateway(true, "13800138000", "hi", id);
     QVERIFY(!o.success);
     QCOMPARE(SmsStatusHub::instance().panel(2), "网关状态：" + cause);
     QCOMPARE(SmsStatusHub::instance().panel(3), QString("剩余条数：未知"));
-    QCOMPARE(SmsGatewayState.load(), 3);
+    QCOMPARE(CurrentSmsSettings().gatewayState.load(), 3);
     QCOMPARE(QueryValue("select billstate||'/'||sendtimes||'/'||senderror from sm_sms where smsid=?", {id}).toString(),
              "2/1/" + cause);
     QCOMPARE(SmsStatusText(2, 1), QString("发送队列中"));
@@ -151,7 +151,7 @@ class TestSmsGateway : public QObject {
     QCOMPARE(gw.requests[0].body,
              QByteArray("user=acct&pwd=pw&mobiles=13800138000&contents=%E4%BD%A0%E5%A5%BD%20%26%20%E5%86%8D%E8%A7%81"
                         "&chid=0&sendtime="));
-    QCOMPARE(SmsGatewayState.load(), 1);
+    QCOMPARE(CurrentSmsSettings().gatewayState.load(), 1);
     QSqlQuery q = ExecSql("select billstate,sendtimes,senddate from sm_sms where smsid=?", {id});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 1);
@@ -209,16 +209,16 @@ class TestSmsGateway : public QObject {
     ExecSql("update sm_smsconfig set webname='ho&tel',webpwd='pw',sendtype=2,signature='【签】'");
     LoadSystemSettings();  // SMS off: no query, idle
     LoadSmsSettings();
-    QCOMPARE(SmsGatewayState.load(), 0);
+    QCOMPARE(CurrentSmsSettings().gatewayState.load(), 0);
     QCOMPARE(SmsStatusHub::instance().panel(1), QString("短信功能未开启"));
-    QCOMPARE(SmsSendType, 2);
+    QCOMPARE(CurrentSmsSettings().sendMoment, SmsSendMoment::AfterPrint);
     QCOMPARE(QueryValue("select cfgvalues from xt_accountset where cfgkey='smsurl2'").toString(), gw.base());
     QCOMPARE(QueryValue("select count(*) from xt_accountset where cfgkey='smsurl1'").toInt(), 0);  // not set
     ExecSql("update xt_accountset set cfgvalues='-1' where cfgkey='smstate'");
     LoadSystemSettings();
     LoadSmsSettings();
     QCOMPARE(SmsStatusHub::instance().panel(1), QString("短信功能已开启"));
-    QCOMPARE(SmsGatewayState.load(), 1);
+    QCOMPARE(CurrentSmsSettings().gatewayState.load(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(SmsStatusHub::instance().panel(3), QString("剩余条数：42"), 5000);
     QCOMPARE(gw.requests.size(), 1);
     QCOMPARE(gw.requests[0].body, QByteArray("name=ho%26tel&pwd=pw"));
@@ -230,13 +230,13 @@ class TestSmsGateway : public QObject {
     ExecSql("update sm_smsconfig set webpwd=''");
     LoadSystemSettings();  // no password: idle, nothing asked
     LoadSmsSettings();
-    QCOMPARE(SmsGatewayState.load(), 0);
+    QCOMPARE(CurrentSmsSettings().gatewayState.load(), 0);
     QCOMPARE(SmsStatusHub::instance().panel(2), QString("网关状态：未知"));
     ExecSql("update sm_smsconfig set webpwd='pw'");
     ExecSql("update xt_accountset set cfgvalues='' where cfgkey='smsurl2'");
     LoadSystemSettings();  // no address: idle, nothing asked, nothing queued
     LoadSmsSettings();
-    QCOMPARE(SmsGatewayState.load(), 0);
+    QCOMPARE(CurrentSmsSettings().gatewayState.load(), 0);
     QCOMPARE(SmsStatusHub::instance().panel(2), QString("网关状态：未设置网关地址"));
     QVERIFY(!SmsReadyToQueue());
     AddSampleReceipt(7, "13800138000");
@@ -287,7 +287,7 @@ class TestSmsGateway : public QObject {
     gw.answer(kSend2, "num=1&success=13800138000");
     TMyThread::PollIntervalMs = 30;
     TMyThread::BalanceIntervalMs = 30;
-    SmsGatewayState = 1;
+    CurrentSmsSettings().gatewayState = 1;
     {
       TMyThread worker(TheDatabase().FilePath());
       worker.start();
@@ -307,7 +307,7 @@ class TestSmsGateway : public QObject {
     gw.answer(kBalance2, "id=10");
     TMyThread::PollIntervalMs = 20;
     TMyThread::BalanceIntervalMs = 20;
-    SmsGatewayState = 1;
+    CurrentSmsSettings().gatewayState = 1;
     TMyThread worker(TheDatabase().FilePath());
     worker.start();
     QTRY_COMPARE_WITH_TIMEOUT(QueryValue("select sendtimes from sm_sms where smsid=?", {id}).toInt(), 4, 20000);
@@ -329,7 +329,7 @@ class TestSmsGateway : public QObject {
     UseGateway(1, gw.base());
     gw.answer(kSend2, "num=1");
     TMyThread::PollIntervalMs = 20;
-    SmsGatewayState = 1;
+    CurrentSmsSettings().gatewayState = 1;
     TMyThread worker(TheDatabase().FilePath());
     worker.start();
     QTRY_COMPARE_WITH_TIMEOUT(QueryValue("select billstate||'/'||sendtimes from sm_sms where smsid=100").toString(),

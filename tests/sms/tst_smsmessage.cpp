@@ -27,7 +27,8 @@ class TestSmsMessage : public QObject {
   void detailLinesUseTheLineFormat() {
     TestAppDir dir;
     AddSampleReceipt(7, "13800138000");
-    SmsTemplet[5] = "<房号>:<入住时间>/<入住日期>-<退房时间>/<退房日期> <数量><单位>x<单价>=<房费><备注>";
+    CurrentSmsSettings().templet[5] =
+        "<房号>:<入住时间>/<入住日期>-<退房时间>/<退房日期> <数量><单位>x<单价>=<房费><备注>";
     QCOMPARE(FillSmsTemplate(7, "明细<入住明细>"), QString("明细<入住明细>"));  // no lines: stays
     AddSampleLine(7, 1, "101", "2026-03-05 14:00:00", "2026-03-07 12:00:00");
     AddSampleLine(7, 2, "102", "", "");
@@ -120,7 +121,7 @@ class TestSmsMessage : public QObject {
     QFETCH(int, sendType);
     TestAppDir dir;
     dir.loginAsAdmin();
-    SmsSendType = sendType;
+    CurrentSmsSettings().sendMoment = SmsSendMomentOf(sendType);
     AddSampleReceipt(7, "13800138000");
     QueueReceiptSms(7, "SJ7");
     QSqlQuery q = ExecSql(
@@ -144,10 +145,10 @@ class TestSmsMessage : public QObject {
     AddSampleReceipt(7, "0591-88888888");
     AddSampleReceipt(8, "13800138000");
     QueueReceiptSms(7, "SJ7");  // not a mobile number
-    SmsPwd.clear();
+    CurrentSmsSettings().pwd.clear();
     QueueReceiptSms(8, "SJ8");
-    SmsPwd = "pw";
-    SmsOn = false;
+    CurrentSmsSettings().pwd = "pw";
+    CurrentSmsSettings().on = false;
     QueueReceiptSms(8, "SJ8");
     QCOMPARE(QueryValue("select count(*) from sm_sms").toInt(), 0);
   }

@@ -52,7 +52,7 @@ class TestSmsScreens : public QObject {
   void initTestCase() { RegisterSmsScreens(); }
   void init() {
     UseSmsAccount();
-    SmsGatewayTimeoutMs = 5000;
+    CurrentSmsSettings().gatewayTimeoutMs = 5000;
   }
 
   void mainWindowRunsAndStopsTheWorker() {
@@ -63,7 +63,7 @@ class TestSmsScreens : public QObject {
     FakeGateway gw;
     gw.answer("/send/getfee.aspx", "id=42");
     gw.answer("/send/gsend.aspx", "num=1");
-    SmsGatewayTimeoutMs = 2000;
+    CurrentSmsSettings().gatewayTimeoutMs = 2000;
     TMyThread::PollIntervalMs = 20;
     WriteConfigInt("SM_WebType", 1);
     QVERIFY(SaveSmsGatewayAddress(1, gw.base()));
@@ -76,13 +76,13 @@ class TestSmsScreens : public QObject {
     QVERIFY(SmsWorkerRunning());
     {
       Transaction t;
-      InsertSmsRow("hi", "13800138000", "", "", 5, 0);
+      InsertSmsRow("hi", "13800138000", "", "", SmsOrigin::Other, 0);
       t.Commit();
     }
     QTRY_COMPARE_WITH_TIMEOUT(QueryValue("select billstate from sm_sms").toInt(), 1, 10000);
     QVERIFY(w->close());  // "是否确定退出？" answered Yes
     QVERIFY(!SmsWorkerRunning());
-    QCOMPARE(SmsGatewayState.load(), 0);
+    QCOMPARE(CurrentSmsSettings().gatewayState.load(), 0);
     delete w;
   }
 
@@ -102,7 +102,7 @@ class TestSmsScreens : public QObject {
     LoadSystemSettings();
     LoadSmsSettings();
     UseSmsAccount();
-    SmsSendType = sendType;
+    CurrentSmsSettings().sendMoment = SmsSendMomentOf(sendType);
     CurrentSession().printAfterSave = false;
     ReceiptEntryWindow w;
     DetailEntryFrame *f = w.DetailFrame();
@@ -153,9 +153,9 @@ class TestSmsScreens : public QObject {
     QCOMPARE(q.value(4).toString(), QString("格式二<客户名称>"));
     QCOMPARE(q.value(5).toString(), QString("岚禾"));
     QCOMPARE(q.value(6).toString(), QString("【岚禾】"));
-    QCOMPARE(SmsSendType, 2);
-    QCOMPARE(SmsUser, QString("hotel"));
-    QCOMPARE(SmsWebType, 1);
+    QCOMPARE(CurrentSmsSettings().sendMoment, SmsSendMoment::AfterPrint);
+    QCOMPARE(CurrentSmsSettings().user, QString("hotel"));
+    QCOMPARE(CurrentSmsSettings().webType, 1);
     QCOMPARE(ReadConfigInt("SM_WebType", 0), 1);
   }
 
@@ -169,7 +169,7 @@ class TestSmsScreens : public QObject {
     QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "BitBtn4"), Qt::LeftButton);
     QCOMPARE(rec.last(), QString("保存失败！"));
     QVERIFY(!dlg.Saved);
-    QCOMPARE(SmsUser, QString("acct"));
+    QCOMPARE(CurrentSmsSettings().user, QString("acct"));
   }
 
   void settingsDialogRefusesBadAddress() {
@@ -203,7 +203,7 @@ class TestSmsScreens : public QObject {
     FakeGateway gw;
     gw.mode = FakeGateway::Mode(mode);
     gw.answer("/WebAPI/SmsAPI.asmx/GetBalance", "<APIResult><Code>42</Code><Result></Result></APIResult>");
-    SmsGatewayTimeoutMs = 500;
+    CurrentSmsSettings().gatewayTimeoutMs = 500;
     SmsSettingsDialog dlg;
     dlg.show();
     ControlNamed<QRadioButton>(&dlg, "RadioGroup1_0")->setChecked(true);
@@ -228,7 +228,7 @@ class TestSmsScreens : public QObject {
     SetBusyHintHandler([](bool, const QString &) {});
     FakeGateway gw;
     gw.mode = FakeGateway::Mode::Silent;
-    SmsGatewayTimeoutMs = 1500;
+    CurrentSmsSettings().gatewayTimeoutMs = 1500;
     ExecSql("update xt_accountset set cfgvalues='1' where cfgkey='smstate'");
     auto *w = new MainWindow;
     w->show();
@@ -245,7 +245,7 @@ class TestSmsScreens : public QObject {
     QElapsedTimer clock;
     clock.start();
     w->RunCommand("短信参数设置");
-    QVERIFY(clock.elapsed() < SmsGatewayTimeoutMs);  // did not wait for the gateway
+    QVERIFY(clock.elapsed() < CurrentSmsSettings().gatewayTimeoutMs);  // did not wait for the gateway
     int ticks = 0;
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
@@ -255,7 +255,7 @@ class TestSmsScreens : public QObject {
     QVERIFY(ticks >= 10);
     QVERIFY(w->StatusText(2) != QString("网关状态：未知（连接超时）"));
     QTRY_COMPARE_WITH_TIMEOUT(w->StatusText(2), QString("网关状态：未知（连接超时）"), 10000);
-    QCOMPARE(SmsGatewayState.load(), 3);
+    QCOMPARE(CurrentSmsSettings().gatewayState.load(), 3);
     delete w;
   }
 
@@ -263,7 +263,7 @@ class TestSmsScreens : public QObject {
     TestAppDir dir;
     dir.loginAsAdmin();
     MessageRecorder rec;
-    SmsOn = true;
+    CurrentSmsSettings().on = true;
     UseGateway(1, "http://127.0.0.1:1");
     FindAction("查询余额")(nullptr);
     QTRY_COMPARE_WITH_TIMEOUT(rec.last(), QString("查询失败！网关状态：未知（连接被拒绝）"), 5000);
@@ -348,7 +348,7 @@ class TestSmsScreens : public QObject {
     QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "BitBtn4"), Qt::LeftButton);
     QCOMPARE(rec.last(), QString("请输入正确的接收手机号码！"));
     // Without the gateway's address nothing is queued, and the text stays.
-    UseGateway(SmsWebType, QString());
+    UseGateway(CurrentSmsSettings().webType, QString());
     ControlNamed<QPlainTextEdit>(&dlg, "RichEdit1")->setPlainText("+86 139-0000-1111");
     QTest::mouseClick(ControlNamed<QPushButton>(&dlg, "BitBtn4"), Qt::LeftButton);
     QCOMPARE(rec.last(), kNoGatewayAddressHint);

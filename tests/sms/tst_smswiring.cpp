@@ -118,7 +118,7 @@ class TestSmsWiring : public QObject {
     TestAppDir dir;
     MessageRecorder rec;
     FakePrinter printer;
-    SmsSendType = sendType;
+    CurrentSmsSettings().sendMoment = SmsSendMomentOf(sendType);
     AddSampleReceipt(7, "13800138000");
     if (fault == "template") QVERIFY(QFile::remove(AppFile("Print/ss_sale2.fr3")));
     printer.fails = fault == "printer";
@@ -136,7 +136,7 @@ class TestSmsWiring : public QObject {
     TestAppDir dir;
     MessageRecorder rec;
     FakePrinter printer;
-    SmsSendType = 2;
+    CurrentSmsSettings().sendMoment = SmsSendMoment::AfterPrint;
     AddSampleReceipt(7, "13800138000");
     AddSampleReceipt(8, "13900139000", "");
     QueryHooks().printBillsContinuous({{7, "SJ7"}, {8, "SJ8"}}, kHalfStyle);

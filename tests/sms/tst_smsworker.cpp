@@ -28,7 +28,7 @@ QList<qint64> queueMessages(int count, qint64 saleId = 7) {
   QList<qint64> ids;
   Transaction t;
   for (int i = 0; i < count; ++i)
-    ids << InsertSmsRow(QStringLiteral("m%1x").arg(i), "13800138000", "", "SJ7", 1, saleId);
+    ids << InsertSmsRow(QStringLiteral("m%1x").arg(i), "13800138000", "", "SJ7", SmsOrigin::ReceiptSaved, saleId);
   t.Commit();
   return ids;
 }
@@ -55,8 +55,8 @@ class TestSmsWorker : public QObject {
   }
   void init() {
     UseSmsAccount();
-    SmsWindowOpen = true;
-    SmsGatewayTimeoutMs = 5000;
+    CurrentSmsSettings().windowOpen = true;
+    CurrentSmsSettings().gatewayTimeoutMs = 5000;
     TMyThread::PollIntervalMs = 10;
     TMyThread::BalanceIntervalMs = 50;
     TMyThread::RetryIntervalMs = 50;
@@ -82,13 +82,13 @@ class TestSmsWorker : public QObject {
     UseGateway(webType, gw.base());
     QSqlQuery lock(DbConnection());
     gw.onRequest = [&lock](const GatewayRequest &) { QVERIFY(lock.exec("begin exclusive")); };
-    SmsGatewayState = 1;
+    CurrentSmsSettings().gatewayState = 1;
     StartSmsWorker();
     QTRY_COMPARE_WITH_TIMEOUT(gw.count(sendPath(webType)), 1, 10000);
     QTest::qWait(600);  // several polls and write retries while locked
     StopSmsWorker();
     QCOMPARE(intValue(QString("select billstate from sm_sms where smsid=%1").arg(id)), kSmsTaken);
-    SmsGatewayState = 1;
+    CurrentSmsSettings().gatewayState = 1;
     StartSmsWorker();
     QTest::qWait(400);
     QCOMPARE(gw.count(sendPath(webType)), 1);
@@ -119,7 +119,7 @@ class TestSmsWorker : public QObject {
     clock.start();
     int restarts = 0;
     while (intValue("select count(*) from sm_sms where billstate=1") < 200 && clock.elapsed() < 120000) {
-      SmsGatewayState = 1;
+      CurrentSmsSettings().gatewayState = 1;
       StartSmsWorker();
       const int before = gw.count(sendPath(webType));
       QTRY_VERIFY_WITH_TIMEOUT(
@@ -148,7 +148,7 @@ class TestSmsWorker : public QObject {
     gw.mode = FakeGateway::Mode::Silent;
     gw.answer(kSend2, sendOk(1));
     UseGateway(1, gw.base());
-    SmsGatewayState = 1;
+    CurrentSmsSettings().gatewayState = 1;
     StartSmsWorker();
     QTRY_COMPARE_WITH_TIMEOUT(gw.count(kSend2), 1, 10000);
     QElapsedTimer clock;
@@ -156,12 +156,12 @@ class TestSmsWorker : public QObject {
     StopSmsWorker();
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!SmsWorkerRunning());
-    QCOMPARE(SmsGatewayState.load(), 0);
+    QCOMPARE(CurrentSmsSettings().gatewayState.load(), 0);
     QCOMPARE(intValue(QString("select billstate from sm_sms where smsid=%1").arg(id)), kSmsTaken);
     QCOMPARE(intValue("select count(*) from sm_sms where billstate=0"), 1);  // the other one waits
 
     gw.mode = FakeGateway::Mode::Answer;
-    SmsGatewayState = 1;
+    CurrentSmsSettings().gatewayState = 1;
     StartSmsWorker();
     QTRY_COMPARE_WITH_TIMEOUT(intValue("select count(*) from sm_sms where billstate=1"), 2, 10000);
     QTest::qWait(100);
@@ -181,7 +181,7 @@ class TestSmsWorker : public QObject {
     UseGateway(1, gw.base());
     {
       Transaction t;
-      InsertSmsRow("m1x", "13800138000", "", "", 5, 0);
+      InsertSmsRow("m1x", "13800138000", "", "", SmsOrigin::Other, 0);
       t.Commit();
     }
     const QString backup = dir.file("queued.bak");
@@ -190,16 +190,16 @@ class TestSmsWorker : public QObject {
     ExecSql("delete from sm_sms");
     {
       Transaction t;
-      InsertSmsRow("m2x", "13800138000", "", "", 5, 0);
+      InsertSmsRow("m2x", "13800138000", "", "", SmsOrigin::Other, 0);
       t.Commit();
     }
-    SmsGatewayState = 0;  // the worker holds the old file open, idle
+    CurrentSmsSettings().gatewayState = 0;  // the worker holds the old file open, idle
     StartSmsWorker();
     QTest::qWait(100);
     QString message;
     QCOMPARE(RestoreDataFile(backup, &message), RestoreResult::Restored);
     QVERIFY(SmsWorkerRunning());
-    SmsGatewayState = 1;
+    CurrentSmsSettings().gatewayState = 1;
     QTRY_COMPARE_WITH_TIMEOUT(intValue("select billstate from sm_sms where content='m1x'"), 1, 10000);
     QTest::qWait(200);
     StopSmsWorker();
@@ -216,12 +216,12 @@ class TestSmsWorker : public QObject {
     gw.answer(kSend2, sendOk(1));
     UseGateway(1, gw.base());
     queueMessages(1);
-    SmsGatewayState = 0;
+    CurrentSmsSettings().gatewayState = 0;
     StartSmsWorker();
     QVERIFY(ClearBusinessData());
     QVERIFY(SmsWorkerRunning());
     queueMessages(1);
-    SmsGatewayState = 1;
+    CurrentSmsSettings().gatewayState = 1;
     QTRY_COMPARE_WITH_TIMEOUT(intValue("select count(*) from sm_sms where billstate=1"), 1, 10000);
     StopSmsWorker();
     QCOMPARE(gw.count(kSend2), 1);

@@ -1,8 +1,9 @@
 # Checks the include graph of src/ against the layers in layers.txt.
 #   cmake -DSRC=<checkout>/src -DLAYERS=<this folder>/layers.txt -P check_layers.cmake
 # An area may include headers of its own area and of the areas listed before
-# it; `ui/` headers (and the ui-only areas) may only be included from `ui/`
-# folders and from `app/`. Lines of layers.txt that start with "allow "
+# it; an area's `ui/` folder is a layer of its own when layers.txt names it
+# ("receipts/ui"), else it belongs to its area. `ui/` headers (and the
+# ui-only areas) may only be included from `ui/` folders and from `app/`. Lines of layers.txt that start with "allow "
 # name an include that is still tolerated ("allow <file> <included header>");
 # each one must still exist, so the list can only shrink.
 cmake_minimum_required(VERSION 3.22)
@@ -22,7 +23,7 @@ foreach(line IN LISTS layer_lines)
   elseif(line MATCHES "^ui-only +([a-z]+)$")
     list(APPEND order "${CMAKE_MATCH_1}")
     list(APPEND ui_only "${CMAKE_MATCH_1}")
-  elseif(line MATCHES "^[a-z]+$")
+  elseif(line MATCHES "^[a-z]+(/ui)?$")
     list(APPEND order "${line}")
   else()
     message(FATAL_ERROR "layers.txt: cannot read line: ${line}")
@@ -33,8 +34,20 @@ file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
 list(SORT files)
 set(violations)
 set(used_allowances)
+# The layer of a path below src/: "<area>/ui" when that is listed, else <area>.
+function(layer_of path out)
+  string(REGEX MATCH "^[^/]+" a "${path}")
+  if(path MATCHES "^[^/]+/ui/")
+    list(FIND order "${a}/ui" ui_rank)
+    if(NOT ui_rank EQUAL -1)
+      set(a "${a}/ui")
+    endif()
+  endif()
+  set(${out} "${a}" PARENT_SCOPE)
+endfunction()
+
 foreach(f IN LISTS files)
-  string(REGEX MATCH "^[^/]+" area "${f}")
+  layer_of("${f}" area)
   list(FIND order "${area}" rank)
   if(rank EQUAL -1)
     list(APPEND violations "${f}: area '${area}' is not in layers.txt")
@@ -51,7 +64,7 @@ foreach(f IN LISTS files)
   file(STRINGS "${SRC}/${f}" includes REGEX "^#include \"[a-z]+/")
   foreach(inc IN LISTS includes)
     string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${inc}")
-    string(REGEX MATCH "^[^/]+" target "${header}")
+    layer_of("${header}" target)
     list(FIND order "${target}" target_rank)
     set(problem "")
     if(target_rank EQUAL -1)

@@ -10,7 +10,6 @@
 #include "printing/receiptprint.h"
 #include "receipts/amounts.h"
 #include "receipts/receipt.h"
-#include "receipts/receipthooks.h"
 #include "receipts/receiptsave.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
@@ -107,7 +106,7 @@ QWidget *modifyWindowSample() {
     if (StoreReceipt(r, false, &message)) id = r.saleId;
   }
   const int billType = QueryValue(QStringLiteral("select billtype from ss_sale where saleid=?"), {id}).toInt();
-  return new ReceiptModifyDialog(id, billType);
+  return new ReceiptModifyDialog(id, ReceiptLayoutOf(billType));
 }
 }  // namespace
 

@@ -23,13 +23,13 @@ void AddTourSampleSms() {
   try {
     if (QueryValue(QStringLiteral("select count(*) from sm_sms")).toInt() > 0) return;
     Transaction t;
-    const qint64 sent =
-        InsertSmsRow(QStringLiteral("尊敬的东方公司，您好！您的收据SJ001已开具，实收金额320元。【岚禾】"),
-                     QStringLiteral("13800138000"), QStringLiteral("林先生"), QStringLiteral("SJ001"), 5, 0);
+    const qint64 sent = InsertSmsRow(
+        QStringLiteral("尊敬的东方公司，您好！您的收据SJ001已开具，实收金额320元。【岚禾】"),
+        QStringLiteral("13800138000"), QStringLiteral("林先生"), QStringLiteral("SJ001"), SmsOrigin::Other, 0);
     InsertSmsRow(QStringLiteral("明天上午十点退房，欢迎再次光临。【岚禾】"), QStringLiteral("13900139000"),
-                 QStringLiteral("王女士"), QString(), 5, 0);
+                 QStringLiteral("王女士"), QString(), SmsOrigin::Other, 0);
     const qint64 failed = InsertSmsRow(QStringLiteral("您预订的房间已保留至晚上八点。【岚禾】"),
-                                       QStringLiteral("15900159000"), QString(), QString(), 5, 0);
+                                       QStringLiteral("15900159000"), QString(), QString(), SmsOrigin::Other, 0);
     ExecSql(QStringLiteral("update sm_sms set billstate=1,sendtimes=1,senddate=createdate where smsid=?"), {sent});
     ExecSql(QStringLiteral("update sm_sms set billstate=2,sendtimes=4 where smsid=?"), {failed});
     t.Commit();

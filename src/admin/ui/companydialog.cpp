@@ -80,12 +80,12 @@ CompanyDialog::CompanyDialog(QWidget *parent)
 
   CompanyInfo info;
   if (LoadCompanyInfo(&info)) {
-    companyNameEdit->setText(info.username);
+    companyNameEdit->setText(info.name);
     contactEdit->setText(info.linkman);
     phoneEdit->setText(info.phone);
     faxEdit->setText(info.fax);
     zipEdit->setText(info.zip);
-    addressEdit->setText(info.adr);
+    addressEdit->setText(info.address);
     descriptionMemo->setPlainText(info.remark);
   }
 }
@@ -127,12 +127,12 @@ void CompanyDialog::save() {
     return;
   }
   CompanyInfo info;
-  info.username = companyNameEdit->text();
+  info.name = companyNameEdit->text();
   info.linkman = contactEdit->text();
   info.phone = phoneEdit->text();
   info.fax = faxEdit->text();
   info.zip = zipEdit->text();
-  info.adr = addressEdit->text();
+  info.address = addressEdit->text();
   info.remark = descriptionMemo->toPlainText();
   if (!SaveCompanyInfo(info)) {
     ShowHint(QStringLiteral("保存失败！"));

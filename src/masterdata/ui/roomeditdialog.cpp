@@ -1,10 +1,9 @@
 #include "masterdata/ui/roomeditdialog.h"
 
 #include <QComboBox>
-#include <QSqlQuery>
 
-#include "data/database.h"
 #include "masterdata/namecode.h"
+#include "masterdata/picklists.h"
 
 namespace {
 enum { Code, Name, NameCode, Floor, Unit, Price, Remark };
@@ -21,9 +20,7 @@ RoomEditDialog::RoomEditDialog(MasterListView *list, QWidget *parent)
                         {QStringLiteral("Edit6"), QStringLiteral("备注："), 50}},
                        QStringLiteral("新增时房号为空系统自动编号"), list, parent) {
   auto *units = qobject_cast<QComboBox *>(Fields.at(Unit));
-  QSqlQuery q;
-  if (OpenSelect(q, QStringLiteral("aa_unit"), QStringLiteral("name"), QStringLiteral("name asc"), QString()))
-    while (q.next()) units->addItem(q.value(0).toString());
+  units->addItems(UnitNames());
   units->setEditText(QString());
 }
 

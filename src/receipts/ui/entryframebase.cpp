@@ -22,10 +22,11 @@
 #include "receipts/entrylists.h"
 #include "receipts/entryrules.h"
 #include "receipts/receiptcalc.h"
-#include "receipts/receipthooks.h"
 #include "receipts/receiptload.h"
 #include "receipts/receiptsave.h"
 #include "receipts/ui/entrywidgets.h"
+#include "sms/smsmessage.h"
+#include "sms/smssettings.h"
 #include "widgets/fieldfit.h"
 
 namespace {
@@ -315,7 +316,7 @@ void EntryFrameBase::resetCommonNew() {
 void EntryFrameBase::RenumberIfTaken() {
   if (!SaveEnabled() || modify_ || !BillCodeTaken(billCodeEdit->text())) return;
   const bool unchanged = !IsChanged();
-  billCodeEdit->setText(NextCode(4));
+  billCodeEdit->setText(NextCode(RuleReceipts));
   if (unchanged)
     takeSnapshot();
   else
@@ -410,7 +411,7 @@ bool EntryFrameBase::SaveReceipt() {
   saveButton->setEnabled(false);
   takeSnapshot();
   tellStored(QStringLiteral("已保存单据：") + r.billCode);
-  if (SmsSendType == 1) QueueReceiptSms(saleId_, billNumber_);
+  if (CurrentSmsSettings().sendMoment == SmsSendMoment::AfterSave) QueueReceiptSms(saleId_, billNumber_);
   if (previewAfterSaveCheck->isChecked() && printStyleBox->count() > 0) PrintPreview();
   return true;
 }
@@ -425,7 +426,8 @@ void EntryFrameBase::PrintPreview() {
   if (printStyleBox->count() == 0) return;
   PrintBill(false, saleId_, billNumber_, printStyleBox->currentData().toInt(), 1, this);
   // Only a print that was recorded sends its SMS.
-  if (SmsSendType == 2 && ReceiptPrintCount(saleId_) > printedBefore) QueueReceiptSms(saleId_, billNumber_);
+  if (CurrentSmsSettings().sendMoment == SmsSendMoment::AfterPrint && ReceiptPrintCount(saleId_) > printedBefore)
+    QueueReceiptSms(saleId_, billNumber_);
 }
 
 void EntryFrameBase::NewReceipt() {

@@ -8,9 +8,9 @@
 #include "core/session.h"
 #include "core/systemsettings.h"
 #include "data/database.h"
+#include "data/settingsstore.h"
 #include "receipts/entrylists.h"
 #include "receipts/entryrules.h"
-#include "receipts/receipthooks.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/singlelineentryframe.h"
 
@@ -72,18 +72,14 @@ void ReceiptEntryWindow::SwitchMode() {
   const bool toNoDetail = !NoDetailShown();
   showFrame(toNoDetail, true);
   // A failed write is not reported: the switch holds for this run.
-  ExecUpdate(QStringLiteral("xt_accountset"),
-             toNoDetail ? QStringLiteral("cfgvalues=1") : QStringLiteral("cfgvalues=0"),
-             QStringLiteral("accountsetid=4"));
+  StoreEntryLayout(DbConnection(), toNoDetail ? ReceiptLayout::NoDetail : ReceiptLayout::Detail);
 }
 
 void ReceiptEntryWindow::CopyFromQuery() {
-  const bool toNoDetail = CurrentSession().receiptToCopy.billType != 0;
+  const bool toNoDetail = CurrentSession().receiptToCopy.layout == ReceiptLayout::NoDetail;
   if (toNoDetail != NoDetailShown()) {
     showFrame(toNoDetail, false);
-    ExecUpdate(QStringLiteral("xt_accountset"),
-               toNoDetail ? QStringLiteral("cfgvalues=1") : QStringLiteral("cfgvalues=0"),
-               QStringLiteral("accountsetid=4"));
+    StoreEntryLayout(DbConnection(), toNoDetail ? ReceiptLayout::NoDetail : ReceiptLayout::Detail);
   }
   EntryFrameBase *frame = ShownFrame();
   if (!frame->ConfirmLeave()) return;

@@ -5,13 +5,13 @@
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/singlelineentryframe.h"
 
-ReceiptModifyDialog::ReceiptModifyDialog(qint64 saleId, int billType, QWidget *parent) : QDialog(parent) {
+ReceiptModifyDialog::ReceiptModifyDialog(qint64 saleId, ReceiptLayout layout, QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_SS_Edit1"));
   setWindowTitle(QStringLiteral("修改单据"));
   setMinimumSize(835, 500);
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
 
-  noDetail_ = billType != 0;
+  noDetail_ = layout == ReceiptLayout::NoDetail;
   if (noDetail_)
     frame_ = new SingleLineEntryFrame(this);
   else
@@ -33,8 +33,8 @@ ReceiptModifyDialog::ReceiptModifyDialog(qint64 saleId, int billType, QWidget *p
 
 bool ReceiptModifyDialog::Saved() const { return frame_->Saved(); }
 
-bool ReceiptModifyDialog::Execute(QWidget *parent, qint64 saleId, int billType) {
-  ReceiptModifyDialog window(saleId, billType, parent);
+bool ReceiptModifyDialog::Execute(QWidget *parent, qint64 saleId, ReceiptLayout layout) {
+  ReceiptModifyDialog window(saleId, layout, parent);
   window.setWindowState(Qt::WindowMaximized);
   window.exec();
   return window.Saved();

@@ -4,14 +4,16 @@
 // "取消(&C)"; Esc closes it too.
 #include <QDialog>
 
+#include "core/receiptlayout.h"
+
 class EntryFrameBase;
 
 class ReceiptModifyDialog : public QDialog {
   Q_OBJECT
  public:
-  // billType 0: the detail frame filling the window; otherwise the
-  // no-detail frame, centred and a third of the spare height from the top.
-  ReceiptModifyDialog(qint64 saleId, int billType, QWidget *parent = nullptr);
+  // Detail: the detail frame filling the window; no-detail: the no-detail
+  // frame, centred and a third of the spare height from the top.
+  ReceiptModifyDialog(qint64 saleId, ReceiptLayout layout, QWidget *parent = nullptr);
 
   EntryFrameBase *Frame() const { return frame_; }
   bool NoDetail() const { return noDetail_; }
@@ -19,7 +21,7 @@ class ReceiptModifyDialog : public QDialog {
   bool Saved() const;
 
   // Shows the window modally, maximized; true when the receipt was saved.
-  static bool Execute(QWidget *parent, qint64 saleId, int billType);
+  static bool Execute(QWidget *parent, qint64 saleId, ReceiptLayout layout);
 
  protected:
   void resizeEvent(QResizeEvent *e) override;

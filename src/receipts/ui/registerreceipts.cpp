@@ -11,7 +11,6 @@
 #include "printing/receiptprint.h"
 #include "receipts/amounts.h"
 #include "receipts/receipt.h"
-#include "receipts/receipthooks.h"
 #include "receipts/receiptsave.h"
 #include "receipts/ui/detailentryframe.h"
 #include "receipts/ui/entrywidgets.h"
@@ -26,12 +25,12 @@ namespace {
 // through the entry window.
 void InstallQueryHooks() {
   ReceiptQueryHooks &hooks = QueryHooks();
-  hooks.modifyReceipt = [](QWidget *parent, qint64 saleId, int billType) {
-    return ReceiptModifyDialog::Execute(parent, saleId, billType);
+  hooks.modifyReceipt = [](QWidget *parent, qint64 saleId, ReceiptLayout layout) {
+    return ReceiptModifyDialog::Execute(parent, saleId, layout);
   };
-  hooks.copyReceipt = [](qint64 saleId, int billType) {
+  hooks.copyReceipt = [](qint64 saleId, ReceiptLayout layout) {
     CurrentSession().receiptToCopy.saleId = saleId;
-    CurrentSession().receiptToCopy.billType = billType;
+    CurrentSession().receiptToCopy.layout = layout;
     // Receipt entry lives in the main window; without one there is nowhere to copy to.
     MainWindowService *mainWindow = CurrentMainWindowService();
     if (!mainWindow) return ShowHint(kNotAvailable);

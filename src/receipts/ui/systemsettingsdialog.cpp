@@ -14,6 +14,7 @@
 #include "data/billnumbering.h"
 #include "data/database.h"
 #include "data/messages.h"
+#include "data/settingsstore.h"
 #include "receipts/ui/systemsettingsgrid.h"
 
 namespace {
@@ -186,50 +187,46 @@ bool SystemSettingsDialog::beginEditing() {
 }
 
 void SystemSettingsDialog::loadSwitches() {
-  QSqlQuery q =
-      ExecSql(QStringLiteral("select accountsetid,name,cfgvalues,remark from xt_accountset "
-                             "where typeflag=0 order by remark asc,cfgkey asc"));
+  const QList<SwitchRow> switches = ReadSwitchRows(DbConnection());
   filling_ = true;
   switchGrid_->setRowCount(0);
-  while (q.next()) {
+  for (const SwitchRow &s : switches) {
     const int row = switchGrid_->rowCount();
     switchGrid_->insertRow(row);
-    auto *name = cell(q.value(1).toString(), false);
-    name->setData(KeyRole, q.value(0).toInt());
-    name->setData(RemarkRole, q.value(3).toString());
+    auto *name = cell(s.name, false);
+    name->setData(KeyRole, s.accountsetid);
+    name->setData(RemarkRole, s.remark);
     switchGrid_->setItem(row, ColName, name);
-    switchGrid_->setItem(row, ColCfgvalues, cell(q.value(2).toString(), true));
-    switchGrid_->setItem(row, ColRemark, cell(q.value(3).toString(), false));
+    switchGrid_->setItem(row, ColCfgvalues, cell(s.value, true));
+    switchGrid_->setItem(row, ColRemark, cell(s.remark, false));
     PaintGridRow(switchGrid_, row, switchDelegate_);
   }
   filling_ = false;
 }
 
 void SystemSettingsDialog::loadRules() {
-  QSqlQuery q =
-      ExecSql(QStringLiteral("select billconfigid,billtype,billmark,codetype,separator,startno,example,"
-                             "dateseparator,notype from xt_billconfig order by billconfigid"));
+  const QList<BillRuleRow> rules = ReadBillRules(DbConnection());
   filling_ = true;
   ruleGrid_->setRowCount(0);
-  while (q.next()) {
+  for (const BillRuleRow &r : rules) {
     const int row = ruleGrid_->rowCount();
     ruleGrid_->insertRow(row);
     const Qt::Alignment centre = Qt::AlignCenter;
-    auto *billtype = cell(q.value(1).toString(), false);
-    billtype->setData(KeyRole, q.value(0).toInt());
+    auto *billtype = cell(r.billtype, false);
+    billtype->setData(KeyRole, r.billconfigid);
     ruleGrid_->setItem(row, ColBilltype, billtype);
-    ruleGrid_->setItem(row, ColBillmark, cell(q.value(2).toString(), true));
-    ruleGrid_->setItem(row, ColCodetype, cell(q.value(3).toString(), true));
-    ruleGrid_->setItem(row, ColSeparator, cell(q.value(4).toString(), true));
-    ruleGrid_->setItem(row, ColStartno, cell(q.value(5).toString(), true));
+    ruleGrid_->setItem(row, ColBillmark, cell(r.billmark, true));
+    ruleGrid_->setItem(row, ColCodetype, cell(r.codetype, true));
+    ruleGrid_->setItem(row, ColSeparator, cell(r.separator, true));
+    ruleGrid_->setItem(row, ColStartno, cell(r.startno, true));
     // The two ticks are shown from the flags and changed by double-click only.
-    auto *notype = cell(TickText(IsYes(q.value(8))), false, centre);
-    notype->setData(FlagRole, IsYes(q.value(8)));
+    auto *notype = cell(TickText(r.notype), false, centre);
+    notype->setData(FlagRole, r.notype);
     ruleGrid_->setItem(row, ColByNotype, notype);
-    auto *dateSep = cell(TickText(IsYes(q.value(7))), false, centre);
-    dateSep->setData(FlagRole, IsYes(q.value(7)));
+    auto *dateSep = cell(TickText(r.dateseparator), false, centre);
+    dateSep->setData(FlagRole, r.dateseparator);
     ruleGrid_->setItem(row, ColByDateseparator, dateSep);
-    ruleGrid_->setItem(row, ColExample, cell(q.value(6).toString(), false));
+    ruleGrid_->setItem(row, ColExample, cell(r.example, false));
     PaintGridRow(ruleGrid_, row, ruleDelegate_);
   }
   filling_ = false;
@@ -260,7 +257,7 @@ void SystemSettingsDialog::postSwitch(int row) {
   value->setText(stored);
   filling_ = false;
   try {
-    ExecSql(QStringLiteral("update xt_accountset set cfgvalues=? where accountsetid=?"), {stored, id});
+    StoreSwitchValue(DbConnection(), id, stored);
   } catch (const DbError &) {
     ShowHint(QStringLiteral("保存失败！"));
   }
@@ -298,10 +295,7 @@ void SystemSettingsDialog::postRule(int row) {
   const BillRuleRow r = NormaliseBillRule(ruleAt(row), QDate::currentDate());
   showRule(row, r);
   try {
-    ExecSql(QStringLiteral("update xt_billconfig set billmark=?,codetype=?,separator=?,startno=?,example=?,"
-                           "dateseparator=?,notype=? where billconfigid=?"),
-            {r.billmark, r.codetype, r.separator, r.startno, r.example, YesNo(r.dateseparator), YesNo(r.notype),
-             r.billconfigid});
+    StoreBillRule(DbConnection(), r);
   } catch (const DbError &) {
     ShowHint(QStringLiteral("保存失败！"));
   }

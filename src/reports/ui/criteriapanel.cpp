@@ -9,14 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "data/namelists.h"
-#include "receipts/entrylists.h"
+#include "masterdata/picklists.h"
 
 namespace {
-
-std::function<QStringList()> namesOf(const QString &table, const QString &field, const QString &order) {
-  return [=] { return ReadNameList(table, field, order, QString(), {}); };
-}
 
 std::function<QStringList()> staffOfType(const QString &type) {
   return [type] { return StaffNamesOfType(type); };
@@ -57,10 +52,10 @@ QWidget *newInput(Criterion c) {
       return lineEdit(QStringLiteral("Edit2"));
     case Criterion::Operator:
       return combo(QStringLiteral("BoxKDR"),
-                   namesOf(QStringLiteral("aa_staff"), QStringLiteral("name"), QStringLiteral("name asc")));
+                   StaffNames);
     case Criterion::Company:
       return combo(QStringLiteral("Edit1"),
-                   namesOf(QStringLiteral("aa_company"), QStringLiteral("name"), QStringLiteral("tablecode asc")));
+                   CustomerNames);
     case Criterion::Linkman:
       return lineEdit(QStringLiteral("Edit5"));
     case Criterion::Phone:
@@ -75,13 +70,13 @@ QWidget *newInput(Criterion c) {
       return combo(QStringLiteral("BoxSKR"), staffOfType(QStringLiteral("收款人")));
     case Criterion::PaymentMethod:
       return combo(QStringLiteral("BoxSKFS"),
-                   namesOf(QStringLiteral("aa_chargetype"), QStringLiteral("name"), QStringLiteral("name asc")));
+                   ChargeTypeNames);
     case Criterion::Room:
       return combo(QStringLiteral("BoxGoods"),
-                   namesOf(QStringLiteral("aa_goods"), QStringLiteral("tablecode"), QStringLiteral("tablecode asc")));
+                   RoomCodes);
     case Criterion::LineRemark:
       return combo(QStringLiteral("BoxRemark"),
-                   namesOf(QStringLiteral("aa_remark"), QStringLiteral("name"), QStringLiteral("name asc")));
+                   RemarkNames);
   }
   return nullptr;
 }

@@ -353,7 +353,7 @@ void ReceiptQueryWindow::PrintWithStyle(int styleId) {
 void ReceiptQueryWindow::CopyReceipt() {
   if (currentRow_ == 0) return;
   if (!QueryHooks().copyReceipt) return ShowHint(kNotAvailable);
-  QueryHooks().copyReceipt(currentId_, copyBillType_);
+  QueryHooks().copyReceipt(currentId_, ReceiptLayoutOf(copyBillType_));
 }
 
 void ReceiptQueryWindow::ModifyReceipt() {
@@ -363,7 +363,7 @@ void ReceiptQueryWindow::ModifyReceipt() {
   const qint64 id = currentId_;
   if (ReceiptPrintQty(id) > 0 && !AskYesNo(QStringLiteral("单据已被打印，是否确定再次修改？"))) return;
   if (!QueryHooks().modifyReceipt) return ShowHint(kNotAvailable);
-  if (!QueryHooks().modifyReceipt(this, id, copyBillType_)) return;
+  if (!QueryHooks().modifyReceipt(this, id, ReceiptLayoutOf(copyBillType_))) return;
   model_->RefreshRow(row);
   copyBillType_ = model_->BillType(row);
   LoadLines();

@@ -36,7 +36,8 @@ void InstallPrintingHooks() {
   hooks.printBill = [](qint64 saleId, const QString &billCode, int styleId) {
     const int before = ReceiptPrintCount(saleId);
     PrintBill(false, saleId, billCode, styleId, 1, QApplication::activeWindow());
-    if (SmsSendType == 2 && ReceiptPrintCount(saleId) > before) QueueReceiptSms(saleId, billCode);
+    if (CurrentSmsSettings().sendMoment == SmsSendMoment::AfterPrint && ReceiptPrintCount(saleId) > before)
+      QueueReceiptSms(saleId, billCode);
   };
   hooks.printBillsContinuous = [](const QList<ReceiptRef> &receipts, int styleId) {
     QList<BillToPrint> bills;
@@ -44,7 +45,8 @@ void InstallPrintingHooks() {
     PrintBillsContinuous(
         bills, styleId,
         [&bills](int index) {
-          if (SmsSendType == 2) QueueReceiptSms(bills[index].saleid, bills[index].billcode);
+          if (CurrentSmsSettings().sendMoment == SmsSendMoment::AfterPrint)
+            QueueReceiptSms(bills[index].saleid, bills[index].billcode);
         },
         QApplication::activeWindow());
   };

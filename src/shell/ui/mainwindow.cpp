@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
@@ -20,12 +19,12 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "admin/companyinfo.h"
 #include "core/commandtable.h"
 #include "core/failurereason.h"
 #include "core/helpaddresses.h"
 #include "core/session.h"
 #include "data/autobackup.h"
-#include "data/database.h"
 #include "data/messages.h"
 #include "data/settingsstore.h"
 #include "shell/idlemonitor.h"
@@ -301,16 +300,9 @@ void MainWindow::showOperatorPanels() {
 }
 
 void MainWindow::LoadCompanyInfo() {
-  QSqlQuery q(DbConnection());
-  if (q.exec(QStringLiteral("select username,linkman,zip,adr,phone,fax from xt_userinfo order by userinfoid desc")) &&
-      q.next()) {
-    CurrentSession().company.name = q.value(0).toString();
-    CurrentSession().company.linkman = q.value(1).toString();
-    CurrentSession().company.zip = q.value(2).toString();
-    CurrentSession().company.address = q.value(3).toString();
-    CurrentSession().company.phone = q.value(4).toString();
-    CurrentSession().company.fax = q.value(5).toString();
-  }
+  // An empty or unreadable table keeps the company known so far.
+  CompanyInfo company;
+  if (::LoadCompanyInfo(&company)) CurrentSession().company = company;
   SetStatusText(0, QStringLiteral("就绪"));
 }
 

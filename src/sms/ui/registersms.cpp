@@ -18,15 +18,15 @@
 
 namespace {
 bool QueryBalance(QWidget *mainWindow) {
-  if (!SmsOn) {
+  if (!CurrentSmsSettings().on) {
     ShowHint(QStringLiteral("请在菜单系统->系统设置中开启短信功能！"));
     return false;
   }
-  if (SmsUser.isEmpty() || SmsPwd.isEmpty()) {
+  if (CurrentSmsSettings().user.isEmpty() || CurrentSmsSettings().pwd.isEmpty()) {
     ShowHint(QStringLiteral("请在菜单工具->短信参数设置中设置账号和密码！"));
     return false;
   }
-  if (SmsGatewayBase(SmsWebType).isEmpty()) {
+  if (SmsGatewayBase(CurrentSmsSettings().webType).isEmpty()) {
     ShowHint(QStringLiteral("请在菜单工具->短信参数设置中设置网关地址！"));
     return false;
   }

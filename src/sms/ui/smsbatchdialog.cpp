@@ -104,7 +104,7 @@ void SmsBatchDialog::FormShow() {
 
 void SmsBatchDialog::QueueAll() {
   if (rows_.isEmpty()) return;
-  if (SmsGatewayBase(SmsWebType).isEmpty()) {
+  if (SmsGatewayBase(CurrentSmsSettings().webType).isEmpty()) {
     ShowHint(kNoGatewayAddressHint);
     return;
   }

@@ -121,10 +121,10 @@ void SmsSendDialog::showEvent(QShowEvent *event) {
 
 void SmsSendDialog::FormShow() {
   if (ReceiptAttached) {
-    templateBox_->setCurrentIndex(templateBox_->findData(SmsDefaultTemplet));
+    templateBox_->setCurrentIndex(templateBox_->findData(CurrentSmsSettings().defaultTemplet));
     const QString recipient = ReceiptRecipient(SaleId);
     if (!recipient.isEmpty()) recipientsEdit_->setPlainText(recipient);
-    contentEdit_->setPlainText(FillSmsTemplate(SaleId, TemplateByIndex(SmsDefaultTemplet)));
+    contentEdit_->setPlainText(FillSmsTemplate(SaleId, TemplateByIndex(CurrentSmsSettings().defaultTemplet)));
   } else {
     templateBox_->setCurrentIndex(0);
   }
@@ -159,14 +159,14 @@ void SmsSendDialog::Send() {
     contentEdit_->setFocus();
     return;
   }
-  if (SmsGatewayBase(SmsWebType).isEmpty()) {
+  if (SmsGatewayBase(CurrentSmsSettings().webType).isEmpty()) {
     ShowHint(kNoGatewayAddressHint);
     return;
   }
   QString content = contentEdit_->toPlainText().trimmed();
   content.remove(QLatin1Char('\r'));
   content.remove(QLatin1Char('\n'));
-  content += SmsSignature;
+  content += CurrentSmsSettings().signature;
   const int queued = QueueManualSms(recipientsEdit_->toPlainText().split(QLatin1Char('\n')), content, BillCode,
                                     ReceiptAttached, SaleId);
   if (queued > 0) {

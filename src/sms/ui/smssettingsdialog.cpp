@@ -18,6 +18,7 @@
 #include "data/messages.h"
 #include "sms/smsbalance.h"
 #include "sms/smsgateway.h"
+#include "sms/smssettings.h"
 
 namespace {
 const char *const kReceiptFields[] = {
@@ -174,7 +175,7 @@ void SmsSettingsDialog::showEvent(QShowEvent *event) {
 }
 
 void SmsSettingsDialog::FormShow() {
-  gatewayButtons_[SmsWebType == 0 ? 0 : 1]->setChecked(true);
+  gatewayButtons_[CurrentSmsSettings().webType == 0 ? 0 : 1]->setChecked(true);
   row_ = SmsConfigRow();
   row_.templet = QStringList(6, QString());
   loaded_ = ReadSmsConfig(&row_, false);
@@ -237,7 +238,7 @@ void SmsSettingsDialog::Save() {
     return;
   }
   const int webType = gatewayButtons_[1]->isChecked() ? 1 : 0;
-  SmsWebType = webType;
+  CurrentSmsSettings().webType = webType;
   WriteConfigInt(QStringLiteral("SM_WebType"), webType);
   ApplySmsConfig(row);
   row_ = row;
