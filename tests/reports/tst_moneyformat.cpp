@@ -156,7 +156,7 @@ Cells screenCells(const QString &screen, qint64 saleId) {
     return modelCells(w.Model(), reportFields(w.Model()->Columns()), true);
   }
   if (screen == QLatin1String("modify")) {
-    ReceiptModifyDialog w(saleId, 0);
+    ReceiptModifyDialog w(saleId, ReceiptLayout::Detail);
     return frameCells(w.Frame());
   }
   if (screen == QLatin1String("entry copy")) {

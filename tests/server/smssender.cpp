@@ -40,13 +40,14 @@ int main(int argc, char **argv) {
     out << "cannot open: " << error << "\n";
     return 1;
   }
-  SmsOn = true;
-  SmsWebType = 1;  // the second gateway sends at any hour
-  SmsUser = QStringLiteral("acct");
-  SmsPwd = QStringLiteral("pw");
+  SmsSettings &sms = CurrentSmsSettings();
+  sms.on = true;
+  sms.webType = 1;  // the second gateway sends at any hour
+  sms.user = QStringLiteral("acct");
+  sms.pwd = QStringLiteral("pw");
   SetSmsGatewayBase(1, args[5]);
   PublishSmsSettings();
-  SmsGatewayState = 1;
+  sms.gatewayState = 1;
   TMyThread::PollIntervalMs = 5;
   out << "ready\n";
   out.flush();
