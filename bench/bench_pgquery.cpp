@@ -95,7 +95,8 @@ class PgBare {
     std::vector<const char *> params;
     for (const QVariant &v : binds) values.push_back(v.toString().toUtf8());
     for (const QByteArray &v : values) params.push_back(v.constData());
-    PGresult *r = PQexecParams(conn_, text.constData(), int(params.size()), nullptr, params.data(), nullptr, nullptr, 0);
+    PGresult *r =
+        PQexecParams(conn_, text.constData(), int(params.size()), nullptr, params.data(), nullptr, nullptr, 0);
     if (PQresultStatus(r) != PGRES_TUPLES_OK) qFatal("bench: libpq: %s [%s]", PQerrorMessage(conn_), text.constData());
     const int rows = PQntuples(r), columns = PQnfields(r);
     for (int i = 0; i < rows; ++i)

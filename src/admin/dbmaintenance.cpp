@@ -43,8 +43,7 @@ RestoreResult restoreIntoServer(const QString &source, QString *message, QString
     return result(RestoreResult::Refused,
                   QStringLiteral("所选文件不是本程序的数据文件或已损坏，不能恢复！\n原因：") + why);
   const QString safety = SafetyCopyPath(QStringLiteral("恢复前"));
-  if (!MakeOwnerFolder(QFileInfo(safety).absolutePath()) ||
-      !WriteServerBackup(TheDatabase().Target(), safety, &why))
+  if (!MakeOwnerFolder(QFileInfo(safety).absolutePath()) || !WriteServerBackup(TheDatabase().Target(), safety, &why))
     return result(RestoreResult::Failed, QStringLiteral("无法先备份服务器上的现有数据：") + why);
   const DataFileChange change;  // the SMS worker stays off the tables meanwhile
   if (LoadFileIntoServer(DbConnection(), candidate, false, &why) != LoadResult::Loaded)

@@ -27,8 +27,7 @@ void removeTemp(const QString &temp) {
 
 // The rows of the server snapshot into the open, new data file `file`.
 bool copyDown(QSqlDatabase server, QSqlDatabase file, QString *error, const CopyProgress &progress) {
-  if (!run(server, QStringLiteral("start transaction isolation level repeatable read, read only"), error))
-    return false;
+  if (!run(server, QStringLiteral("start transaction isolation level repeatable read, read only"), error)) return false;
   bool ok = run(file, QStringLiteral("begin"), error) && CopyProgramTables(server, file, error, progress);
   if (ok) {
     const QString difference = CompareProgramTables(server, file);
@@ -122,9 +121,10 @@ LoadResult LoadFileIntoServer(QSqlDatabase db, const QString &file, bool require
     return LoadResult::Failed;
   }
   // Other desks wait with their writes until the new data is in whole.
-  bool ok = run(db, QStringLiteral("lock table ") + ProgramTableNames().join(QLatin1Char(',')) +
-                        QStringLiteral(" in exclusive mode"),
-                &why);
+  bool ok = run(
+      db,
+      QStringLiteral("lock table ") + ProgramTableNames().join(QLatin1Char(',')) + QStringLiteral(" in exclusive mode"),
+      &why);
   LoadResult result = LoadResult::Failed;
   bool holds = false;
   if (ok && requireEmpty) ok = ServerHoldsData(db, &holds, &why);

@@ -154,8 +154,8 @@ class BatchInserter {
   QString statement(int rows) const {
     const QString one =
         QStringLiteral("(") + QStringList(columns_.size(), QStringLiteral("?")).join(QLatin1Char(',')) + ')';
-    return QStringLiteral("insert into ") + table_ + '(' + columns_.join(QLatin1Char(',')) +
-           QStringLiteral(")values") + QStringList(rows, one).join(QLatin1Char(','));
+    return QStringLiteral("insert into ") + table_ + '(' + columns_.join(QLatin1Char(',')) + QStringLiteral(")values") +
+           QStringList(rows, one).join(QLatin1Char(','));
   }
 
   QSqlDatabase db_;
@@ -177,7 +177,8 @@ bool tally(QSqlDatabase db, const QString &table, const QList<Column> &columns, 
   t->table = table;
   for (const Column &c : columns) {
     const bool number = isNumber(c.type);
-    parts << (number ? QStringLiteral("coalesce(sum(%1),0)") : QStringLiteral("coalesce(sum(length(%1)),0)")).arg(c.name);
+    parts
+        << (number ? QStringLiteral("coalesce(sum(%1),0)") : QStringLiteral("coalesce(sum(length(%1)),0)")).arg(c.name);
     t->columns << (number ? c.name : QStringLiteral("length(%1)").arg(c.name));
     t->inexact << (c.type == QMetaType::Double);
   }

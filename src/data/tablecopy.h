@@ -22,9 +22,9 @@ bool CopyProgramTables(QSqlDatabase from, QSqlDatabase to, QString *error, const
 struct TableTally {
   QString table;
   qint64 rows = 0;
-  QStringList columns;   // what the sums are of
-  QList<double> sums;    // one per column
-  QList<bool> inexact;   // true for an amount column (REAL in a data file)
+  QStringList columns;  // what the sums are of
+  QList<double> sums;   // one per column
+  QList<bool> inexact;  // true for an amount column (REAL in a data file)
 };
 
 // Tallies every program table on both, over the columns both have; empty

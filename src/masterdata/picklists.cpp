@@ -17,7 +17,8 @@ QStringList StaffNames() { return byName(QStringLiteral("aa_staff")); }
 
 QStringList StaffNamesOfType(const QString &type) {
   return ReadNameList(QStringLiteral("aa_staff"), QStringLiteral("name"), QStringLiteral("name asc"),
-                      QStringLiteral(" and type") + LikeMatch(false), {QStringLiteral("%") + type + QStringLiteral("%")});
+                      QStringLiteral(" and type") + LikeMatch(false),
+                      {QStringLiteral("%") + type + QStringLiteral("%")});
 }
 
 QStringList ChargeTypeNames() { return byName(QStringLiteral("aa_chargetype")); }

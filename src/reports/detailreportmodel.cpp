@@ -106,7 +106,14 @@ void DetailReportModel::Sort(int column, bool asText, bool ascending) {
 
 QString DetailReportModel::OrderBy() const {
   QStringList terms;
-  for (const OrderTerm &t : order_) terms << t.expr + (t.ascending ? QStringLiteral(" asc") : QStringLiteral(" desc"));
+  // A server sorts nulls last in ascending order; the pages expect the data
+  // file's way (nulls first), which AfterCondition spells out.
+  const bool server = OnServer();
+  for (const OrderTerm &t : order_)
+    terms << t.expr + (t.ascending ? QStringLiteral(" asc") : QStringLiteral(" desc")) +
+                 (!server       ? QString()
+                  : t.ascending ? QStringLiteral(" nulls first")
+                                : QStringLiteral(" nulls last"));
   return QStringLiteral(" order by ") + terms.join(QLatin1Char(','));
 }
 

@@ -76,8 +76,9 @@ SmsWrite RequeueTakenSms() {
   // On a server a row stays taken while its lease is held: the lock can be
   // had only when the desk that took the row is gone.
   const QString leaseFree = EngineOf(SmsDb()) == SqlEngine::Postgres
-                                ? QStringLiteral(" and pg_try_advisory_xact_lock(%1,cast(mod(smsid,2147483647) as "
-                                                 "integer))")
+                                ? QStringLiteral(
+                                      " and pg_try_advisory_xact_lock(%1,cast(mod(smsid,2147483647) as "
+                                      "integer))")
                                       .arg(kSmsLeaseKey)
                                 : QString();
   if (!exec(q, QStringLiteral("update sm_sms set ") + kBackToQueue + QStringLiteral(" where billstate=?") + leaseFree,

@@ -15,8 +15,8 @@
 #include "masterdata/namecode.h"
 #include "masterdata/ui/roomlistwindow.h"
 #include "masterfixture.h"
-#include "support/refusingtrigger.h"
 #include "support/controlnamed.h"
+#include "support/refusingtrigger.h"
 #include "support/testenv.h"
 #include "workbookfixture.h"
 

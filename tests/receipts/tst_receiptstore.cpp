@@ -20,11 +20,8 @@ void addReceipts() {
   }
 }
 
-QSqlDatabase secondConnection() {
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kSecond);
-  db.setDatabaseName(TheDatabase().FilePath());
-  return db;
-}
+// A second connection to the same store, whichever engine it is.
+QSqlDatabase secondConnection() { return QSqlDatabase::cloneDatabase(DbConnection(), kSecond); }
 
 int count(const QString &table, qint64 saleId) {
   return QueryValue("select count(*) from " + table + " where saleid=?", {saleId}).toInt();

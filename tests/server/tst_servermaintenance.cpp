@@ -37,7 +37,7 @@ QStringList dump() {
       for (int i = 0; i < r.count(); ++i) {
         if (r.fieldName(i) == QLatin1String("rowid")) continue;  // the server's own row key
         const QVariant v = q.value(i);
-        values << (v.isNull()                         ? QStringLiteral("NULL")
+        values << (v.isNull()                        ? QStringLiteral("NULL")
                    : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 6)
                                                      : v.toString());
       }
@@ -54,10 +54,11 @@ void addReceipt(const QString &billcode, const QString &date, double amount, int
   ExecSql("insert into ss_sale(saleid,billcode,billdate,companyname,zgname,factamt,totalamt)values(?,?,?,?,?,?,?)",
           {saleid, billcode, date, "客户" + billcode.right(2), "主管", amount * lines, amount * lines});
   for (int l = 0; l < lines; ++l)
-    ExecSql("insert into ss_saledetail(saledetailid,saleid,tablecode,indate,outdate,qty,unit_name,price,amt,totalamt,"
-            "factamt)values(?,?,?,?,?,1,'天',?,?,?,?)",
-            {NextKey("ss_saledetail"), saleid, QString::number(801 + l), date + " 14:00", date + " 23:00", amount,
-             amount, amount, amount});
+    ExecSql(
+        "insert into ss_saledetail(saledetailid,saleid,tablecode,indate,outdate,qty,unit_name,price,amt,totalamt,"
+        "factamt)values(?,?,?,?,?,1,'天',?,?,?,?)",
+        {NextKey("ss_saledetail"), saleid, QString::number(801 + l), date + " 14:00", date + " 23:00", amount, amount,
+         amount, amount});
   WriteLog("【新增】单据", billcode, saleid, 1);
   QVERIFY(t.Commit());
 }
@@ -84,10 +85,12 @@ void fillBusinessData() {
 void fillReceipts(int receipts) {
   Transaction t;
   QSqlQuery head = NewQuery(), line = NewQuery();
-  QVERIFY(head.prepare("insert into ss_sale(saleid,billtype,billdate,billcode,companyname,zgname,kjname,skrname,"
-                       "skfsname,totalamt,factamt)values(?,0,?,?,?,'张三','李四','王五',?,?,?)"));
-  QVERIFY(line.prepare("insert into ss_saledetail(saledetailid,saleid,tablecode,indate,outdate,qty,unit_name,price,"
-                       "amt,totalamt,factamt)values(?,?,?,?,?,1,'天',?,?,?,?)"));
+  QVERIFY(
+      head.prepare("insert into ss_sale(saleid,billtype,billdate,billcode,companyname,zgname,kjname,skrname,"
+                   "skfsname,totalamt,factamt)values(?,0,?,?,?,'张三','李四','王五',?,?,?)"));
+  QVERIFY(
+      line.prepare("insert into ss_saledetail(saledetailid,saleid,tablecode,indate,outdate,qty,unit_name,price,"
+                   "amt,totalamt,factamt)values(?,?,?,?,?,1,'天',?,?,?,?)"));
   qint64 lineId = 0;
   for (int i = 1; i <= receipts; ++i) {
     const QDate day = QDate(2026, 11, 1).addDays(i / 100);
@@ -113,9 +116,10 @@ void fillReceipts(int receipts) {
     }
   }
   for (const auto &[table, last] : {std::pair<const char *, qint64>{"ss_sale", receipts}, {"ss_saledetail", lineId}})
-    ExecSql("insert into xt_tablekey(tablename,maxkey)values(?,?) on conflict(tablename) do update set "
-            "maxkey=excluded.maxkey",
-            {table, last});
+    ExecSql(
+        "insert into xt_tablekey(tablename,maxkey)values(?,?) on conflict(tablename) do update set "
+        "maxkey=excluded.maxkey",
+        {table, last});
   QVERIFY(t.Commit());
 }
 

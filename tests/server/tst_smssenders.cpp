@@ -45,7 +45,8 @@ class TestSmsSenders : public QObject {
     ExecSql("insert into ss_sale(saleid,billdate,billcode,factamt)values(7,'2026-12-01','SJ7',100)");
     {
       Transaction t;
-      for (int i = 0; i < kMessages; ++i) InsertSmsRow(QStringLiteral("m%1x").arg(i), "13800138000", "", "SJ7", SmsOrigin::ReceiptSaved, 7);
+      for (int i = 0; i < kMessages; ++i)
+        InsertSmsRow(QStringLiteral("m%1x").arg(i), "13800138000", "", "SJ7", SmsOrigin::ReceiptSaved, 7);
       QVERIFY(t.Commit());
     }
 

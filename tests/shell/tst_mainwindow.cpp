@@ -97,9 +97,10 @@ class TestMainWindow : public QObject {
                                 "在线反馈", "-", "关于..."}));
     QStringList system;
     for (QAction *a : bar->actions().first()->menu()->actions()) system << (a->isSeparator() ? "-" : a->text());
-    QCOMPARE(system, (QStringList{"公司信息", "-", "系统设置", "系统日志", "数据导入", "-", "清空数据库", "备份数据库",
-                                  "恢复数据库", "压缩数据库", "修复数据库", "数据库连接", "迁移到服务器", "-", "更改登陆密码",
-                                  "-", "更换操作员", "离开锁定", "-", "退出系统"}));
+    QCOMPARE(system, (QStringList{"公司信息",   "-",          "系统设置",     "系统日志",   "数据导入",
+                                  "-",          "清空数据库", "备份数据库",   "恢复数据库", "压缩数据库",
+                                  "修复数据库", "数据库连接", "迁移到服务器", "-",          "更改登陆密码",
+                                  "-",          "更换操作员", "离开锁定",     "-",          "退出系统"}));
     QCOMPARE(s.w->findChild<QAction *>(QStringLiteral("离开锁定"))->shortcut(), QKeySequence(Qt::Key_F12));
     auto *tools = s.w->findChild<QToolBar *>(QStringLiteral("ToolBar1"));
     QStringList buttons;

@@ -148,8 +148,9 @@ bool RunMoveToServer(QWidget *parent) {
     return false;
   }
   if (!server.isServer()) {
-    ShowHint(QStringLiteral("请先在 config.ini 的 [Database] 节设置 PostgreSQL 服务器"
-                            "（Driver=postgresql 及 Host、Port、Name、User），再迁移数据。"));
+    ShowHint(
+        QStringLiteral("请先在 config.ini 的 [Database] 节设置 PostgreSQL 服务器"
+                       "（Driver=postgresql 及 Host、Port、Name、User），再迁移数据。"));
     return false;
   }
   const QString file = chooser()(parent, false, DataFilePath());

@@ -51,11 +51,9 @@ QWidget *newInput(Criterion c) {
     case Criterion::BillCode:
       return lineEdit(QStringLiteral("Edit2"));
     case Criterion::Operator:
-      return combo(QStringLiteral("BoxKDR"),
-                   StaffNames);
+      return combo(QStringLiteral("BoxKDR"), StaffNames);
     case Criterion::Company:
-      return combo(QStringLiteral("Edit1"),
-                   CustomerNames);
+      return combo(QStringLiteral("Edit1"), CustomerNames);
     case Criterion::Linkman:
       return lineEdit(QStringLiteral("Edit5"));
     case Criterion::Phone:
@@ -69,14 +67,11 @@ QWidget *newInput(Criterion c) {
     case Criterion::Cashier:
       return combo(QStringLiteral("BoxSKR"), staffOfType(QStringLiteral("收款人")));
     case Criterion::PaymentMethod:
-      return combo(QStringLiteral("BoxSKFS"),
-                   ChargeTypeNames);
+      return combo(QStringLiteral("BoxSKFS"), ChargeTypeNames);
     case Criterion::Room:
-      return combo(QStringLiteral("BoxGoods"),
-                   RoomCodes);
+      return combo(QStringLiteral("BoxGoods"), RoomCodes);
     case Criterion::LineRemark:
-      return combo(QStringLiteral("BoxRemark"),
-                   RemarkNames);
+      return combo(QStringLiteral("BoxRemark"), RemarkNames);
   }
   return nullptr;
 }
