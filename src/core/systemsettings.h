@@ -22,7 +22,6 @@ struct SystemSettings {
   bool curtimeto12 = false;
   QString amountFormula = QStringLiteral("数量*单价");
   int autoupdate = 0;  // config.ini [Other] Autoupdate
-  int smWebType = 0;   // config.ini [Other] SM_WebType
 };
 
 SystemSettings &CurrentSettings();

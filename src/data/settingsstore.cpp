@@ -66,7 +66,6 @@ void LoadSystemSettings() {
   s.splitcnt = NormaliseSplitCount(s.splitcnt, s.splitword);
   s.amountFormula = QStringLiteral("数量*单价");
   s.autoupdate = ReadConfigInt(QStringLiteral("Autoupdate"), 0);
-  s.smWebType = ReadConfigInt(QStringLiteral("SM_WebType"), 0);
   CurrentSettings() = s;
 }
 

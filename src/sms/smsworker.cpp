@@ -15,9 +15,9 @@
 #include "sms/smsqueue.h"
 #include "sms/smssettings.h"
 
-int TMyThread::PollIntervalMs = 2000;
-int TMyThread::BalanceIntervalMs = 59000;
-int TMyThread::RetryIntervalMs = 100;
+int SmsWorkerThread::PollIntervalMs = 2000;
+int SmsWorkerThread::BalanceIntervalMs = 59000;
+int SmsWorkerThread::RetryIntervalMs = 100;
 
 namespace {
 // A send's result that the data file has not taken yet.
@@ -56,26 +56,26 @@ void dropCarried() {
 }
 }  // namespace
 
-TMyThread::TMyThread(const QString &dataFile, QObject *parent)
+SmsWorkerThread::SmsWorkerThread(const QString &dataFile, QObject *parent)
     : QThread(parent),
       dataFile_(dataFile),
       target_(TheDatabase().Target()),
       store_(target_.isServer() ? target_.describe() : dataFile) {}
 
-TMyThread::~TMyThread() {
+SmsWorkerThread::~SmsWorkerThread() {
   Stop();
   wait();
 }
 
-void TMyThread::Stop() { stop_ = true; }
+void SmsWorkerThread::Stop() { stop_ = true; }
 
-void TMyThread::sleepUnlessStopped(int ms) {
+void SmsWorkerThread::sleepUnlessStopped(int ms) {
   QElapsedTimer t;
   t.start();
   while (!stop_ && t.elapsed() < ms) QThread::msleep(qMin<qint64>(20, ms - t.elapsed() + 1));
 }
 
-void TMyThread::run() {
+void SmsWorkerThread::run() {
   const QString name = QStringLiteral("sms_worker_%1").arg(reinterpret_cast<quintptr>(this));
   {
     // On a server the queue is shared with other desks' workers.
@@ -172,7 +172,7 @@ void TMyThread::run() {
 }
 
 namespace {
-TMyThread *gWorker = nullptr;
+SmsWorkerThread *gWorker = nullptr;
 bool gSuspended = false;
 
 void endWorker() {
@@ -188,7 +188,7 @@ void endWorker() {
 
 void StartSmsWorker() {
   if (gWorker) return;
-  gWorker = new TMyThread(TheDatabase().FilePath());
+  gWorker = new SmsWorkerThread(TheDatabase().FilePath());
   gWorker->start();
   static bool hooksAdded = false;
   if (!hooksAdded) {

@@ -17,11 +17,11 @@
 
 #include "data/dbtarget.h"
 
-class TMyThread : public QThread {
+class SmsWorkerThread : public QThread {
   Q_OBJECT
  public:
-  explicit TMyThread(const QString &dataFile, QObject *parent = nullptr);
-  ~TMyThread() override;
+  explicit SmsWorkerThread(const QString &dataFile, QObject *parent = nullptr);
+  ~SmsWorkerThread() override;
   void Stop();  // raises the stop signal; the loop ends within about a second
 
   // Pause between queue polls (more than 2 s), between balance queries in

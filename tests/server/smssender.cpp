@@ -48,7 +48,7 @@ int main(int argc, char **argv) {
   SetSmsGatewayBase(1, args[5]);
   PublishSmsSettings();
   sms.gatewayState = 1;
-  TMyThread::PollIntervalMs = 5;
+  SmsWorkerThread::PollIntervalMs = 5;
   out << "ready\n";
   out.flush();
   char go[16];

@@ -285,11 +285,11 @@ class TestSmsGateway : public QObject {
     FakeGateway gw;
     UseGateway(1, gw.base());
     gw.answer(kSend2, "num=1&success=13800138000");
-    TMyThread::PollIntervalMs = 30;
-    TMyThread::BalanceIntervalMs = 30;
+    SmsWorkerThread::PollIntervalMs = 30;
+    SmsWorkerThread::BalanceIntervalMs = 30;
     CurrentSmsSettings().gatewayState = 1;
     {
-      TMyThread worker(TheDatabase().FilePath());
+      SmsWorkerThread worker(TheDatabase().FilePath());
       worker.start();
       QTRY_COMPARE_WITH_TIMEOUT(QueryValue("select billstate from sm_sms where smsid=?", {id}).toInt(), 1, 10000);
     }  // the worker stops and is waited for
@@ -305,10 +305,10 @@ class TestSmsGateway : public QObject {
     UseGateway(1, gw.base());
     gw.answer(kSend2, "num=0&a&b&c&errid=6013");
     gw.answer(kBalance2, "id=10");
-    TMyThread::PollIntervalMs = 20;
-    TMyThread::BalanceIntervalMs = 20;
+    SmsWorkerThread::PollIntervalMs = 20;
+    SmsWorkerThread::BalanceIntervalMs = 20;
     CurrentSmsSettings().gatewayState = 1;
-    TMyThread worker(TheDatabase().FilePath());
+    SmsWorkerThread worker(TheDatabase().FilePath());
     worker.start();
     QTRY_COMPARE_WITH_TIMEOUT(QueryValue("select sendtimes from sm_sms where smsid=?", {id}).toInt(), 4, 20000);
     // One balance query follows each failure; later polls find nothing to send.
@@ -328,9 +328,9 @@ class TestSmsGateway : public QObject {
     FakeGateway gw;
     UseGateway(1, gw.base());
     gw.answer(kSend2, "num=1");
-    TMyThread::PollIntervalMs = 20;
+    SmsWorkerThread::PollIntervalMs = 20;
     CurrentSmsSettings().gatewayState = 1;
-    TMyThread worker(TheDatabase().FilePath());
+    SmsWorkerThread worker(TheDatabase().FilePath());
     worker.start();
     QTRY_COMPARE_WITH_TIMEOUT(QueryValue("select billstate||'/'||sendtimes from sm_sms where smsid=100").toString(),
                               QString("2/4"), 10000);

@@ -64,7 +64,7 @@ class TestSmsScreens : public QObject {
     gw.answer("/send/getfee.aspx", "id=42");
     gw.answer("/send/gsend.aspx", "num=1");
     CurrentSmsSettings().gatewayTimeoutMs = 2000;
-    TMyThread::PollIntervalMs = 20;
+    SmsWorkerThread::PollIntervalMs = 20;
     WriteConfigInt("SM_WebType", 1);
     QVERIFY(SaveSmsGatewayAddress(1, gw.base()));
     ExecSql("update sm_smsconfig set webname='hotel',webpwd='pw'");

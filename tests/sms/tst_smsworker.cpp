@@ -57,9 +57,9 @@ class TestSmsWorker : public QObject {
     UseSmsAccount();
     CurrentSmsSettings().windowOpen = true;
     CurrentSmsSettings().gatewayTimeoutMs = 5000;
-    TMyThread::PollIntervalMs = 10;
-    TMyThread::BalanceIntervalMs = 50;
-    TMyThread::RetryIntervalMs = 50;
+    SmsWorkerThread::PollIntervalMs = 10;
+    SmsWorkerThread::BalanceIntervalMs = 50;
+    SmsWorkerThread::RetryIntervalMs = 50;
   }
   void cleanup() { StopSmsWorker(); }
 
