@@ -18,6 +18,7 @@
 #include "core/session.h"
 #include "data/billnumbering.h"
 #include "data/database.h"
+#include "desktarget.h"
 #include "receipts/receipt.h"
 #include "receipts/receiptsave.h"
 
@@ -58,13 +59,7 @@ int main(int argc, char **argv) {
     out << "usage: receiptsaver <host> <port> <database> <user> <desk> <count>\n";
     return 2;
   }
-  DatabaseTarget target;
-  target.engine = DatabaseTarget::Engine::Postgres;
-  target.host = args[1];
-  target.port = args[2].toInt();
-  target.name = args[3];
-  target.user = args[4];
-  target.sslMode = QStringLiteral("disable");
+  const DatabaseTarget target = DeskTarget(args);
   const int desk = args[5].toInt();
   const int count = args[6].toInt();
 

@@ -15,6 +15,7 @@
 
 #include "core/session.h"
 #include "data/database.h"
+#include "desktarget.h"
 #include "sms/smsgateway.h"
 #include "sms/smssettings.h"
 #include "sms/smsworker.h"
@@ -27,13 +28,7 @@ int main(int argc, char **argv) {
     out << "usage: smssender <host> <port> <database> <user> <gateway>\n";
     return 2;
   }
-  DatabaseTarget target;
-  target.engine = DatabaseTarget::Engine::Postgres;
-  target.host = args[1];
-  target.port = args[2].toInt();
-  target.name = args[3];
-  target.user = args[4];
-  target.sslMode = QStringLiteral("disable");
+  const DatabaseTarget target = DeskTarget(args);
   CurrentSession().operatorName = QStringLiteral("前台");
   QString error;
   if (!TheDatabase().OpenServer(target, &error)) {
