@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "benchcompare.h"
+#include "querywindowdriver.h"
 
 #include "data/database.h"
 #include "data/gridconfig.h"
@@ -122,23 +123,9 @@ class PgBare {
   PGconn *conn_ = nullptr;
 };
 
-void paint(ReceiptQueryWindow &form) {
-  ControlNamed<QTableView>(&form, "ListView1")->viewport()->repaint();
-  ControlNamed<QTableView>(&form, "ListView2")->viewport()->repaint();
-}
-
-void chooseRange(ReceiptQueryWindow &form, QueryRange range) {
-  ControlNamed<QComboBox>(&form, "ComboBox2")->setCurrentIndex(int(range));
-  emit ControlNamed<QComboBox>(&form, "ComboBox2")->activated(int(range));
-  paint(form);
-}
-
-void searchCustomer(ReceiptQueryWindow &form, const QString &text) {
-  ControlNamed<QComboBox>(&form, "ComboBox1")->setCurrentIndex(3);  // 按客户名称查询
-  ControlNamed<QLineEdit>(&form, "Edit1")->setText(text);
-  form.findChild<QPushButton *>(QStringLiteral("SpeedButton3"))->click();
-  paint(form);
-}
+using bench::chooseRange;
+using bench::paint;
+using bench::searchCustomer;
 
 // Every matching receipt with its listed cells, in list order.
 QString listSql(const SqlCondition &c) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "benchcompare.h"
+#include "querywindowdriver.h"
 
 #include "data/database.h"
 #include "data/gridconfig.h"
@@ -126,24 +127,9 @@ struct BareList {
   bench::Bare page;
 };
 
-// Paints the lists at once, so the first screen of cells is read.
-void paint(ReceiptQueryWindow &form) {
-  ControlNamed<QTableView>(&form, "ListView1")->viewport()->repaint();
-  ControlNamed<QTableView>(&form, "ListView2")->viewport()->repaint();
-}
-
-void chooseRange(ReceiptQueryWindow &form, QueryRange range) {
-  ControlNamed<QComboBox>(&form, "ComboBox2")->setCurrentIndex(int(range));
-  emit ControlNamed<QComboBox>(&form, "ComboBox2")->activated(int(range));
-  paint(form);
-}
-
-void searchCustomer(ReceiptQueryWindow &form, const QString &text) {
-  ControlNamed<QComboBox>(&form, "ComboBox1")->setCurrentIndex(3);  // 按客户名称查询
-  ControlNamed<QLineEdit>(&form, "Edit1")->setText(text);
-  form.findChild<QPushButton *>(QStringLiteral("SpeedButton3"))->click();
-  paint(form);
-}
+using bench::chooseRange;
+using bench::paint;
+using bench::searchCustomer;
 
 // The export's bare counterpart: the same rows read by one statement and
 // written with libxlsxwriter in the same formats, numbers as numbers.
