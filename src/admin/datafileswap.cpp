@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/session.h"
 #include "data/autobackup.h"
 #include "data/database.h"
 #include "data/datafilewatch.h"
@@ -22,7 +23,9 @@
 namespace {
 
 DataFileOpener &opener() {
-  static DataFileOpener o = [](const QString &path, QString *error) { return TheDatabase().Open(path, error); };
+  static DataFileOpener o = [](const QString &path, QString *error) {
+    return TheDatabase().Open(path, error, CurrentSession().operatorName);
+  };
   return o;
 }
 

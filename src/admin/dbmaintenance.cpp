@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "admin/datafileswap.h"
+#include "core/session.h"
 #include "data/autobackup.h"
 #include "data/database.h"
 #include "data/datafilewatch.h"
@@ -73,7 +74,7 @@ bool ClearBusinessData() {
     if (!DeleteAllReceipts(DbConnection())) return false;
     ResetAllGridConfigs();
     ExecSql(QStringLiteral("delete from xt_tablekey where tablename<>'aa_staff'"));
-    WriteLog(QStringLiteral("清空数据"), QString(), -1, 0);
+    WriteLog(CurrentSession().operatorName, QStringLiteral("清空数据"), QString(), -1, 0);
     return t.Commit();
   } catch (const DbError &) {
     return false;

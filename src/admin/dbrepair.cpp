@@ -10,6 +10,7 @@
 
 #include "admin/datafileswap.h"
 #include "admin/dbmaintenance.h"
+#include "core/session.h"
 #include "data/database.h"
 #include "data/ownerfiles.h"
 #include "data/salvagecopy.h"
@@ -250,7 +251,8 @@ bool rebuildInto(const QString &path, RepairReport *report) {
         }
         ok = ok && exec(q, QStringLiteral("release one"), &why);
       }
-      if (ok && pagesRead) ok = AccountSalvage(pages, to, report->unreadableTables, &report->salvage, &why);
+      if (ok && pagesRead)
+        ok = AccountSalvage(pages, to, report->unreadableTables, CurrentSession().operatorName, &report->salvage, &why);
       ok = ok && raiseCounters(to, &why) && exec(q, QStringLiteral("commit"), &why);
       if (ok) {
         ok = exec(q, QStringLiteral("pragma integrity_check"), &why) && q.next() &&

@@ -7,7 +7,6 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
-#include "core/session.h"
 #include "data/dataupgrade.h"
 #include "data/durability.h"
 #include "data/ownerfiles.h"
@@ -110,7 +109,7 @@ void Database::Close() {
   notes_.clear();
 }
 
-bool Database::Open(const QString &path, QString *error) {
+bool Database::Open(const QString &path, QString *error, const QString &opName) {
   Close();
   QString why;
   QStringList notes;
@@ -156,10 +155,10 @@ bool Database::Open(const QString &path, QString *error) {
   // Deleted and overwritten values (old password hashes, removed guests) are
   // zeroed in the file instead of lingering in free pages.
   QSqlQuery(db).exec(QStringLiteral("pragma secure_delete=on"));
-  return finishOpen(db, QStringLiteral("数据文件“%1”").arg(path), notes);
+  return finishOpen(db, QStringLiteral("数据文件“%1”").arg(path), notes, opName);
 }
 
-bool Database::finishOpen(QSqlDatabase db, const QString &where, const QStringList &notes) {
+bool Database::finishOpen(QSqlDatabase db, const QString &where, const QStringList &notes, const QString &opName) {
   QString why;
   // A file the update fails on (a damaged page, say) still opens, so that
   // its data can be read and "修复数据库" reached; the operator is told. A
@@ -168,12 +167,12 @@ bool Database::finishOpen(QSqlDatabase db, const QString &where, const QStringLi
   if (!UpgradeDataFile(db, &shown, &why))
     shown << QStringLiteral("%1未能完成检查和更新：%2\n如数据文件已损坏，请使用“修复数据库”。").arg(where, why);
   // What opening changed or found stays on record in the system log too.
-  for (const QString &note : notes + shown) WriteLog(note, QString(), -1, 0);
+  for (const QString &note : notes + shown) WriteLog(opName, note, QString(), -1, 0);
   notes_ = shown;
   return true;
 }
 
-bool Database::OpenServer(const DatabaseTarget &target, QString *error) {
+bool Database::OpenServer(const DatabaseTarget &target, QString *error, const QString &opName) {
   Close();
   const QString where = target.describe();
   if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
@@ -196,11 +195,11 @@ bool Database::OpenServer(const DatabaseTarget &target, QString *error) {
   if (!CheckDataFile(db, &why))
     return fail(QStringLiteral("%1上的数据库不是本程序的数据库或已损坏：%2").arg(where, why));
   target_ = target;
-  return finishOpen(db, where, {});
+  return finishOpen(db, where, {}, opName);
 }
 
-bool Database::OpenTarget(const DatabaseTarget &target, const QString &path, QString *error) {
-  return target.isServer() ? OpenServer(target, error) : Open(path, error);
+bool Database::OpenTarget(const DatabaseTarget &target, const QString &path, QString *error, const QString &opName) {
+  return target.isServer() ? OpenServer(target, error, opName) : Open(path, error, opName);
 }
 
 QSqlQuery NewQuery() { return QSqlQuery(DbConnection()); }
@@ -349,7 +348,7 @@ qint64 InsertWithKey(const QString &table, const QString &fields, const QVariant
   }
 }
 
-void WriteLog(const QString &content, const QString &billcode, qint64 billid, int flag) {
+void WriteLog(const QString &opName, const QString &content, const QString &billcode, qint64 billid, int flag) {
   // A savepoint keeps a failing log insert from spoiling the caller's
   // transaction: the operation that is being logged still goes through.
   auto run = [](const char *sql) {
@@ -365,7 +364,7 @@ void WriteLog(const QString &content, const QString &billcode, qint64 billid, in
     const qint64 logid = NextKey(QStringLiteral("xt_log"));
     RunSql(QStringLiteral("insert into xt_log(opname,opdate,opcontent,billcode,billid,logflag,logid)"
                           "values(?,?,?,?,?,?,?)"),
-           {CurrentSession().operatorName, NowText(), content, billcode, billid, flag, logid});
+           {opName, NowText(), content, billcode, billid, flag, logid});
     if (haveSavepoint) run("release writelog");
   } catch (const DbError &) {
     if (haveSavepoint) {

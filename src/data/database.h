@@ -32,15 +32,16 @@ class Database {
   // does not exist, and brings an older or damaged one up to date
   // (UpgradeDataFile; when that fails, OpenNotes says so). Returns false with
   // a readable message when the file can't be created or opened, or is not a
-  // data file of this program.
-  bool Open(const QString &path, QString *error);
+  // data file of this program. What opening changed or found goes into the
+  // system log under `opName` (empty before anyone logged in).
+  bool Open(const QString &path, QString *error, const QString &opName = QString());
   // Opens the database of a PostgreSQL server, creating the tables and first
   // rows when the database is empty, and brings it up to date like a data
   // file. False with a readable message when the server can't be reached or
   // the database is not one of this program.
-  bool OpenServer(const DatabaseTarget &target, QString *error);
+  bool OpenServer(const DatabaseTarget &target, QString *error, const QString &opName = QString());
   // The store config.ini names: the server, or the data file at `path`.
-  bool OpenTarget(const DatabaseTarget &target, const QString &path, QString *error);
+  bool OpenTarget(const DatabaseTarget &target, const QString &path, QString *error, const QString &opName = QString());
   void Close();
   bool IsOpen() const;
   // The data file; empty while a server database is open.
@@ -55,7 +56,7 @@ class Database {
   QSqlDatabase DbConnection() const;
 
  private:
-  bool finishOpen(QSqlDatabase db, const QString &where, const QStringList &notes);
+  bool finishOpen(QSqlDatabase db, const QString &where, const QStringList &notes, const QString &opName);
 
   QString path_;
   DatabaseTarget target_;
@@ -122,8 +123,9 @@ qint64 NextKeys(const QString &table, int count);
 // 0 on failure (nothing written, counter unchanged).
 qint64 InsertWithKey(const QString &table, const QString &fields, const QVariantList &values);
 
-// Appends an xt_log row inside the caller's transaction; never fails visibly.
-void WriteLog(const QString &content, const QString &billcode, qint64 billid, int flag);
+// Appends an xt_log row by operator `opName` inside the caller's transaction;
+// never fails visibly.
+void WriteLog(const QString &opName, const QString &content, const QString &billcode, qint64 billid, int flag);
 
 // NextKey and the log row on a given connection (the SMS worker's, or the
 // main one for an operator who is not the logged-in one), inside the caller's

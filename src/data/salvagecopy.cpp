@@ -6,8 +6,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "core/session.h"
-
 namespace {
 
 const QString kSale = QStringLiteral("ss_sale");
@@ -142,7 +140,7 @@ bool InsertSalvagedRows(const SqliteSalvage &salvage, QSqlDatabase to, const QSt
 }
 
 bool AccountSalvage(const SqliteSalvage &salvage, QSqlDatabase to, const QStringList &unreadableTables,
-                    SalvageSummary *summary, QString *error) {
+                    const QString &opName, SalvageSummary *summary, QString *error) {
   SalvageSummary s;
   s.done = true;
   s.unassignedPages = salvage.unassignedPages();
@@ -251,7 +249,7 @@ bool AccountSalvage(const SqliteSalvage &salvage, QSqlDatabase to, const QString
     for (auto it = missing.cbegin(); it != missing.cend(); ++it) {
       const QString number = numbers.value(it.key());
       s.receiptsMissingLines << receiptName(it.key(), numbers);
-      w.addBindValue(CurrentSession().operatorName);
+      w.addBindValue(opName);
       w.addBindValue(now);
       w.addBindValue(it.value() > 0 ? QStringLiteral("【修复】单据明细不完整：修复数据库时丢失%1行明细").arg(it.value())
                                     : QStringLiteral("【修复】单据明细可能不完整：修复数据库时明细数据表有损坏"));

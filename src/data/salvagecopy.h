@@ -39,10 +39,10 @@ bool InsertSalvagedRows(const SqliteSalvage &salvage, QSqlDatabase to, const QSt
 
 // After every table was filled: counts what reached `to` and what was lost,
 // leaves out lines whose receipt is lost, and writes a receipt-log entry for
-// every receipt kept with fewer lines than it had. `unreadableTables` hold
-// first rows only and count as nothing recovered.
+// every receipt kept with fewer lines than it had, by operator `opName`.
+// `unreadableTables` hold first rows only and count as nothing recovered.
 bool AccountSalvage(const SqliteSalvage &salvage, QSqlDatabase to, const QStringList &unreadableTables,
-                    SalvageSummary *summary, QString *error);
+                    const QString &opName, SalvageSummary *summary, QString *error);
 
 // The figures as lines for the repair message.
 QString SalvageSummaryText(const SalvageSummary &summary);

@@ -150,7 +150,7 @@ bool RecordPrint(qint64 saleid, const QString &billcode, const QString &stylenam
     Transaction t;
     const QString content = saleid >= 1 ? QStringLiteral("【打印】单据【%1】").arg(stylename)
                                         : QStringLiteral("【打印】空白单据【%1】").arg(stylename);
-    WriteLog(content, billcode, saleid, 1);
+    WriteLog(CurrentSession().operatorName, content, billcode, saleid, 1);
     return CountReceiptPrinted(DbConnection(), saleid) && t.Commit();
   } catch (const DbError &) {
     return false;

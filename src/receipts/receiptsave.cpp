@@ -203,7 +203,7 @@ bool StoreReceipt(Receipt &r, bool modify, QString *message) {
       qint64 saleId = r.saleId;
       QString billCode = r.billCode;
       if (modify) {
-        WriteLog(QStringLiteral("【修改】单据"), billCode, saleId, 1);
+        WriteLog(CurrentSession().operatorName, QStringLiteral("【修改】单据"), billCode, saleId, 1);
         updateHeader(r, a);
       } else {
         // Desks saving at once check and draw their numbers one after the other.
@@ -214,7 +214,7 @@ bool StoreReceipt(Receipt &r, bool modify, QString *message) {
           billCode = NextCode(RuleReceipts);
         if (billCode.isEmpty()) throw DbError(QStringLiteral("numbering rule unreadable"));
         saleId = NextKey(QStringLiteral("ss_sale"));
-        WriteLog(QStringLiteral("【新增】单据"), billCode, saleId, 1);
+        WriteLog(CurrentSession().operatorName, QStringLiteral("【新增】单据"), billCode, saleId, 1);
         insertHeader(r, saleId, billCode, a);
       }
       insertLines(r, saleId, a);

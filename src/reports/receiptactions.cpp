@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "core/session.h"
 #include "core/systemsettings.h"
 #include "data/database.h"
 #include "receipts/receiptstore.h"
@@ -37,7 +38,7 @@ QList<ReceiptLineRow> LoadReceiptLines(qint64 saleId, const QList<AppliedColumn>
 bool DeleteReceipt(qint64 saleId, const QString &billCode) {
   try {
     Transaction t;
-    WriteLog(QStringLiteral("【删除】单据"), billCode, saleId, 1);
+    WriteLog(CurrentSession().operatorName, QStringLiteral("【删除】单据"), billCode, saleId, 1);
     return DeleteReceiptRows(DbConnection(), saleId) && t.Commit();
   } catch (const DbError &) {
     return false;

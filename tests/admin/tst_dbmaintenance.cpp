@@ -56,7 +56,7 @@ void addReceipt(const QString &billcode, const QString &remark = QString()) {
           {saleid, billcode, "2026-12-01", "客户" + billcode, 120.5, remark});
   ExecSql("insert into ss_saledetail(saledetailid,saleid,tablecode,qty,price,amt)values(?,?,?,?,?,?)",
           {NextKey("ss_saledetail"), saleid, "101", 1, 120.5, 120.5});
-  WriteLog("【新增】单据", billcode, saleid, 1);
+  WriteLog(CurrentSession().operatorName, "【新增】单据", billcode, saleid, 1);
   QVERIFY(t.Commit());
 }
 

@@ -37,7 +37,7 @@ Generated generate(int receipts) {
              {line, saleid, QString::number(101 + l), 1, 50.25, 50.25, QString("LINE%1#").arg(line)});
       g.receiptOfLine.insert(line, saleid);
     }
-    WriteLog("【新增】单据", number, saleid, 1);
+    WriteLog(CurrentSession().operatorName, "【新增】单据", number, saleid, 1);
     g.numbers.insert(saleid, number);
   }
   if (!t.Commit()) return {};

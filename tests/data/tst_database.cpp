@@ -105,10 +105,9 @@ class TestDatabase : public QObject {
 
   void writeLogStoresRowAndNeverBreaksCaller() {
     TestAppDir dir;
-    CurrentSession().operatorName = "O'Brien";
     {
       Transaction t;
-      WriteLog("【新增】单据", "SJ-1", 7, 1);
+      WriteLog("O'Brien", "【新增】单据", "SJ-1", 7, 1);
       QVERIFY(t.Commit());
     }
     QSqlQuery q = ExecSql("select opname,opcontent,billcode,billid,logflag,logid,opdate from xt_log");
@@ -127,7 +126,7 @@ class TestDatabase : public QObject {
     {
       Transaction t;
       ExecSql("insert into aa_remark(remarkid,name,namecode)values(1,'a','A')");
-      WriteLog("x", "", 0, 0);
+      WriteLog("a", "x", "", 0, 0);
       QVERIFY(t.Commit());
     }
     QCOMPARE(QueryValue("select count(*) from aa_remark").toInt(), 1);

@@ -566,10 +566,10 @@ class TestQuery : public QObject {
     const qint64 other = addReceipt(QDate::currentDate(), QStringLiteral("L2"), QStringLiteral("乙"));
     {
       Transaction t;
-      WriteLog(QStringLiteral("【新增】单据"), QStringLiteral("L1"), id, 1);
-      WriteLog(QStringLiteral("【新增】单据"), QStringLiteral("L2"), other, 1);
-      WriteLog(QStringLiteral("短信"), QStringLiteral("L1"), id, 2);
-      WriteLog(QStringLiteral("【打印】单据【A4收据】"), QStringLiteral("L1"), id, 1);
+      WriteLog(CurrentSession().operatorName, QStringLiteral("【新增】单据"), QStringLiteral("L1"), id, 1);
+      WriteLog(CurrentSession().operatorName, QStringLiteral("【新增】单据"), QStringLiteral("L2"), other, 1);
+      WriteLog(CurrentSession().operatorName, QStringLiteral("短信"), QStringLiteral("L1"), id, 2);
+      WriteLog(CurrentSession().operatorName, QStringLiteral("【打印】单据【A4收据】"), QStringLiteral("L1"), id, 1);
       t.Commit();
     }
     ReceiptQueryWindow form;

@@ -59,7 +59,7 @@ void addReceipt(const QString &billcode, const QString &date, double amount, int
         "factamt)values(?,?,?,?,?,1,'天',?,?,?,?)",
         {NextKey("ss_saledetail"), saleid, QString::number(801 + l), date + " 14:00", date + " 23:00", amount, amount,
          amount, amount});
-  WriteLog("【新增】单据", billcode, saleid, 1);
+  WriteLog(CurrentSession().operatorName, "【新增】单据", billcode, saleid, 1);
   QVERIFY(t.Commit());
 }
 

@@ -50,7 +50,7 @@ bool openServerDatabase(QString *error) {
   const DatabaseTarget target = cluster->CreateDatabase(QStringLiteral("test%1").arg(++databases), error);
   if (!error->isEmpty()) return false;
   lastServerTarget() = target;
-  return TheDatabase().OpenServer(target, error);
+  return TheDatabase().OpenServer(target, error, CurrentSession().operatorName);
 }
 
 void copyTree(const QString &from, const QString &to) {
@@ -80,7 +80,7 @@ TestAppDir::TestAppDir(bool openData) {
     QString error;
     if (onServerEngine()) {
       if (!openServerDatabase(&error)) qFatal("cannot open test server database: %s", qPrintable(error));
-    } else if (!TheDatabase().Open(DataFilePath(), &error)) {
+    } else if (!TheDatabase().Open(DataFilePath(), &error, CurrentSession().operatorName)) {
       qFatal("cannot open test data file: %s", qPrintable(error));
     }
   }
@@ -92,8 +92,8 @@ bool TestsOnServer() { return onServerEngine(); }
 
 bool ReopenTestStore(QString *error) {
   TheDatabase().Close();
-  if (onServerEngine()) return TheDatabase().OpenServer(lastServerTarget(), error);
-  return TheDatabase().Open(DataFilePath(), error);
+  if (onServerEngine()) return TheDatabase().OpenServer(lastServerTarget(), error, CurrentSession().operatorName);
+  return TheDatabase().Open(DataFilePath(), error, CurrentSession().operatorName);
 }
 
 int StoredSchemaVersion() {

@@ -4,6 +4,7 @@
 #include "admin/ui/changepassworddialog.h"
 #include "admin/ui/releasehistorywindow.h"
 #include "admin/ui/systemlogwindow.h"
+#include "core/session.h"
 #include "data/database.h"
 #include "tour/tourregistry.h"
 #include "tour/tourshots.h"
@@ -16,11 +17,12 @@ void addTourLogLines() {
     const QString day = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     const QString first = QStringLiteral("SJ") + day + QStringLiteral("-0001");
     const QString second = QStringLiteral("SJ") + day + QStringLiteral("-0002");
+    const QString &op = CurrentSession().operatorName;
     Transaction t;
-    WriteLog(QStringLiteral("【新增】单据"), first, 1, 1);
-    WriteLog(QStringLiteral("【打印】单据"), first, 1, 1);
-    WriteLog(QStringLiteral("【修改】单据"), first, 1, 1);
-    WriteLog(QStringLiteral("【新增】单据"), second, 2, 1);
+    WriteLog(op, QStringLiteral("【新增】单据"), first, 1, 1);
+    WriteLog(op, QStringLiteral("【打印】单据"), first, 1, 1);
+    WriteLog(op, QStringLiteral("【修改】单据"), first, 1, 1);
+    WriteLog(op, QStringLiteral("【新增】单据"), second, 2, 1);
     t.Commit();
   } catch (const DbError &) {
   }
