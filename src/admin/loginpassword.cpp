@@ -3,6 +3,8 @@
 #include "admin/accountlog.h"
 #include "data/database.h"
 #include "data/passwordhash.h"
+#include "data/rememberedloginstore.h"
+#include "masterdata/staffstore.h"
 
 namespace {
 // Stores `hash` ("" for no password) for every row of `name` and forgets a
@@ -12,9 +14,8 @@ namespace {
 bool storePassword(const QString &name, const QString &hash) {
   try {
     Transaction t;
-    QSqlQuery q = ExecSql(QStringLiteral("update aa_staff set loginpwd=? where name=?"), {hash, name});
-    if (q.numRowsAffected() <= 0) return false;
-    ExecSql(QStringLiteral("update xt_userloginpwd set pwd='' where name=?"), {name});
+    if (StoreStaffPasswordHash(DbConnection(), name, hash) <= 0) return false;
+    ForgetRememberedToken(DbConnection(), name);
     return t.Commit();
   } catch (const DbError &) {
     return false;
@@ -23,11 +24,7 @@ bool storePassword(const QString &name, const QString &hash) {
 }  // namespace
 
 std::optional<qint64> VerifyStaffPassword(const QString &name, const QString &pwd) {
-  QSqlQuery q =
-      ExecSql(QStringLiteral("select staffid,loginpwd from aa_staff where name=? order by staffid asc"), {name});
-  while (q.next())
-    if (PasswordMatches(q.value(1), pwd)) return q.value(0).toLongLong();
-  return std::nullopt;
+  return StaffIdWithPassword(DbConnection(), name, pwd);
 }
 
 bool OldPasswordMatches(const QString &name, const QString &oldPwd) {
@@ -56,7 +53,7 @@ PasswordChange ClearLoginPassword(const QString &name, const QString &oldPwd) {
   if (!OldPasswordMatches(name, oldPwd)) {
     bool known = false;
     try {
-      known = QueryValue(QStringLiteral("select count(*) from aa_staff where name=?"), {name}).toLongLong() > 0;
+      known = StaffNameExists(DbConnection(), name);
     } catch (const DbError &) {
     }
     if (!known) return PasswordChange::Failed;

@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "data/database.h"
+#include "masterdata/staffstore.h"
 
 int NormaliseIdleMinutes(const QString &text) {
   bool ok = false;
@@ -10,10 +11,13 @@ int NormaliseIdleMinutes(const QString &text) {
 }
 
 bool SavePersonalSettings(int idlemin, bool printpreview, bool defaultprint) {
-  if (!ExecUpdate(QStringLiteral("aa_staff"), QStringLiteral("idlemin=?,printpreview=?,defaultprint=?"),
-                  QStringLiteral("name=?"),
-                  {idlemin, YesNo(printpreview), YesNo(defaultprint), CurrentSession().operatorName}))
+  try {
+    Transaction t;
+    StoreOwnSettings(DbConnection(), CurrentSession().operatorName, idlemin, printpreview, defaultprint);
+    if (!t.Commit()) return false;
+  } catch (const DbError &) {
     return false;
+  }
   CurrentSession().idleMinutes = idlemin;
   CurrentSession().printPreview = printpreview;
   CurrentSession().printAfterSave = defaultprint;

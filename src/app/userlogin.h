@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "masterdata/staffstore.h"
+
 class LoginThrottle;
 
 // Names of staff listed in the login box (loginflag yes), sorted by name.
@@ -26,14 +28,6 @@ RememberedLogin ReadRememberedLogin();
 // its digest into xt_userloginpwd. Without: the row is emptied and the token
 // file removed. A failure is ignored: logging in does not depend on it.
 void WriteRememberedLogin(bool remember, const QString &name);
-
-struct StaffLogin {
-  QString name;
-  QString type;
-  int idlemin = 0;
-  bool printpreview = false;
-  bool defaultprint = false;
-};
 
 // The staff row with this name whose password matches (NULL or "" only an
 // empty password). loginflag plays no part here. The first row by key wins

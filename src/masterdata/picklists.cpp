@@ -1,7 +1,8 @@
 #include "masterdata/picklists.h"
 
+#include "data/database.h"
 #include "data/namelists.h"
-#include "data/sqldialect.h"
+#include "masterdata/staffstore.h"
 
 namespace {
 QStringList byName(const QString &table) {
@@ -13,12 +14,20 @@ QStringList CustomerNames() {
   return ReadNameList(QStringLiteral("aa_company"), QStringLiteral("name"), QStringLiteral("tablecode asc"));
 }
 
-QStringList StaffNames() { return byName(QStringLiteral("aa_staff")); }
+QStringList StaffNames() {
+  try {
+    return ReadStaffNames(DbConnection());
+  } catch (const DbError &) {
+    return {};
+  }
+}
 
 QStringList StaffNamesOfType(const QString &type) {
-  return ReadNameList(QStringLiteral("aa_staff"), QStringLiteral("name"), QStringLiteral("name asc"),
-                      QStringLiteral(" and type") + LikeMatch(false),
-                      {QStringLiteral("%") + type + QStringLiteral("%")});
+  try {
+    return ReadStaffNamesOfType(DbConnection(), type);
+  } catch (const DbError &) {
+    return {};
+  }
 }
 
 QStringList ChargeTypeNames() { return byName(QStringLiteral("aa_chargetype")); }

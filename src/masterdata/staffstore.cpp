@@ -4,6 +4,7 @@
 
 #include "data/billnumbering.h"
 #include "data/database.h"
+#include "data/passwordhash.h"
 #include "data/readerror.h"
 #include "data/sqldialect.h"
 
@@ -127,4 +128,70 @@ StaffSaveResult SaveStaff(bool changeMode, const StaffRow &old, const StaffRow &
   }
   r.written = true;
   return r;
+}
+
+namespace {
+QStringList readNames(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {}) {
+  QSqlQuery q = ExecSqlOn(db, sql, binds);
+  QStringList names;
+  while (q.next()) names << q.value(0).toString();
+  return names;
+}
+}  // namespace
+
+QStringList ReadLoginNames(const QSqlDatabase &db) {
+  return readNames(db, QStringLiteral("select name from aa_staff where loginflag<>0 order by name asc"));
+}
+
+QStringList ReadStaffNames(const QSqlDatabase &db) {
+  return readNames(db, QStringLiteral("select name from aa_staff order by name asc"));
+}
+
+QStringList ReadStaffNamesOfType(const QSqlDatabase &db, const QString &type) {
+  return readNames(
+      db,
+      QStringLiteral("select name from aa_staff where type") + LikeMatch(false) + QStringLiteral(" order by name asc"),
+      {QStringLiteral("%") + type + QStringLiteral("%")});
+}
+
+std::optional<StaffLogin> ReadStaffLogin(const QSqlDatabase &db, qint64 staffid) {
+  QSqlQuery q =
+      ExecSqlOn(db, QStringLiteral("select name,type,idlemin,printpreview,defaultprint from aa_staff where staffid=?"),
+                {staffid});
+  if (!q.next()) return std::nullopt;
+  StaffLogin s;
+  s.name = q.value(0).toString();
+  s.type = q.value(1).toString();
+  s.idlemin = q.value(2).toInt();
+  s.printpreview = IsYes(q.value(3));
+  s.defaultprint = IsYes(q.value(4));
+  return s;
+}
+
+std::optional<qint64> FirstStaffIdNamed(const QSqlDatabase &db, const QString &name) {
+  QSqlQuery q = ExecSqlOn(db, QStringLiteral("select staffid from aa_staff where name=? order by staffid asc"), {name});
+  if (!q.next()) return std::nullopt;
+  return q.value(0).toLongLong();
+}
+
+bool StaffNameExists(const QSqlDatabase &db, const QString &name) {
+  QSqlQuery q = ExecSqlOn(db, QStringLiteral("select count(*) from aa_staff where name=?"), {name});
+  return q.next() && q.value(0).toLongLong() > 0;
+}
+
+std::optional<qint64> StaffIdWithPassword(const QSqlDatabase &db, const QString &name, const QString &pwd) {
+  QSqlQuery q =
+      ExecSqlOn(db, QStringLiteral("select staffid,loginpwd from aa_staff where name=? order by staffid asc"), {name});
+  while (q.next())
+    if (PasswordMatches(q.value(1), pwd)) return q.value(0).toLongLong();
+  return std::nullopt;
+}
+
+int StoreStaffPasswordHash(const QSqlDatabase &db, const QString &name, const QString &hash) {
+  return ExecSqlOn(db, QStringLiteral("update aa_staff set loginpwd=? where name=?"), {hash, name}).numRowsAffected();
+}
+
+void StoreOwnSettings(const QSqlDatabase &db, const QString &name, int idlemin, bool printpreview, bool defaultprint) {
+  ExecSqlOn(db, QStringLiteral("update aa_staff set idlemin=?,printpreview=?,defaultprint=? where name=?"),
+            {idlemin, YesNo(printpreview), YesNo(defaultprint), name});
 }

@@ -2,7 +2,10 @@
 // The staff table aa_staff: its rows are the program's operators. The rules
 // here keep at least one administrator (type containing "管理员") in it.
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 struct StaffRow {
   qint64 staffid = 0;
@@ -59,3 +62,35 @@ struct StaffSaveResult {
 // differs from `old` is written. A new person with an empty code gets the
 // next staff code of the numbering rules.
 StaffSaveResult SaveStaff(bool changeMode, const StaffRow &old, const StaffRow &entered);
+
+// What the login takes over from an operator's row.
+struct StaffLogin {
+  QString name;
+  QString type;
+  int idlemin = 0;
+  bool printpreview = false;
+  bool defaultprint = false;
+};
+
+// The functions below run on `db`, inside the caller's transaction where
+// they write, and throw DbError when a statement fails.
+
+// Names of the staff listed in the login box (loginflag yes), by name.
+QStringList ReadLoginNames(const QSqlDatabase &db);
+// Every staff name, or those whose type contains `type`, by name.
+QStringList ReadStaffNames(const QSqlDatabase &db);
+QStringList ReadStaffNamesOfType(const QSqlDatabase &db, const QString &type);
+// The row with key `staffid`; nothing when there is none.
+std::optional<StaffLogin> ReadStaffLogin(const QSqlDatabase &db, qint64 staffid);
+// The first row by key named `name`; nothing when there is none.
+std::optional<qint64> FirstStaffIdNamed(const QSqlDatabase &db, const QString &name);
+// Whether a row is named `name`.
+bool StaffNameExists(const QSqlDatabase &db, const QString &name);
+// The first row by key named `name` whose stored password `pwd` opens
+// (PasswordMatches); nothing when none does.
+std::optional<qint64> StaffIdWithPassword(const QSqlDatabase &db, const QString &name, const QString &pwd);
+// Stores the password hash ("" for none) in every row named `name`; the
+// number of rows changed.
+int StoreStaffPasswordHash(const QSqlDatabase &db, const QString &name, const QString &hash);
+// Stores the operator's own settings in every row named `name`.
+void StoreOwnSettings(const QSqlDatabase &db, const QString &name, int idlemin, bool printpreview, bool defaultprint);
