@@ -11,10 +11,11 @@ constexpr int kLevel1Low = 1600;
 constexpr int kLevel1High = 5590;
 
 char Level1Letter(int code) {
+  const PinyinBoundary *boundaries = Level1Boundaries();
   for (int k = kLevel1BoundaryCount - 1; k >= 0; --k) {
-    if (kLevel1Boundaries[k].firstCode <= code) return kLevel1Boundaries[k].letter;
+    if (boundaries[k].firstCode <= code) return boundaries[k].letter;
   }
-  return kLevel1Boundaries[0].letter;  // not reached: code > 1600
+  return boundaries[0].letter;  // not reached: code > 1600
 }
 }  // namespace
 
@@ -52,7 +53,7 @@ QByteArray PinyinInitials(const QByteArray &gbk) {
     } else {
       const int pos = 94 * qu + wei - 5265;
       if (pos >= 0 && pos < kLevel2Count) {
-        out.append(kLevel2Letters[pos]);
+        out.append(Level2Letters()[pos]);
       } else {
         out.append(static_cast<char>(b));
         out.append(static_cast<char>(t));

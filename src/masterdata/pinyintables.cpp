@@ -2,6 +2,7 @@
 // whole; tst_namecode checks the counts (3008 level-2 entries, 41 "[").
 #include "masterdata/pinyintables.h"
 
+namespace {
 const PinyinBoundary kLevel1Boundaries[kLevel1BoundaryCount] = {
     {'A', 1601}, {'B', 1637}, {'C', 1833}, {'D', 2078}, {'E', 2274}, {'F', 2302}, {'G', 2433}, {'H', 2594},
     {'J', 2787}, {'K', 3106}, {'L', 3212}, {'M', 3472}, {'N', 3635}, {'O', 3722}, {'P', 3730}, {'Q', 3858},
@@ -43,3 +44,7 @@ const char kLevel2Letters[kLevel2Count + 1] =
     "GSZZQLYLWTJPFSYASMCJBTZKYCWMYTCSJJLJCQLWZMALBXYFBPNLSFHTGJWEJJXXGLLJSTGSHJQLZFKCGNNNSZFDEQFHBS"  // row 86, 0xF6
     "AQTGYLBXMMYGSZLDYDQMJJRGBJTKGDHGKBLQKBDMBYLXWCXYTTYBKMRTJZXQJBHLMHMJJZMQASLDCYXYQDLQCAFYWYXQHZ"  // row 87, 0xF7
     ;
+}  // namespace
+
+const PinyinBoundary *Level1Boundaries() { return kLevel1Boundaries; }
+const char *Level2Letters() { return kLevel2Letters; }

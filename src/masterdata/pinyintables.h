@@ -12,6 +12,8 @@ struct PinyinBoundary {
 inline constexpr int kLevel1BoundaryCount = 23;
 inline constexpr int kLevel2Count = 3008;  // rows 56 to 87, 94 positions each
 
-extern const PinyinBoundary kLevel1Boundaries[kLevel1BoundaryCount];
-// Upper-case initials; "[" for the characters that have none of their own.
-extern const char kLevel2Letters[kLevel2Count + 1];
+// The kLevel1BoundaryCount boundaries, by first code.
+const PinyinBoundary *Level1Boundaries();
+// kLevel2Count upper-case initials and a terminating zero; "[" for the
+// characters that have none of their own.
+const char *Level2Letters();

@@ -16,18 +16,18 @@ class TestNameCode : public QObject {
   }
 
   void tablesAreComplete() {
-    QCOMPARE(int(qstrlen(kLevel2Letters)), kLevel2Count);
-    QCOMPARE(kLevel1Boundaries[0].firstCode, 1601);
-    QCOMPARE(kLevel1Boundaries[kLevel1BoundaryCount - 1].letter, 'Z');
+    QCOMPARE(int(qstrlen(Level2Letters())), kLevel2Count);
+    QCOMPARE(Level1Boundaries()[0].firstCode, 1601);
+    QCOMPARE(Level1Boundaries()[kLevel1BoundaryCount - 1].letter, 'Z');
     int brackets = 0;
     for (int k = 0; k < kLevel2Count; ++k) {
-      const char c = kLevel2Letters[k];
+      const char c = Level2Letters()[k];
       QVERIFY2((c >= 'A' && c <= 'Z') || c == '[', qPrintable(QString::number(k)));
       if (c == '[') ++brackets;
     }
     QCOMPARE(brackets, 41);
     for (int k = 1; k < kLevel1BoundaryCount; ++k)
-      QVERIFY(kLevel1Boundaries[k - 1].firstCode < kLevel1Boundaries[k].firstCode);
+      QVERIFY(Level1Boundaries()[k - 1].firstCode < Level1Boundaries()[k].firstCode);
   }
 
   void makeNameCode_data() {
