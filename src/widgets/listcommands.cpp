@@ -28,9 +28,16 @@ QAction *NewRefreshCommand(QObject *parent, QWidget *window, const QString &obje
 }
 
 QList<QAction *> NewTickCommands(QObject *parent, CheckableListModel *model, const QStringList &objectNames) {
-  return {NewListCommand(parent, objectNames.value(0), QStringLiteral("全选"), [model] { model->TickAll(); }),
-          NewListCommand(parent, objectNames.value(1), QStringLiteral("全清"), [model] { model->ClearTicks(); }),
-          NewListCommand(parent, objectNames.value(2), QStringLiteral("反选"), [model] { model->InvertTicks(); })};
+  return NewTickCommands(
+      parent, [model] { model->TickAll(); }, [model] { model->ClearTicks(); }, [model] { model->InvertTicks(); },
+      objectNames);
+}
+
+QList<QAction *> NewTickCommands(QObject *parent, std::function<void()> tickAll, std::function<void()> clearTicks,
+                                 std::function<void()> invertTicks, const QStringList &objectNames) {
+  return {NewListCommand(parent, objectNames.value(0), QStringLiteral("全选"), std::move(tickAll)),
+          NewListCommand(parent, objectNames.value(1), QStringLiteral("全清"), std::move(clearTicks)),
+          NewListCommand(parent, objectNames.value(2), QStringLiteral("反选"), std::move(invertTicks))};
 }
 
 QAction *NewExportCommand(QObject *parent, const QString &objectName, QAbstractItemView *list) {

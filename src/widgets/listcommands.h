@@ -18,5 +18,8 @@ QAction *NewListCommand(QObject *parent, const QString &objectName, const QStrin
 QAction *NewRefreshCommand(QObject *parent, QWidget *window, const QString &objectName, std::function<void()> run);
 // 全选, 全清, 反选 on the model's ticks, named by `objectNames` in that order.
 QList<QAction *> NewTickCommands(QObject *parent, CheckableListModel *model, const QStringList &objectNames);
+// The same for a list that keeps its ticks itself.
+QList<QAction *> NewTickCommands(QObject *parent, std::function<void()> tickAll, std::function<void()> clearTicks,
+                                 std::function<void()> invertTicks, const QStringList &objectNames);
 // 导出Excel of `list` as shown.
 QAction *NewExportCommand(QObject *parent, const QString &objectName, QAbstractItemView *list);

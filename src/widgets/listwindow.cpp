@@ -83,6 +83,15 @@ QList<QAction *> ListWindow::AddTickCommands(QMenu *menu, CheckableListModel *mo
   return actions;
 }
 
+QList<QAction *> ListWindow::AddTickCommands(QMenu *menu, std::function<void()> tickAll,
+                                             std::function<void()> clearTicks, std::function<void()> invertTicks,
+                                             const QStringList &objectNames) {
+  const QList<QAction *> actions =
+      NewTickCommands(menu, std::move(tickAll), std::move(clearTicks), std::move(invertTicks), objectNames);
+  menu->addActions(actions);
+  return actions;
+}
+
 QAction *ListWindow::AddExportCommand(QMenu *menu, const QString &objectName, QAbstractItemView *list) {
   QAction *a = NewExportCommand(menu, objectName, list);
   menu->addAction(a);

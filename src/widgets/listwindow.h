@@ -1,6 +1,6 @@
 #pragma once
-// The base of the list windows (system log, receipt query, room, customer
-// and staff lists): Esc closes the window, a status bar with the panels
+// The base of the list windows (system log, receipt query, SMS query, room,
+// customer and staff lists): Esc closes the window, a status bar with the panels
 // 总记录, 当前行 and 已勾选, and the pop-up menu of the list, opened by a
 // right click in it, with the shared commands of widgets/listcommands.h.
 #include <QStringList>
@@ -36,6 +36,10 @@ class ListWindow : public QWidget {
   QAction *AddRefreshCommand(QMenu *menu, const QString &objectName, std::function<void()> run);
   // 全选, 全清, 反选.
   QList<QAction *> AddTickCommands(QMenu *menu, CheckableListModel *model, const QStringList &objectNames);
+  // The same for a list that keeps its ticks itself (a tree widget's check
+  // boxes).
+  QList<QAction *> AddTickCommands(QMenu *menu, std::function<void()> tickAll, std::function<void()> clearTicks,
+                                   std::function<void()> invertTicks, const QStringList &objectNames = {});
   QAction *AddExportCommand(QMenu *menu, const QString &objectName, QAbstractItemView *list);
 
   void keyPressEvent(QKeyEvent *event) override;

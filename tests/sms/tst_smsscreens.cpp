@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -404,6 +405,46 @@ class TestSmsScreens : public QObject {
     QCOMPARE(rec.last(), QString("是否确定删除？"));
     QCOMPARE(ControlNamed<QTreeWidget>(&form, "ListView1")->topLevelItemCount(), 1);
     QCOMPARE(RowsText("select smsid from sm_sms order by smsid", {}, ","), QString("2,4"));
+  }
+
+  void recordListPanelsMenuAndKeys() {
+    TestAppDir dir;
+    dir.loginAsAdmin();
+    const QString now = NowText();
+    addSms(1, "管理员", now, 0, 0, "13800000001", "早安");
+    addSms(2, "管理员", now, 2, 4, "13800000002", "晚安");
+    SmsQueryWindow form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    auto *list = ControlNamed<QTreeWidget>(&form, "ListView1");
+    auto panels = [&form] {
+      return QStringList{ControlNamed<QLabel>(&form, "StatusBar1_0")->text(),
+                         ControlNamed<QLabel>(&form, "StatusBar1_1")->text(),
+                         ControlNamed<QLabel>(&form, "StatusBar1_2")->text()};
+    };
+    QCOMPARE(panels(), (QStringList{"总记录：2", "当前行：1", "已勾选：0"}));
+
+    const QList<QAction *> commands = ControlNamed<QMenu>(&form, "PopupMenu1")->actions();
+    QStringList captions;
+    for (const QAction *a : commands) captions << a->text();
+    QCOMPARE(captions, (QStringList{"刷新", "全选", "全清", "反选", "导出Excel"}));
+    commands[1]->trigger();
+    QCOMPARE(panels().at(2), QString("已勾选：2"));
+    commands[3]->trigger();
+    QCOMPARE(form.CheckedCount(), 0);
+    QCOMPARE(panels().at(2), QString("已勾选：0"));
+
+    // F5 in the list reads the messages again; Space ticks the current one.
+    addSms(3, "管理员", now, 0, 0, "13800000003", "午安");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F5);
+    QCOMPARE(list->topLevelItemCount(), 3);
+    QCOMPARE(panels().at(0), QString("总记录：3"));
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(form.CheckedCount(), 1);
+    QCOMPARE(panels().at(2), QString("已勾选：1"));
+    QTest::keyClick(list, Qt::Key_Escape);
+    QVERIFY(!form.isVisible());
   }
 
   void deleteRefusedForOperators() {

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -35,7 +36,7 @@ class SmsItem : public QTreeWidgetItem {
 };
 }  // namespace
 
-SmsQueryWindow::SmsQueryWindow(QWidget *parent) : QWidget(parent) {
+SmsQueryWindow::SmsQueryWindow(QWidget *parent) : ListWindow(parent) {
   setObjectName(QStringLiteral("Form_SM_Query1"));
   setWindowTitle(QStringLiteral("短信查询"));
   setMinimumSize(835, 500);
@@ -74,7 +75,6 @@ SmsQueryWindow::SmsQueryWindow(QWidget *parent) : QWidget(parent) {
   const int widths[] = {120, 145, 100, 145, 100, 120, 145, 200};
   for (int i = 0; i < 8; ++i) messageList_->setColumnWidth(i, widths[i]);
   messageList_->setSortingEnabled(true);
-  messageList_->setContextMenuPolicy(Qt::CustomContextMenu);
 
   auto *tabs = new QTabWidget;
   contentView_ = new QPlainTextEdit;
@@ -86,45 +86,30 @@ SmsQueryWindow::SmsQueryWindow(QWidget *parent) : QWidget(parent) {
   split->addWidget(tabs);
   split->setStretchFactor(0, 3);
 
-  auto *status = new QHBoxLayout;
-  for (int i = 0; i < 3; ++i) {
-    statusPanels_[i] = new QLabel;
-    statusPanels_[i]->setObjectName(QStringLiteral("StatusBar1_%1").arg(i));
-    statusPanels_[i]->setFrameShape(QFrame::StyledPanel);
-    status->addWidget(statusPanels_[i]);
-  }
+  QStatusBar *statusBar = NewStatusBar(
+      {QStringLiteral("StatusBar1_0"), QStringLiteral("StatusBar1_1"), QStringLiteral("StatusBar1_2")}, 150, false);
 
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(split, 1);
-  layout->addLayout(status);
+  layout->addWidget(statusBar);
 
-  listMenu_ = new QMenu(this);
-  listMenu_->setObjectName(QStringLiteral("PopupMenu1"));
-  QAction *refresh = listMenu_->addAction(QStringLiteral("刷新"), this, [this] { Load(lastKeyword_); });
-  refresh->setShortcut(Qt::Key_F5);
-  refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  addAction(refresh);
-  listMenu_->addAction(QStringLiteral("全选"), this, [this] { SetAllChecks(1); });
-  listMenu_->addAction(QStringLiteral("全清"), this, [this] { SetAllChecks(0); });
-  listMenu_->addAction(QStringLiteral("反选"), this, [this] { SetAllChecks(2); });
-  listMenu_->addAction(QStringLiteral("导出Excel"), this, [this] {
+  QMenu *menu = NewListMenu(QStringLiteral("PopupMenu1"), messageList_);
+  AddRefreshCommand(menu, QString(), [this] { Load(lastKeyword_); });
+  AddTickCommands(
+      menu, [this] { SetAllChecks(1); }, [this] { SetAllChecks(0); }, [this] { SetAllChecks(2); });
+  // Only an administrator takes the messages away as a file.
+  AddCommand(menu, QString(), QStringLiteral("导出Excel"), [this] {
     if (!IsAdministrator()) return ShowHint(AdminRefusalText(AdminRule::Staff));
     ExportViewToExcel(messageList_, messageList_->header());
   });
-  connect(messageList_, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint &pos) { listMenu_->popup(messageList_->viewport()->mapToGlobal(pos)); });
 
   connect(rangeBox_, &QComboBox::activated, this, &SmsQueryWindow::RangeChanged);
   connect(searchButton_, &QPushButton::clicked, this, &SmsQueryWindow::Search);
   connect(keywordEdit_, &QLineEdit::returnPressed, this, &SmsQueryWindow::Search);
   connect(deleteButton_, &QPushButton::clicked, this, &SmsQueryWindow::DeleteChecked);
-  connect(closeButton_, &QPushButton::clicked, this, [this] {
-    if (QWidget *w = parentWidget(); w && w->inherits("QMdiSubWindow"))
-      w->close();
-    else
-      close();
-  });
+  // The main window closes the MDI window of a list window that closes.
+  connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
   connect(messageList_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
     contentView_->setPlainText(item ? item->data(0, ContentRole).toString() : QString());
     UpdateStatus();
@@ -143,23 +128,19 @@ SmsQueryWindow::SmsQueryWindow(QWidget *parent) : QWidget(parent) {
 }
 
 void SmsQueryWindow::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
+  ListWindow::showEvent(event);
   if (shown_) return;
   shown_ = true;
   FormShow();
 }
 
 void SmsQueryWindow::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_Escape) {
-    closeButton_->click();
-    return;
-  }
   if (event->key() == Qt::Key_Space && messageList_->hasFocus()) {
     if (QTreeWidgetItem *item = messageList_->currentItem())
       item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     return;
   }
-  QWidget::keyPressEvent(event);
+  ListWindow::keyPressEvent(event);
 }
 
 SmsRange SmsQueryWindow::range() const {
@@ -220,10 +201,8 @@ int SmsQueryWindow::CheckedCount() const {
 
 void SmsQueryWindow::UpdateStatus() {
   QTreeWidgetItem *current = messageList_->currentItem();
-  statusPanels_[0]->setText(QStringLiteral("总记录：%1").arg(messageList_->topLevelItemCount()));
-  statusPanels_[1]->setText(
-      QStringLiteral("当前行：%1").arg(current ? messageList_->indexOfTopLevelItem(current) + 1 : 0));
-  statusPanels_[2]->setText(QStringLiteral("已勾选：%1").arg(CheckedCount()));
+  ShowCounts(messageList_->topLevelItemCount(), current ? messageList_->indexOfTopLevelItem(current) + 1 : 0,
+             CheckedCount());
 }
 
 void SmsQueryWindow::Recolour() {

@@ -2,20 +2,18 @@
 // "短信查询": the operator's messages by range and keyword, with their
 // state, content, deletion and export.
 #include <QList>
-#include <QWidget>
 
 #include "sms/smsrecords.h"
+#include "widgets/listwindow.h"
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class SmsQueryWindow : public QWidget {
+class SmsQueryWindow : public ListWindow {
   Q_OBJECT
  public:
   explicit SmsQueryWindow(QWidget *parent = nullptr);
@@ -48,6 +46,4 @@ class SmsQueryWindow : public QWidget {
   QPushButton *closeButton_ = nullptr;
   QTreeWidget *messageList_ = nullptr;
   QPlainTextEdit *contentView_ = nullptr;
-  QLabel *statusPanels_[3] = {};
-  QMenu *listMenu_ = nullptr;
 };
