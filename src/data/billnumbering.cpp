@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 
 #include "data/database.h"
 
@@ -85,16 +86,15 @@ QString NextCode(BillRule rule, const QDate &today) {
     const QString ruleSql = QStringLiteral(
         "select billmark,codetype,separator,startno,tablename,dateseparator,notype "
         "from xt_billconfig where billconfigid=?");
-    QSqlQuery q = ExecSql(OnServer() ? ruleSql + QStringLiteral(" for update") : ruleSql, {int(rule)});
-    if (!q.next()) return {};
-    const QString mark = q.value(0).toString();
-    const QString codetype = q.value(1).toString();
-    const QString separator = q.value(2).toString();
-    const QString startno = q.value(3).toString();
-    const QString table = q.value(4).toString();
-    const bool dateseparator = IsYes(q.value(5));
-    const bool notype = IsYes(q.value(6));
-    q.finish();
+    const QVariantList r = QueryRow(OnServer() ? ruleSql + QStringLiteral(" for update") : ruleSql, {int(rule)});
+    if (r.size() < 7) return {};
+    const QString mark = r[0].toString();
+    const QString codetype = r[1].toString();
+    const QString separator = r[2].toString();
+    const QString startno = r[3].toString();
+    const QString table = r[4].toString();
+    const bool dateseparator = IsYes(r[5]);
+    const bool notype = IsYes(r[6]);
     if (!isIdentifier(table)) return {};
 
     // Only the length of startno counts; an empty one would allow no serial
@@ -103,7 +103,9 @@ QString NextCode(BillRule rule, const QDate &today) {
     const QString K = table.startsWith(QLatin1String("aa_")) ? QStringLiteral("tablecode") : QStringLiteral("billcode");
     const CodeShape shape = RuleCodeShape(mark, codetype, separator, dateseparator, notype, today);
 
-    const SerialQuery search = HighestSerialQuery(table, K, shape);
+    // The longest stored code, from the end of the code-length index.
+    const int longest = QueryValue(QStringLiteral("select max(length(%1)) from %2").arg(K, table)).toInt();
+    const SerialQuery search = HighestSerialQuery(table, K, shape, longest);
     const QVariant found = QueryValue(search.sql, search.binds);
     const qint64 highest = found.isNull() ? 0 : found.toLongLong();
 
@@ -149,36 +151,82 @@ void LockNumberingRule(BillRule rule) {
     QueryValue(QStringLiteral("select 1 from xt_billconfig where billconfigid=? for update"), {int(rule)});
 }
 
-SerialQuery HighestSerialQuery(const QString &table, const QString &column, const CodeShape &shape) {
-  return HighestSerialQuery(table, column, shape, CurrentEngine());
+SerialQuery HighestSerialQuery(const QString &table, const QString &column, const CodeShape &shape, int longestCode) {
+  return HighestSerialQuery(table, column, shape, CurrentEngine(), longestCode);
 }
 
-SerialQuery HighestSerialQuery(const QString &table, const QString &column, const CodeShape &shape, SqlEngine engine) {
+SerialQuery HighestSerialQuery(const QString &table, const QString &column, const CodeShape &shape, SqlEngine engine,
+                               int longestCode) {
   SerialQuery q;
-  if (engine == SqlEngine::Postgres) {
+  const bool server = engine == SqlEngine::Postgres;
+  const int serialStart = shape.prefixLength + 1;
+  if (shape.prefixPattern.isEmpty()) {
+    // Every code of the shape lies between prefix + "0" and prefix + ":"
+    // (the character after "9") and has a digits-only serial. Among the
+    // codes of one length the highest serial is the last code in byte
+    // order; serials of different lengths (after 99 comes 100, or a code
+    // typed with leading zeros) are compared as numbers.
+    const QString code = server ? column + QStringLiteral(" collate \"C\"") : column;
+    const QString digitsOnly =
+        server ? QStringLiteral("substr(%1,%2) ~ '^[0-9]+$'") : QStringLiteral("substr(%1,%2) not glob '*[^0-9]*'");
+    const QString probe =
+        QStringLiteral(
+            "select (select cast(substr(%1,%2) as %3) from %4 where length(%1)=%5 and %6>=(select lo from "
+            "bounds) and %6<(select hi from bounds) and ") +
+        digitsOnly + QStringLiteral(" order by %6 desc limit 1) v");
+    const int mostDigits =
+        longestCode < 0 ? kMaxSerialDigits : std::clamp(longestCode - shape.prefixLength, 0, kMaxSerialDigits);
+    if (mostDigits == 0) {
+      q.sql = QStringLiteral("select null");
+      return q;
+    }
+    QStringList probes;
+    for (int digits = 1; digits <= mostDigits; ++digits) {
+      probes << probe.arg(column)
+                    .arg(serialStart)
+                    .arg(server ? QStringLiteral("bigint") : QStringLiteral("integer"), table)
+                    .arg(shape.prefixLength + digits)
+                    .arg(code);
+    }
+    // The bounds are bound once and read by every probe.
+    q.binds << shape.prefix + QLatin1Char('0') << shape.prefix + QLatin1Char(':');
+    q.sql = QStringLiteral("with bounds(lo,hi) as (select ?,?) select max(v) from (") +
+            probes.join(QStringLiteral(" union all ")) + QStringLiteral(") probes");
+    return q;
+  }
+  if (server) {
     // The prefix, then one to eighteen digits and nothing else.
     q.sql = QStringLiteral("select max(cast(substr(%1,?) as bigint)) from %2 where %1 ~ ?").arg(column, table);
-    q.binds << shape.prefixLength + 1
+    q.binds << serialStart
             << QStringLiteral("^") + shape.prefixRegex + QStringLiteral("[0-9]{1,%1}$").arg(kMaxSerialDigits);
     return q;
   }
-  q.binds << shape.prefixLength + 1;
+  // An index range: every code that begins with the fixed start, then the
+  // ones whose date digits and serial have the shape.
+  q.binds << serialStart;
   QStringList where;
   if (!shape.fixedStart.isEmpty()) {
-    // An index range: every code that begins with the fixed start.
     where << QStringLiteral("%1>=? and %1<?");
     q.binds << shape.fixedStart << shape.fixedStart + QString::fromUcs4(U"\U0010FFFF", 1);
   }
-  if (!shape.prefixPattern.isEmpty()) {
-    where << QStringLiteral("%1 glob ?");
-    q.binds << shape.prefixPattern + QStringLiteral("*");
-  }
+  where << QStringLiteral("%1 glob ?");
+  q.binds << shape.prefixPattern + QStringLiteral("*");
   // The serial is everything after the prefix and must be digits only; a
   // serial that outgrew its width is read whole (after 99 comes 100).
   where << QStringLiteral("length(%1)>? and length(%1)<=? and substr(%1,?) not glob '*[^0-9]*'");
-  q.binds << shape.prefixLength << shape.prefixLength + kMaxSerialDigits << shape.prefixLength + 1;
+  q.binds << shape.prefixLength << shape.prefixLength + kMaxSerialDigits << serialStart;
   q.sql =
       (QStringLiteral("select max(cast(substr(%1,?) as integer)) from %2 where ") + where.join(QStringLiteral(" and ")))
           .arg(column, table);
   return q;
+}
+
+QStringList CodeLengthIndexSql(SqlEngine engine) {
+  const QString code = engine == SqlEngine::Postgres ? QStringLiteral("(%2 collate \"C\")") : QStringLiteral("%2");
+  const QString sql =
+      QStringLiteral("create index if not exists ix_%1_codelength on %1(length(%2),") + code + QStringLiteral(")");
+  return {sql.arg(QStringLiteral("ss_sale"), QStringLiteral("billcode")),
+          sql.arg(QStringLiteral("aa_goods"), QStringLiteral("tablecode")),
+          sql.arg(QStringLiteral("aa_company"), QStringLiteral("tablecode")),
+          sql.arg(QStringLiteral("aa_staff"), QStringLiteral("tablecode"))};
 }

@@ -39,17 +39,26 @@ CodeShape RuleCodeShape(const QString &billmark, const QString &codetype, const 
                         bool notype, const QDate &today);
 
 // The statement giving the highest serial (NULL when none) among the codes
-// of `column` in `table` that have the shape. It reads an index range of
-// the codes beginning with the fixed start, so its cost follows the number of
-// codes with that start: one day's receipts for the installed receipt rule,
-// but every code of the mark when the serial runs on across days.
+// of `column` in `table` that have the shape. When the prefix is the same
+// every day it probes, for each serial length, the top of the code-length
+// index (CodeLengthIndexSql) within the codes "prefix + digit": a few index
+// seeks whatever the number of stored codes. When the serial runs on across
+// days (the prefix's date varies) it reads every code that begins with the
+// fixed start.
 struct SerialQuery {
   QString sql;
   QVariantList binds;
 };
-// On a server the same codes are found by a regular expression.
-SerialQuery HighestSerialQuery(const QString &table, const QString &column, const CodeShape &shape);
-SerialQuery HighestSerialQuery(const QString &table, const QString &column, const CodeShape &shape, SqlEngine engine);
+// `longestCode` (the greatest code length stored in the table, when known)
+// leaves out the probes of longer codes.
+SerialQuery HighestSerialQuery(const QString &table, const QString &column, const CodeShape &shape,
+                               int longestCode = -1);
+SerialQuery HighestSerialQuery(const QString &table, const QString &column, const CodeShape &shape, SqlEngine engine,
+                               int longestCode = -1);
+
+// The code-length indexes the serial search probes, one per numbered table:
+// (length of the code, code), the code in byte order on a server too.
+QStringList CodeLengthIndexSql(SqlEngine engine);
 
 // Inside a save transaction, before a number of the rule is checked or
 // drawn: on a server, waits for and holds the rule's row lock until the

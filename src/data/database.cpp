@@ -260,6 +260,15 @@ QVariant QueryValue(const QString &sql, const QVariantList &binds) {
   return value;
 }
 
+QVariantList QueryRow(const QString &sql, const QVariantList &binds) {
+  QSqlQuery &q = runCached(sql, binds);
+  QVariantList row;
+  if (q.next())
+    for (int i = 0, n = q.record().count(); i < n; ++i) row << q.value(i);
+  q.finish();
+  return row;
+}
+
 QString QuotedSQL(const QString &text) {
   QString t = text;
   return t.replace(QLatin1Char('\''), QLatin1String("''"));

@@ -95,6 +95,9 @@ void RunSql(const QString &sql, const QVariantList &binds = {});
 // there is no row); throws DbError on failure. The statement is prepared once
 // per open connection and reused.
 QVariant QueryValue(const QString &sql, const QVariantList &binds = {});
+// The first row of `sql`, through its cached statement; empty when there
+// is none. Throws DbError.
+QVariantList QueryRow(const QString &sql, const QVariantList &binds = {});
 
 // "'" becomes "''". Kept for texts that really have to stand inside SQL
 // (none of the program's own statements do: they bind their values).

@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "data/billnumbering.h"
 #include "data/passwordupgrade.h"
 #include "data/schema.h"
 #include "data/schemacatalog.h"
@@ -91,6 +92,8 @@ bool UpgradeDataFile(QSqlDatabase db, QStringList *notes, QString *error) {
   int hashed = 0;
   ok = ok && HashPlainPasswords(db, error, &hashed);
   ok = ok && RestoreMissingFirstRows(db, &restored, error);
+  // The numbering's code-length indexes, for files made before them.
+  for (const QString &sql : CodeLengthIndexSql(EngineOf(db))) ok = ok && run(q, sql, error);
   if (ok && version < kSchemaVersion) ok = WriteSchemaVersion(db, kSchemaVersion, error);
   if (!ok) {
     db.rollback();

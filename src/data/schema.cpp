@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include "data/atomicrename.h"
+#include "data/billnumbering.h"
 #include "data/ownerfiles.h"
 #include "data/passwordupgrade.h"
 #include "data/schemacatalog.h"
@@ -107,6 +108,7 @@ static bool createSchemaObjects(QSqlDatabase db, QString *error) {
   for (const char *sql : kTables)
     ok = ok && run(q, server ? ServerTableSql(QString::fromUtf8(sql)) : QString::fromUtf8(sql), error);
   for (const char *sql : kIndexes) ok = ok && run(q, QString::fromUtf8(sql), error);
+  for (const QString &sql : CodeLengthIndexSql(EngineOf(db))) ok = ok && run(q, sql, error);
   if (server)
     for (const QString &sql : ServerOnlySchemaSql()) ok = ok && run(q, sql, error);
   ok = ok && InsertSeedRows(db, error);

@@ -183,12 +183,16 @@ class TestBillNumbering : public QObject {
     const SerialQuery search =
         HighestSerialQuery(table, column, RuleCodeShape("SJ", "年月日", "", false, notype, kDay));
     QSqlQuery plan = ExecSql("explain query plan " + search.sql, search.binds);
-    QStringList steps;
-    while (plan.next()) steps << plan.value(3).toString();
-    QCOMPARE(steps.size(), 1);
-    QVERIFY2(
-        steps[0].contains(QString("USING COVERING INDEX")) && steps[0].contains(QString("(%1>? AND %1<?)").arg(column)),
-        qPrintable(steps[0]));
+    QStringList reads;
+    while (plan.next()) {
+      const QString step = plan.value(3).toString();
+      if (step.contains(table)) reads << step;
+    }
+    QVERIFY(!reads.isEmpty());
+    for (const QString &step : reads)
+      QVERIFY2(step.startsWith("SEARCH " + table + " USING COVERING INDEX") &&
+                   step.contains(QString("%1>? AND %1<?)").arg(column)),
+               qPrintable(reads.join('\n')));
   }
 
   // Codes stored one after another over several days, with the serial
