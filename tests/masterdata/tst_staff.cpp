@@ -97,6 +97,30 @@ class TestStaff : public QObject {
     QCOMPARE(StaffCount(), 3);
   }
 
+  // The name lists the login box, the criteria and the entry frames offer.
+  void namesByKind_data() {
+    QTest::addColumn<QString>("kind");  // "*" every name, "login" the login box, else a role
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("everyone") << "*" << QStringList{"Bob", "Carl", "李四", "王五", "管理员"};
+    QTest::newRow("login box") << "login" << QStringList{"Carl", "李四", "管理员"};
+    QTest::newRow("one of several roles") << "主管" << QStringList{"Carl", "李四"};
+    QTest::newRow("role of one") << "收款人" << QStringList{"王五"};
+    QTest::newRow("nobody") << "出纳" << QStringList{};
+  }
+
+  void namesByKind() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, names);
+    TestAppDir dir;
+    for (const StaffRow &p : {Person("", "王五", "会计/收款人", false), Person("", "李四", "管理员/主管"),
+                              Person("", "Carl", "主管"), Person("", "Bob", "会计", false)})
+      QVERIFY(SaveStaff(false, {}, p).Ok());
+    const QStringList listed = kind == "*"       ? ReadStaffNames(DbConnection())
+                               : kind == "login" ? ReadLoginNames(DbConnection())
+                                                 : ReadStaffNamesOfType(DbConnection(), kind);
+    QCOMPARE(listed, names);
+  }
+
   void changesAndTheLastAdministrator() {
     TestAppDir dir;
     const StaffRow admin = Stored(kAdminId);
