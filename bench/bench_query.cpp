@@ -6,6 +6,7 @@
 // bare statements of the same work through SQLite's C API on a second
 // connection to the same file: a list's keys in order and its first page of
 // cells; a receipt's lines; the export's rows written by libxlsxwriter.
+// Last, the verified backup of the file against a bare online backup.
 // Program and bare runs alternate; each line gives medians of the pairs.
 // Not part of ctest; see bench/run.sh.
 #include <sqlite3.h>
@@ -31,6 +32,7 @@
 #include "data/database.h"
 #include "data/gridconfig.h"
 #include "data/listexport.h"
+#include "data/verifiedbackup.h"
 #include "reports/querycondition.h"
 #include "reports/receiptlistmodel.h"
 #include "reports/ui/receiptquerywindow.h"
@@ -186,6 +188,55 @@ void bareExport(sqlite3 *db, const SqlCondition &c, const QList<AppliedColumn> &
   QFile::remove(path);
 }
 
+// The verified backup (the exit and manual backups) against a bare online
+// backup of the whole file in one step, without journal or sync. Two lines:
+// the copy alone (until the progress reaches its end), and the whole backup
+// with its integrity check, row counts, sync and rename.
+void backupAgainstBare(const QString &source) {
+  const QString target = QDir::temp().filePath(QStringLiteral("bench-backup.sqlite"));
+  const QString bareTarget = QDir::temp().filePath(QStringLiteral("bench-backup-bare.sqlite"));
+  auto bare = [&] {
+    QFile::remove(bareTarget);
+    sqlite3 *from = nullptr, *to = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+        sqlite3_open(QFile::encodeName(bareTarget).constData(), &to) != SQLITE_OK)
+      bench::fail(to ? to : from, "open for the backup");
+    // The fastest bare copy.
+    sqlite3_exec(to, "pragma journal_mode=off", nullptr, nullptr, nullptr);
+    sqlite3_exec(to, "pragma synchronous=off", nullptr, nullptr, nullptr);
+    sqlite3_backup *b = sqlite3_backup_init(to, "main", from, "main");
+    if (!b || sqlite3_backup_step(b, -1) != SQLITE_DONE || sqlite3_backup_finish(b) != SQLITE_OK)
+      bench::fail(to, "backup");
+    sqlite3_close(to);
+    sqlite3_close(from);
+  };
+  std::vector<double> copy, whole, plain, copyRatio, wholeRatio;
+  for (int i = 0; i <= 3; ++i) {
+    QElapsedTimer t;
+    double copied = 0;
+    t.start();
+    QString error;
+    if (!WriteVerifiedBackup(source, target, &error, [&](int permille) {
+          if (permille >= 1000 && copied == 0) copied = t.nsecsElapsed() / 1e6;
+        }))
+      qFatal("bench: backup failed: %s", qPrintable(error));
+    const double all = t.nsecsElapsed() / 1e6;
+    const double b = bench::msOf(bare);
+    if (i == 0) continue;  // the first pair warms the caches
+    copy.push_back(copied);
+    whole.push_back(all);
+    plain.push_back(b);
+    copyRatio.push_back(copied / b);
+    wholeRatio.push_back(all / b);
+  }
+  std::printf("%-34s program %9.3f ms  bare %9.3f ms  ratio %6.2fx  (goal <= 1.1x)\n", "backup: copy",
+              bench::median(copy), bench::median(plain), bench::median(copyRatio));
+  std::printf("%-34s program %9.3f ms  bare %9.3f ms  ratio %6.2fx\n", "backup: copy and check", bench::median(whole),
+              bench::median(plain), bench::median(wholeRatio));
+  QFile::remove(target);
+  QFile::remove(bareTarget);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -309,5 +360,6 @@ int main(int argc, char **argv) {
   }
   form.reset();
   sqlite3_close(db);
+  backupAgainstBare(TheDatabase().FilePath());
   return 0;
 }

@@ -269,6 +269,21 @@ QVariantList QueryRow(const QString &sql, const QVariantList &binds) {
   return row;
 }
 
+QList<QVariantMap> QueryRecords(const QString &sql, const QVariantList &binds) {
+  QSqlQuery &q = runCached(sql, binds);
+  const QSqlRecord record = q.record();
+  QStringList names;
+  for (int i = 0, n = record.count(); i < n; ++i) names << record.fieldName(i);
+  QList<QVariantMap> rows;
+  while (q.next()) {
+    QVariantMap row;
+    for (int i = 0; i < names.size(); ++i) row.insert(names.at(i), q.value(i));
+    rows << row;
+  }
+  q.finish();
+  return rows;
+}
+
 QString QuotedSQL(const QString &text) {
   QString t = text;
   return t.replace(QLatin1Char('\''), QLatin1String("''"));

@@ -98,6 +98,9 @@ QVariant QueryValue(const QString &sql, const QVariantList &binds = {});
 // The first row of `sql`, through its cached statement; empty when there
 // is none. Throws DbError.
 QVariantList QueryRow(const QString &sql, const QVariantList &binds = {});
+// Every row of `sql` as a map from column name to value, through its cached
+// statement. Throws DbError.
+QList<QVariantMap> QueryRecords(const QString &sql, const QVariantList &binds = {});
 
 // "'" becomes "''". Kept for texts that really have to stand inside SQL
 // (none of the program's own statements do: they bind their values).

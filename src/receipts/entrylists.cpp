@@ -1,27 +1,17 @@
 #include "receipts/entrylists.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include "data/database.h"
 #include "data/sqldialect.h"
 
 namespace {
 QList<QVariantMap> rows(const QString &sql, const QVariantList &binds) {
-  QList<QVariantMap> result;
   try {
-    QSqlQuery q = ExecSql(sql, binds);
-    const QSqlRecord rec = q.record();
-    const int n = rec.count();
-    while (q.next()) {
-      QVariantMap m;
-      for (int i = 0; i < n; ++i) m.insert(rec.fieldName(i), q.value(i));
-      result << m;
-    }
+    return QueryRecords(sql, binds);
   } catch (const DbError &) {
-    result.clear();
+    return {};
   }
-  return result;
 }
 
 QString like(const QString &text) { return QStringLiteral("%") + text + QStringLiteral("%"); }
