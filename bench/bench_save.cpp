@@ -7,8 +7,9 @@
 //   customer box  filling the quick-search list (empty text, and a text that
 //                 matches a tenth of the customers) against the bare bounded
 //                 select stepped through every column;
-//   entry window  opening the entry window (absolute time; compare runs at
-//                 different sizes).
+//   entry window  opening the entry window, and the main window with its
+//   main window   entry tab as after the login (absolute times; compare runs
+//                 at different sizes).
 // The data file holds `receipts` receipts (first argument, default 100,000)
 // of three lines with every column the program writes, and 100,000
 // customers (second argument). Program and bare runs alternate; each line
@@ -27,6 +28,7 @@
 
 #include "benchcompare.h"
 
+#include "app/ui/registerscreens.h"
 #include "core/session.h"
 #include "core/systemsettings.h"
 #include "data/billnumbering.h"
@@ -38,6 +40,7 @@
 #include "receipts/receiptsave.h"
 #include "receipts/ui/entrywidgets.h"
 #include "receipts/ui/receiptentrywindow.h"
+#include "shell/ui/mainwindow.h"
 #include "support/testenv.h"
 
 namespace {
@@ -304,5 +307,20 @@ int main(int argc, char **argv) {
       QApplication::processEvents();
     }));
   std::printf("%-34s %9.3f ms (median of 5; compare across sizes)\n", "entry window opens", median(opens));
+  // What the operator waits for after the login: the main window, whose
+  // first show opens the entry tab.
+  RegisterAllScreens();
+  std::vector<double> mains;
+  for (int i = 0; i < 5; ++i) {
+    MainWindow *w = nullptr;
+    mains.push_back(msOf([&w] {
+      w = new MainWindow;
+      w->resize(1200, 800);
+      w->show();
+      QApplication::processEvents();
+    }));
+    delete w;
+  }
+  std::printf("%-34s %9.3f ms (median of 5; compare across sizes)\n", "main window opens", median(mains));
   return 0;
 }

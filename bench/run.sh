@@ -26,4 +26,4 @@ echo "== size: 10000 against $RECEIPTS receipts"
 for n in 10000 "$RECEIPTS"; do
   TMPDIR="${BENCH_DISK_DIR:-$ROOT/build}" "$BUILD_DIR/bench_numbering" "$n" | grep NextCode | sed "s/^/$n: /"
 done
-TMPDIR=/dev/shm "$BUILD_DIR/bench_save" 10000 "$CUSTOMERS" | grep "entry window" | sed "s/^/10000: /"
+TMPDIR=/dev/shm "$BUILD_DIR/bench_save" 10000 "$CUSTOMERS" | grep "window opens" | sed "s/^/10000: /"

@@ -143,8 +143,12 @@ bool IsBackupLeftover(const QString &fileName) {
 QString CompareWithSource(const QString &source, const QString &copy) {
   Connection c(copy, SQLITE_OPEN_READONLY);
   if (!c.get()) return c.error();
+  // The quick check reads every page of the copy and checks its structure
+  // and records; the copy is page for page, so comparing each index with its
+  // table (the full check, ten times slower on a large file) would only
+  // repeat what the source holds. Row counts below catch a short copy.
   QStringList check;
-  if (!column(c.get(), QStringLiteral("pragma integrity_check"), &check)) return c.error();
+  if (!column(c.get(), QStringLiteral("pragma quick_check"), &check)) return c.error();
   if (check != QStringList{QStringLiteral("ok")})
     return QStringLiteral("备份文件校验失败：") + check.mid(0, 3).join(QLatin1Char(' '));
   Connection s(source, SQLITE_OPEN_READONLY);

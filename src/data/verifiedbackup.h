@@ -1,8 +1,9 @@
 #pragma once
 // Backups that can be counted on: a page-by-page copy of the data file made
 // with SQLite's online backup on a connection of its own (so it may run on a
-// worker thread while the program goes on), checked (integrity and the row
-// count of every table equal to the source) before it replaces anything.
+// worker thread while the program goes on), checked (SQLite's quick
+// integrity check, and the row count of every table equal to the source)
+// before it replaces anything.
 #include <QString>
 #include <atomic>
 #include <functional>
