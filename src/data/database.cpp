@@ -152,7 +152,8 @@ QVariant columnValue(sqlite3_stmt *st, int i) {
 // Runs `sql` directly when the connection is a data file and every value
 // is of a plain kind, keeping the first row's values in `firstRow` (when
 // given); false when it is left to the Qt driver. Throws DbError.
-bool runDirect(const QString &sql, const QVariantList &binds, QVariantList *firstRow = nullptr) {
+bool runDirect(const QString &sql, const QVariantList &binds, QVariantList *firstRow = nullptr,
+               QList<QVariantMap> *allRows = nullptr) {
   sqlite3 *db = sqliteHandleOf(DbConnection());
   if (!db) return false;
   DirectStatements &cache = directStatements();
@@ -183,6 +184,15 @@ bool runDirect(const QString &sql, const QVariantList &binds, QVariantList *firs
   int rc = sqlite3_step(st);
   if (rc == SQLITE_ROW && firstRow) {
     for (int i = 0, n = sqlite3_column_count(st); i < n; ++i) firstRow->append(columnValue(st, i));
+  } else if (allRows) {
+    QStringList names;
+    for (int i = 0, n = sqlite3_column_count(st); i < n; ++i)
+      names << QString(static_cast<const QChar *>(sqlite3_column_name16(st, i))).remove(QLatin1Char('"'));
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+      QVariantMap row;
+      for (int i = 0; i < names.size(); ++i) row.insert(names.at(i), columnValue(st, i));
+      allRows->append(row);
+    }
   } else {
     // A write (or a statement whose rows nobody reads) runs to its end.
     while (rc == SQLITE_ROW) rc = sqlite3_step(st);
@@ -389,6 +399,8 @@ QVariantList QueryRow(const QString &sql, const QVariantList &binds) {
 }
 
 QList<QVariantMap> QueryRecords(const QString &sql, const QVariantList &binds) {
+  QList<QVariantMap> direct;
+  if (runDirect(sql, binds, nullptr, &direct)) return direct;
   QSqlQuery &q = runCached(sql, binds);
   const QSqlRecord record = q.record();
   QStringList names;

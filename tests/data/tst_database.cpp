@@ -104,6 +104,8 @@ class TestDatabase : public QObject {
     QCOMPARE(read.isNull(), viaDriver.value(0).isNull());
     QCOMPARE(read, viaDriver.value(0));
     QCOMPARE(QueryRow("select k,v from scratch where k=?", {2}), QVariantList({qlonglong(2), read}));
+    const QList<QVariantMap> records{{{"k", qlonglong(1)}, {"v", read}}, {{"k", qlonglong(2)}, {"v", read}}};
+    QCOMPARE(QueryRecords("select k,v from scratch where k>=? order by k", {1}), records);
     QVERIFY(!QueryValue("select v from scratch where k=?", {3}).isValid());
     QVERIFY(QueryRow("select v from scratch where k=?", {3}).isEmpty());
   }
