@@ -1,5 +1,6 @@
 #include "data/database.h"
 
+#include <sqlite3.h>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
@@ -40,11 +41,57 @@ StatementCache &statementCache() {
   return cache;
 }
 
+// Statements run straight through SQLite's C API on the data file's own
+// handle (RunSql): a save's writes cost about as much again through the Qt
+// driver's value conversions as in SQLite itself.
+struct DirectStatements {
+  sqlite3 *db = nullptr;
+  QHash<QString, sqlite3_stmt *> statements;
+  void clear() {
+    for (sqlite3_stmt *st : std::as_const(statements)) sqlite3_finalize(st);
+    statements.clear();
+    db = nullptr;
+  }
+};
+
+DirectStatements &directStatements() {
+  static DirectStatements statements;
+  return statements;
+}
+
 void dropStatements() {
   StatementCache &c = statementCache();
   c.queries.clear();
   c.plain = QSqlQuery();
   c.driver = nullptr;
+  directStatements().clear();
+}
+
+sqlite3 *sqliteHandleOf(const QSqlDatabase &db) {
+  if (!db.isOpen() || !db.driver()) return nullptr;
+  const QVariant handle = db.driver()->handle();
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// Binds a value as the Qt driver would; false for a kind of value left to it.
+bool bindDirect(sqlite3_stmt *st, int index, const QVariant &v) {
+  if (!v.isValid()) return sqlite3_bind_null(st, index) == SQLITE_OK;
+  switch (v.typeId()) {
+    case QMetaType::QString: {
+      const QString &t = *static_cast<const QString *>(v.constData());
+      if (t.isNull()) return sqlite3_bind_null(st, index) == SQLITE_OK;
+      return sqlite3_bind_text16(st, index, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    case QMetaType::Int:
+      return sqlite3_bind_int(st, index, v.toInt()) == SQLITE_OK;
+    case QMetaType::LongLong:
+      return sqlite3_bind_int64(st, index, v.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+      return sqlite3_bind_double(st, index, v.toDouble()) == SQLITE_OK;
+    default:
+      return false;
+  }
 }
 
 // Runs `sql` through its cached statement; throws DbError.
@@ -82,6 +129,82 @@ QSqlQuery &runCached(const QString &sql, const QVariantList &binds) {
     throw why;
   }
   return q;
+}
+
+// A column of the current row as the Qt driver gives it.
+QVariant columnValue(sqlite3_stmt *st, int i) {
+  switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL:
+      return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_INTEGER:
+      return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+      return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_BLOB:
+      return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    default:
+      return QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(st, i)),
+                              sqlite3_column_bytes16(st, i) / int(sizeof(QChar))));
+  }
+}
+
+// Runs `sql` directly when the connection is a data file and every value
+// is of a plain kind, keeping the first row's values in `firstRow` (when
+// given); false when it is left to the Qt driver. Throws DbError.
+bool runDirect(const QString &sql, const QVariantList &binds, QVariantList *firstRow = nullptr,
+               QList<QVariantMap> *allRows = nullptr) {
+  sqlite3 *db = sqliteHandleOf(DbConnection());
+  if (!db) return false;
+  DirectStatements &cache = directStatements();
+  if (cache.db != db) {
+    cache.clear();
+    cache.db = db;
+  }
+  sqlite3_stmt *st = cache.statements.value(sql);
+  if (!st) {
+    if (sqlite3_prepare16_v3(db, sql.utf16(), int(sql.size() * sizeof(QChar)), SQLITE_PREPARE_PERSISTENT, &st,
+                             nullptr) != SQLITE_OK) {
+      sqlite3_finalize(st);
+      throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
+    }
+    constexpr int kMostStatements = 500;
+    if (cache.statements.size() >= kMostStatements) {
+      for (sqlite3_stmt *old : std::as_const(cache.statements)) sqlite3_finalize(old);
+      cache.statements.clear();
+    }
+    cache.statements.insert(sql, st);
+  }
+  bool plain = sqlite3_bind_parameter_count(st) == binds.size();
+  for (int i = 0; plain && i < binds.size(); ++i) plain = bindDirect(st, i + 1, binds[i]);
+  if (!plain) {
+    sqlite3_clear_bindings(st);
+    return false;
+  }
+  int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW && firstRow) {
+    for (int i = 0, n = sqlite3_column_count(st); i < n; ++i) firstRow->append(columnValue(st, i));
+  } else if (allRows) {
+    QStringList names;
+    for (int i = 0, n = sqlite3_column_count(st); i < n; ++i)
+      names << QString(static_cast<const QChar *>(sqlite3_column_name16(st, i))).remove(QLatin1Char('"'));
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+      QVariantMap row;
+      for (int i = 0; i < names.size(); ++i) row.insert(names.at(i), columnValue(st, i));
+      allRows->append(row);
+    }
+  } else {
+    // A write (or a statement whose rows nobody reads) runs to its end.
+    while (rc == SQLITE_ROW) rc = sqlite3_step(st);
+  }
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    const DbError why(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    throw why;
+  }
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  return true;
 }
 
 }  // namespace
@@ -207,14 +330,14 @@ QSqlQuery NewQuery() { return QSqlQuery(DbConnection()); }
 // The statements the driver's transaction() and commit() would prepare anew
 // every time, kept prepared like the rest.
 Transaction::Transaction() {
-  runCached(QStringLiteral("begin"), {});
+  RunSql(QStringLiteral("begin"));
   active_ = true;
 }
 
 Transaction::~Transaction() {
   if (!active_) return;
   try {
-    runCached(QStringLiteral("rollback"), {});
+    RunSql(QStringLiteral("rollback"));
   } catch (const DbError &) {
   }
 }
@@ -223,11 +346,11 @@ bool Transaction::Commit() {
   if (!active_) return false;
   active_ = false;
   try {
-    runCached(QStringLiteral("commit"), {});
+    RunSql(QStringLiteral("commit"));
     return true;
   } catch (const DbError &) {
     try {
-      runCached(QStringLiteral("rollback"), {});
+      RunSql(QStringLiteral("rollback"));
     } catch (const DbError &) {
     }
     return false;
@@ -250,9 +373,13 @@ QSqlQuery ExecSqlOn(const QSqlDatabase &db, const QString &sql, const QVariantLi
   return q;
 }
 
-void RunSql(const QString &sql, const QVariantList &binds) { runCached(sql, binds); }
+void RunSql(const QString &sql, const QVariantList &binds) {
+  if (!runDirect(sql, binds)) runCached(sql, binds);
+}
 
 QVariant QueryValue(const QString &sql, const QVariantList &binds) {
+  QVariantList row;
+  if (runDirect(sql, binds, &row)) return row.value(0);
   QSqlQuery &q = runCached(sql, binds);
   QVariant value;
   if (q.next()) value = q.value(0);
@@ -261,8 +388,9 @@ QVariant QueryValue(const QString &sql, const QVariantList &binds) {
 }
 
 QVariantList QueryRow(const QString &sql, const QVariantList &binds) {
-  QSqlQuery &q = runCached(sql, binds);
   QVariantList row;
+  if (runDirect(sql, binds, &row)) return row;
+  QSqlQuery &q = runCached(sql, binds);
   if (q.next())
     for (int i = 0, n = q.record().count(); i < n; ++i) row << q.value(i);
   q.finish();
@@ -270,6 +398,8 @@ QVariantList QueryRow(const QString &sql, const QVariantList &binds) {
 }
 
 QList<QVariantMap> QueryRecords(const QString &sql, const QVariantList &binds) {
+  QList<QVariantMap> direct;
+  if (runDirect(sql, binds, nullptr, &direct)) return direct;
   QSqlQuery &q = runCached(sql, binds);
   const QSqlRecord record = q.record();
   QStringList names;
@@ -343,16 +473,13 @@ qint64 NextKeys(const QString &table, int count) {
     return last - count + 1;
   }
   // One statement moves the counter and reads it back.
-  QSqlQuery &q = runCached(QStringLiteral("update xt_tablekey set maxkey=maxkey+? where tablename=? returning maxkey"),
-                           {count, table});
-  const bool found = q.next();
-  const qint64 last = found ? q.value(0).toLongLong() : 0;
-  q.finish();
-  if (!found) {
-    runCached(QStringLiteral("insert into xt_tablekey(tablename,maxkey)values(?,?)"), {table, count});
+  const QVariantList moved = QueryRow(
+      QStringLiteral("update xt_tablekey set maxkey=maxkey+? where tablename=? returning maxkey"), {count, table});
+  if (moved.isEmpty()) {
+    RunSql(QStringLiteral("insert into xt_tablekey(tablename,maxkey)values(?,?)"), {table, count});
     return 1;
   }
-  return last - count + 1;
+  return moved.first().toLongLong() - count + 1;
 }
 
 qint64 InsertWithKey(const QString &table, const QString &fields, const QVariantList &values) {
@@ -377,7 +504,7 @@ void WriteLog(const QString &opName, const QString &content, const QString &bill
   // transaction: the operation that is being logged still goes through.
   auto run = [](const char *sql) {
     try {
-      runCached(QLatin1String(sql), {});
+      RunSql(QLatin1String(sql));
       return true;
     } catch (const DbError &) {
       return false;

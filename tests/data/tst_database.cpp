@@ -65,6 +65,51 @@ class TestDatabase : public QObject {
     QCOMPARE(QueryValue("select count(*) from aa_remark").toInt(), 3);
   }
 
+  // The data file's statements run straight through SQLite; values must be
+  // stored and read back exactly as through the Qt driver.
+  void directStatementsMatchTheDriver_data() {
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("invalid") << QVariant();
+    QTest::newRow("null text") << QVariant(QString());
+    QTest::newRow("empty text") << QVariant(QString(""));
+    QTest::newRow("text") << QVariant(QString("客户 it's"));
+    QTest::newRow("int") << QVariant(-7);
+    QTest::newRow("long long") << QVariant(qlonglong(1234567890123456789));
+    QTest::newRow("double") << QVariant(0.125);
+    QTest::newRow("bool") << QVariant(true);
+    QTest::newRow("date") << QVariant(QDate(2024, 3, 5));
+    QTest::newRow("bytes") << QVariant(QByteArray("\x01\x00z", 3));
+  }
+  void directStatementsMatchTheDriver() {
+    QFETCH(QVariant, value);
+    TestAppDir dir;
+    if (OnServer()) QSKIP("statements on a server always go through the driver");
+    ExecSql("create table scratch(k integer, v)");
+    RunSql("insert into scratch(k,v)values(?,?)", {1, value});
+    QSqlQuery viaDriver(DbConnection());
+    viaDriver.prepare("insert into scratch(k,v)values(?,?)");
+    viaDriver.addBindValue(2);
+    viaDriver.addBindValue(value);
+    QVERIFY(viaDriver.exec());
+    QVERIFY(viaDriver.exec("select typeof(v),quote(v) from scratch order by k"));
+    QVERIFY(viaDriver.next());
+    const QString stored = viaDriver.value(0).toString() + viaDriver.value(1).toString();
+    QVERIFY(viaDriver.next());
+    QCOMPARE(stored, viaDriver.value(0).toString() + viaDriver.value(1).toString());
+
+    QVERIFY(viaDriver.exec("select v from scratch where k=2"));
+    QVERIFY(viaDriver.next());
+    const QVariant read = QueryValue("select v from scratch where k=?", {2});
+    QCOMPARE(read.typeId(), viaDriver.value(0).typeId());
+    QCOMPARE(read.isNull(), viaDriver.value(0).isNull());
+    QCOMPARE(read, viaDriver.value(0));
+    QCOMPARE(QueryRow("select k,v from scratch where k=?", {2}), QVariantList({qlonglong(2), read}));
+    const QList<QVariantMap> records{{{"k", qlonglong(1)}, {"v", read}}, {{"k", qlonglong(2)}, {"v", read}}};
+    QCOMPARE(QueryRecords("select k,v from scratch where k>=? order by k", {1}), records);
+    QVERIFY(!QueryValue("select v from scratch where k=?", {3}).isValid());
+    QVERIFY(QueryRow("select v from scratch where k=?", {3}).isEmpty());
+  }
+
   void readKeysBindsLikeTheDriver() {
     TestAppDir dir;
     ExecSql(
