@@ -13,6 +13,7 @@
 #include "data/ownerfiles.h"
 #include "data/schema.h"
 #include "data/sqldialect.h"
+#include "data/sqlitedirect.h"
 
 namespace {
 const char *kConnName = "ShareConn";
@@ -42,8 +43,9 @@ StatementCache &statementCache() {
 }
 
 // Statements run straight through SQLite's C API on the data file's own
-// handle (RunSql): a save's writes cost about as much again through the Qt
-// driver's value conversions as in SQLite itself.
+// handle (RunSql, QueryValue, QueryRow, QueryRecords): a save's writes cost
+// about as much again through the Qt driver's value conversions as in
+// SQLite itself.
 struct DirectStatements {
   sqlite3 *db = nullptr;
   QHash<QString, sqlite3_stmt *> statements;
@@ -65,33 +67,6 @@ void dropStatements() {
   c.plain = QSqlQuery();
   c.driver = nullptr;
   directStatements().clear();
-}
-
-sqlite3 *sqliteHandleOf(const QSqlDatabase &db) {
-  if (!db.isOpen() || !db.driver()) return nullptr;
-  const QVariant handle = db.driver()->handle();
-  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
-  return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
-// Binds a value as the Qt driver would; false for a kind of value left to it.
-bool bindDirect(sqlite3_stmt *st, int index, const QVariant &v) {
-  if (!v.isValid()) return sqlite3_bind_null(st, index) == SQLITE_OK;
-  switch (v.typeId()) {
-    case QMetaType::QString: {
-      const QString &t = *static_cast<const QString *>(v.constData());
-      if (t.isNull()) return sqlite3_bind_null(st, index) == SQLITE_OK;
-      return sqlite3_bind_text16(st, index, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT) == SQLITE_OK;
-    }
-    case QMetaType::Int:
-      return sqlite3_bind_int(st, index, v.toInt()) == SQLITE_OK;
-    case QMetaType::LongLong:
-      return sqlite3_bind_int64(st, index, v.toLongLong()) == SQLITE_OK;
-    case QMetaType::Double:
-      return sqlite3_bind_double(st, index, v.toDouble()) == SQLITE_OK;
-    default:
-      return false;
-  }
 }
 
 // Runs `sql` through its cached statement; throws DbError.
@@ -131,29 +106,12 @@ QSqlQuery &runCached(const QString &sql, const QVariantList &binds) {
   return q;
 }
 
-// A column of the current row as the Qt driver gives it.
-QVariant columnValue(sqlite3_stmt *st, int i) {
-  switch (sqlite3_column_type(st, i)) {
-    case SQLITE_NULL:
-      return QVariant(QMetaType::fromType<QString>());
-    case SQLITE_INTEGER:
-      return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT:
-      return QVariant(sqlite3_column_double(st, i));
-    case SQLITE_BLOB:
-      return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
-    default:
-      return QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(st, i)),
-                              sqlite3_column_bytes16(st, i) / int(sizeof(QChar))));
-  }
-}
-
 // Runs `sql` directly when the connection is a data file and every value
 // is of a plain kind, keeping the first row's values in `firstRow` (when
 // given); false when it is left to the Qt driver. Throws DbError.
 bool runDirect(const QString &sql, const QVariantList &binds, QVariantList *firstRow = nullptr,
                QList<QVariantMap> *allRows = nullptr) {
-  sqlite3 *db = sqliteHandleOf(DbConnection());
+  sqlite3 *db = SqliteHandleOf(DbConnection());
   if (!db) return false;
   DirectStatements &cache = directStatements();
   if (cache.db != db) {
@@ -175,21 +133,21 @@ bool runDirect(const QString &sql, const QVariantList &binds, QVariantList *firs
     cache.statements.insert(sql, st);
   }
   bool plain = sqlite3_bind_parameter_count(st) == binds.size();
-  for (int i = 0; plain && i < binds.size(); ++i) plain = bindDirect(st, i + 1, binds[i]);
+  for (int i = 0; plain && i < binds.size(); ++i) plain = BindLikeDriver(st, i + 1, binds[i]);
   if (!plain) {
     sqlite3_clear_bindings(st);
     return false;
   }
   int rc = sqlite3_step(st);
   if (rc == SQLITE_ROW && firstRow) {
-    for (int i = 0, n = sqlite3_column_count(st); i < n; ++i) firstRow->append(columnValue(st, i));
+    for (int i = 0, n = sqlite3_column_count(st); i < n; ++i) firstRow->append(ColumnLikeDriver(st, i));
   } else if (allRows) {
     QStringList names;
     for (int i = 0, n = sqlite3_column_count(st); i < n; ++i)
       names << QString(static_cast<const QChar *>(sqlite3_column_name16(st, i))).remove(QLatin1Char('"'));
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
       QVariantMap row;
-      for (int i = 0; i < names.size(); ++i) row.insert(names.at(i), columnValue(st, i));
+      for (int i = 0; i < names.size(); ++i) row.insert(names.at(i), ColumnLikeDriver(st, i));
       allRows->append(row);
     }
   } else {

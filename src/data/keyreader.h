@@ -2,7 +2,8 @@
 // Reads one integer column of many rows (the keys a long list shows, in its
 // order) as fast as the driver allows: straight through SQLite's own
 // statement API on the shared connection, falling back to QSqlQuery when
-// the driver offers no SQLite handle. Values are bound as parameters.
+// the driver offers no SQLite handle or a value is of a kind only the driver
+// binds (data/sqlitedirect). Values are bound as parameters.
 #include <QString>
 #include <QVariantList>
 #include <QVector>
