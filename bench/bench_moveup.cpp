@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "benchcompare.h"
+
 #include "admin/servermove.h"
 #include "data/database.h"
 #include "reports/summaryreport.h"
@@ -21,12 +23,10 @@
 
 namespace {
 
+using bench::check;
+
 constexpr int kLinesPerReceipt = 3;
 constexpr int kReceiptsPerDay = 900;
-
-void check(bool ok, QSqlQuery &q) {
-  if (!ok) qFatal("bench: %s", qPrintable(q.lastError().text()));
-}
 
 void fill(int receipts) {
   const QDate first = QDate::currentDate().addDays(-receipts / kReceiptsPerDay);
@@ -84,8 +84,7 @@ QMap<QString, QList<double>> summaryByDay() {
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int receipts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
-  if (receipts < 1) qFatal("bench: the receipt count must be a positive number");
+  const int receipts = bench::receiptCount(argc, argv, 200000);
   const QString unavailable = TestPgCluster::Unavailable();
   if (!unavailable.isEmpty()) qFatal("bench: %s", qPrintable(unavailable));
 

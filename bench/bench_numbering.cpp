@@ -18,18 +18,18 @@
 #include <cstdio>
 #include <functional>
 
+#include "benchcompare.h"
+
 #include "data/billnumbering.h"
 #include "data/database.h"
 #include "support/testenv.h"
 
 namespace {
 
+using bench::check;
+
 constexpr int kReceiptsPerDay = 200;
 constexpr int kRuns = 21;
-
-void check(bool ok, QSqlQuery &q) {
-  if (!ok) qFatal("bench: %s", qPrintable(q.lastError().text()));
-}
 
 void fill(int receipts, int customers) {
   const QDate today = QDate::currentDate();
@@ -103,8 +103,7 @@ void report(const char *what, const QString &code, double ms, double scanMs) {
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int receipts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
-  if (receipts < 1) qFatal("bench: the receipt count must be a positive number");
+  const int receipts = bench::receiptCount(argc, argv, 200000);
   const int customers = std::max(1, receipts / 10);
   TestAppDir dir;
   QElapsedTimer timer;

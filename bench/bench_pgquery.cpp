@@ -143,8 +143,7 @@ int main(int argc, char **argv) {
   // TestAppDir opens a new database on a throw-away server.
   qputenv("HOTEL_TEST_ENGINE", "postgresql");
   QApplication app(argc, argv);
-  const int receipts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-  if (receipts < 1) qFatal("bench: the receipt count must be a positive number");
+  const int receipts = bench::receiptCount(argc, argv, 100000);
   TestAppDir dir;
   SetBusyHintHandler([](bool, const QString &) {});
   QElapsedTimer timer;

@@ -42,6 +42,8 @@
 
 namespace {
 
+using bench::check;
+
 constexpr int kLinesPerReceipt = 3;
 constexpr int kReceiptsPerDay = 900;
 constexpr int kPageRows = 256;  // what the list model reads per page
@@ -49,10 +51,6 @@ constexpr int kPageRows = 256;  // what the list model reads per page
 const QStringList kCompanies = {QStringLiteral("杭州西湖贸易有限公司"), QStringLiteral("张伟"),
                                 QStringLiteral("宁波远航物流"),         QStringLiteral("O'Brien 酒店"),
                                 QStringLiteral("绍兴黄酒集团"),         QStringLiteral("李娜")};
-
-void check(bool ok, QSqlQuery &q) {
-  if (!ok) qFatal("bench: %s", qPrintable(q.lastError().text()));
-}
 
 // Older receipts first, about 900 a day, the newest ones today.
 void fill(int receipts) {
@@ -242,8 +240,7 @@ void backupAgainstBare(const QString &source) {
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int receipts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
-  if (receipts < 1) qFatal("bench: the receipt count must be a positive number");
+  const int receipts = bench::receiptCount(argc, argv, 1000000);
   TestAppDir dir;
   SetBusyHintHandler([](bool, const QString &) {});
   QElapsedTimer timer;

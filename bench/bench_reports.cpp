@@ -24,12 +24,10 @@
 
 namespace {
 
+using bench::check;
+
 constexpr int kLinesPerReceipt = 3;
 constexpr int kReceiptsPerDay = 900;
-
-void check(bool ok, QSqlQuery &q) {
-  if (!ok) qFatal("bench: %s", qPrintable(q.lastError().text()));
-}
 
 void fill(int receipts) {
   const QDate today = QDate::currentDate();
@@ -79,8 +77,7 @@ void fill(int receipts) {
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int receipts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
-  if (receipts < 1) qFatal("bench: the receipt count must be a positive number");
+  const int receipts = bench::receiptCount(argc, argv, 1000000);
   TestAppDir dir;
   QElapsedTimer timer;
   timer.start();

@@ -174,7 +174,7 @@ Receipt sampleReceipt(const QString &customer) {
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int receipts = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
+  const int receipts = bench::receiptCount(argc, argv, 100000);
   const int customers = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 100000;
   TestAppDir dir;
   dir.loginAsAdmin();

@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -17,6 +19,18 @@
 namespace bench {
 
 inline constexpr int kPairs = 7;
+
+// Stops the benchmark when a statement of its own (filling the data) failed.
+inline void check(bool ok, QSqlQuery &q) {
+  if (!ok) qFatal("bench: %s", qPrintable(q.lastError().text()));
+}
+
+// The number of receipts the first argument asks for, or `fallback`.
+inline int receiptCount(int argc, char **argv, int fallback) {
+  const int receipts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : fallback;
+  if (receipts < 1) qFatal("bench: the receipt count must be a positive number");
+  return receipts;
+}
 
 [[noreturn]] inline void fail(sqlite3 *db, const char *what) {
   std::fprintf(stderr, "bench: %s: %s\n", what, sqlite3_errmsg(db));
